@@ -1,0 +1,42 @@
+# Sourced by scripts/test: starts the services the tests need, unless they already run:
+# an X server for the end-to-end tests and a sound server with a null sink and source.
+# Everything started here is stopped when the calling shell exits.
+
+hv3_services_cleanup() {
+  if [ -n "${HV3_XVFB_PID:-}" ]; then kill "$HV3_XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "${HV3_PULSE_STARTED:-}" ]; then pulseaudio --kill 2>/dev/null || true; fi
+}
+trap hv3_services_cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      HV3_XVFB_PID=$!
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/${DISPLAY#:}" ] && break; sleep 0.1; done
+  [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] || sleep 1
+fi
+
+if ! pactl info >/dev/null 2>&1; then
+  export XDG_RUNTIME_DIR="$(mktemp -d)"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export HOME="${HOME:-/root}"
+  if pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+      --load="module-native-protocol-unix auth-anonymous=1" \
+      --load="module-null-sink sink_name=nullsink rate=44100" \
+      --load="module-null-source source_name=nullsrc max_latency_msec=20" \
+      --load="module-loopback source=nullsrc sink=nullsink latency_msec=20" >/dev/null 2>&1; then
+    HV3_PULSE_STARTED=1
+    for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    pactl set-default-sink nullsink >/dev/null 2>&1 || true
+    pactl set-default-source nullsrc >/dev/null 2>&1 || true
+    export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+    export HV3_SOUND_SERVER=1
+  fi
+else
+  export HV3_SOUND_SERVER=1
+fi

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/types.h"
+
+namespace core {
+
+struct FileDialogRequest {
+  std::string title;
+  std::string fileName;    // pre-filled name
+  std::string filter;      // "description|pattern"
+  std::string initialDir;
+  bool confirmOverwrite = false;
+  bool mustExist = false;
+};
+
+struct FileDialogResult {
+  std::string path;       // full path chosen
+  std::string fileTitle;  // the file's name without its folder
+};
+
+enum class MsgButtons { OK, YesNo, RetryCancel };
+enum class MsgIcon { None, Error, Exclamation, Question, Information };
+enum class MsgResult { OK, Yes, No, Retry, Cancel };
+
+// Every dialog the core needs; std::nullopt means the user cancelled.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual std::optional<FileDialogResult> File_Open(const FileDialogRequest& request) = 0;
+  virtual std::optional<FileDialogResult> File_Save(const FileDialogRequest& request) = 0;
+  // Starts from the colour last chosen in it during this run.
+  virtual std::optional<OleColour> Choose_Colour() = 0;
+  virtual MsgResult Message_Box(std::string_view text, std::string_view title, MsgButtons buttons,
+                                MsgIcon icon) = 0;
+};
+
+}  // namespace core

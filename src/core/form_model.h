@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/types.h"
+
+namespace core {
+
+enum class ControlKind { Menu, Separator, Button, Label, CheckBox, Frame, Picture };
+
+inline constexpr OleColour kDefaultColour = -1;  // the toolkit's own colour
+
+struct Control {
+  std::string name;
+  int index = -1;       // control-array index; -1 for a single control
+  ControlKind kind = ControlKind::Menu;
+  std::string parent;   // key of the menu or frame holding it ("" at top level)
+  std::string caption;
+  std::string toolTip;
+  bool enabled = true;
+  bool visible = true;
+  bool checked = false;  // menu check mark
+  int value = 0;         // check box: 0 unticked, 1 ticked
+  OleColour foreColour = kDefaultColour;
+  OleColour backColour = kDefaultColour;
+  // Design geometry (twips inside the container, or panel units for panel children) and font.
+  double left = 0, top = 0, width = 0, height = 0;
+  std::string fontName;
+  double fontSize = 0;
+  bool fontBold = false;
+};
+
+using ControlId = std::size_t;
+
+// The main window's controls as a headless table. Handlers change it; the Qt layer shows it,
+// told of every change through the observer.
+class FormModel {
+ public:
+  ControlId Add(Control control);
+
+  bool Has(std::string_view name, int index = -1) const;
+  ControlId Id(std::string_view name, int index = -1) const;  // throws std::out_of_range
+  const Control& Get(ControlId id) const { return controls_[id]; }
+  const Control& Get(std::string_view name, int index = -1) const { return Get(Id(name, index)); }
+  const std::vector<Control>& Controls() const { return controls_; }
+  // Items of a control array in index order.
+  std::vector<ControlId> Array(std::string_view name) const;
+
+  void Set_Enabled(ControlId id, bool on);
+  void Set_Visible(ControlId id, bool on);
+  void Set_Checked(ControlId id, bool on);
+  void Set_Value(ControlId id, int value);
+  void Set_Caption(ControlId id, std::string_view text);
+  void Set_ToolTip(ControlId id, std::string_view text);
+  void Set_ForeColour(ControlId id, OleColour colour);
+  void Set_BackColour(ControlId id, OleColour colour);
+  void Set_Geometry(ControlId id, double left, double top, double width, double height);
+
+  // By name, for handlers that run rarely.
+  void Set_Enabled(std::string_view name, bool on) { Set_Enabled(Id(name), on); }
+  void Set_Visible(std::string_view name, bool on) { Set_Visible(Id(name), on); }
+  void Set_Checked(std::string_view name, bool on) { Set_Checked(Id(name), on); }
+  void Set_Caption(std::string_view name, std::string_view text) { Set_Caption(Id(name), text); }
+  // One mark in a choice group: clears every item of the array, then marks `index`.
+  void Check_Only(std::string_view arrayName, int index);
+
+  // Called after any field of a control changed (not when a setter kept the same value).
+  void Set_Observer(std::function<void(ControlId)> observer) { observer_ = std::move(observer); }
+
+ private:
+  void Changed(ControlId id);
+  static std::string Key(std::string_view name, int index);
+
+  std::vector<Control> controls_;
+  std::unordered_map<std::string, ControlId> byKey_;
+  std::function<void(ControlId)> observer_;
+};
+
+}  // namespace core

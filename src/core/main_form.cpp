@@ -1,0 +1,222 @@
+#include "core/main_form.h"
+
+#include <string>
+
+namespace core {
+namespace {
+
+struct MenuRow {
+  const char* name;
+  int index;
+  const char* parent;  // key of the parent: "mnuSettings", or "mnuSetCol"
+  const char* caption;
+  bool visible = true;
+  bool enabled = true;
+  bool checked = false;
+};
+
+// The menu tree, in display order. Arrays are expanded below from kMenuArrays.
+const MenuRow kMenus[] = {
+    {"mnuFile", -1, "", "&File"},
+    {"mnuLoadSettings", -1, "mnuFile", "&Load Settings"},
+    {"mnuSaveSettings", -1, "mnuFile", "Save Settings"},
+    {"mnuSaveSettingsAs", -1, "mnuFile", "Save Settings &As"},
+    {"mnuExit", -1, "mnuFile", "E&xit"},
+    {"mnuSettings", -1, "", "&Settings"},
+    {"mnuSetCol", -1, "mnuSettings", "&Colours"},
+    {"mnuSetColPanel", -1, "mnuSetCol", "Panel"},
+    {"mnuSetColDial", -1, "mnuSetCol", "Dial Face"},
+    {"mnuSetColNeedle", -1, "mnuSetCol", "Needle"},
+    {"mnuSetColNeedleMain", -1, "mnuSetColNeedle", "Main"},
+    {"mnuSetColNeedleShadow", -1, "mnuSetColNeedle", "Shadow"},
+    {"@mnuSetColNeedleShadow_Index", 0, "mnuSetColNeedleShadow", ""},
+    {"mnuSetColNeedleBm", -1, "mnuSetColNeedle", "Freeze"},
+    {"mnuSetColScale", -1, "mnuSetCol", "Scale"},
+    {"mnuSetColAlert", -1, "mnuSetCol", "Alert"},
+    {"mnuSetColAlertSet", -1, "mnuSetColAlert", "Needle SET"},
+    {"mnuSetColAlertBM", -1, "mnuSetColAlert", "Body Motion"},
+    {"mnuSetColAlertLag", -1, "mnuSetColAlert", "Needle Lag"},
+    {"mnuSetColText", -1, "mnuSetCol", "Text"},
+    {"mnuSetColorGraph", -1, "mnuSetCol", "Graph"},
+    {"mnuSetColorGraphPen", -1, "mnuSetColorGraph", "Pen"},
+    {"mnuSetColorGraphSheet", -1, "mnuSetColorGraph", "Sheet"},
+    {"mnuSetColorGraphGrid", -1, "mnuSetColorGraph", "Grid"},
+    {"mnuSetColBackground", -1, "mnuSetCol", "Background"},
+    {"Dummy1", -1, "mnuSetCol", "-"},
+    {"mnuSettingsColorsDefault", -1, "mnuSetCol", "Set Defaults"},
+    {"mnuSetNeedleWidth", -1, "mnuSettings", "Needle Width"},
+    {"@mnuSettingsNeedleWidth", 0, "mnuSetNeedleWidth", ""},
+    {"mnuSettingsAlerts", -1, "mnuSettings", "Alerts"},
+    {"mnuSettingsAlertsBodyMotion", -1, "mnuSettingsAlerts", "Body Motion"},
+    {"@mnuSettingsBodyMotionThreshold", 0, "mnuSettingsAlertsBodyMotion", ""},
+    {"mnuSettingsAlertsLag", -1, "mnuSettingsAlerts", "Needle Lag"},
+    {"@mnuSettingsLagThreshold", 0, "mnuSettingsAlertsLag", ""},
+    {"mnuSettingsExtSw", -1, "mnuSettings", "External Switch"},
+    {"@mnuSettingsExtSwMode", 0, "mnuSettingsExtSw", ""},
+    {"mnuSetNeedleBD", -1, "mnuSettings", "Needle  BD Counter", /*visible=*/false},
+    {"mnuSetNeedleBDOn", -1, "mnuSetNeedleBD", "On"},
+    {"mnuSetNeedleBDOff", -1, "mnuSetNeedleBD", "Off"},
+    {"mnuSettingsAutoSave", -1, "mnuSettings", "Autosave Settings"},
+    {"mnuSettingsAutoSaveOn", -1, "mnuSettingsAutoSave", "On"},
+    {"mnuSettingsAutoSavePrompt", -1, "mnuSettingsAutoSave", "Prompt"},
+    {"mnuSettingsAutoSaveOff", -1, "mnuSettingsAutoSave", "Off"},
+    {"mnuConnection", -1, "", "Connection"},
+    {"mnuConnectionConnect", -1, "mnuConnection", "Connect"},
+    {"mnuConnectionPort", -1, "mnuConnection", "&Port"},
+    {"@mnuConnectionPortComm", 0, "mnuConnectionPort", ""},
+    {"mnuConnectSensor", -1, "mnuConnection", "Sensor", /*visible=*/false},
+    {"mnuSensorLocal", -1, "mnuConnectSensor", "Local"},
+    {"mnuSensorRemote", -1, "mnuConnectSensor", "Remote"},
+    {"mnuView", -1, "", "&View"},
+    {"mnuViewRecording", -1, "mnuView", "Recording"},
+    {"mnuViewGraph", -1, "mnuView", "Graph"},
+    {"mnuViewDial", -1, "mnuView", "Dial Type"},
+    {"@mnuViewDialType", 0, "mnuViewDial", ""},
+    {"mnuGraph", -1, "", "Graph"},
+    {"mnuGraphGrid", -1, "mnuGraph", "Grid", true, true, /*checked=*/true},
+    {"mnuGraphHeight", -1, "mnuGraph", "Height"},
+    {"@mnuGraphHeightIndex", 0, "mnuGraphHeight", ""},
+    {"mnuRecording", -1, "", "Recording"},
+    {"mnuRecSave", -1, "mnuRecording", "Save Mode"},
+    {"@mnuRecSaveMode", 0, "mnuRecSave", ""},
+    {"mnuRecAudioMode", -1, "mnuRecording", "Audio"},
+    {"mnuRecAudioOn", -1, "mnuRecAudioMode", "On"},
+    {"mnuRecAudioOff", -1, "mnuRecAudioMode", "Off"},
+    {"mnuhelp", -1, "", "&Help"},
+    {"mnuhelpAbout", -1, "mnuhelp", "&About"},
+    {"mnuHelpHelp", -1, "mnuhelp", "Help", /*visible=*/false, /*enabled=*/false},
+};
+
+struct ArrayItem {
+  int index;
+  std::string caption;
+  bool visible = true;
+  bool enabled = true;
+};
+
+std::vector<ArrayItem> Array_Items(const std::string& name) {
+  std::vector<ArrayItem> items;
+  if (name == "mnuSetColNeedleShadow_Index") {
+    const char* captions[] = {"Off", "1", "2", "3", "4", "Full"};
+    for (int i = 0; i < 6; ++i) items.push_back({i, captions[i]});
+  } else if (name == "mnuSettingsNeedleWidth") {
+    items.push_back({0, "off"});
+    items.push_back({1, "1 Pixel"});
+    for (int i = 2; i <= 8; ++i) items.push_back({i, std::to_string(i) + " Pixels"});
+  } else if (name == "mnuSettingsBodyMotionThreshold") {
+    const char* captions[] = {"Fine", "Medium", "Coarse"};
+    for (int i = 1; i <= 3; ++i) items.push_back({i, captions[i - 1]});
+  } else if (name == "mnuSettingsLagThreshold") {
+    const char* captions[] = {"1/50 sec", "2/50 sec", "3/50 sec", "4/50 sec", "1/10 sec"};
+    for (int i = 1; i <= 5; ++i) items.push_back({i, captions[i - 1]});
+  } else if (name == "mnuSettingsExtSwMode") {
+    items.push_back({1, "Needle SET"});
+    items.push_back({2, "Tag"});
+  } else if (name == "mnuConnectionPortComm") {
+    items.push_back({0, "None", true, false});
+    for (int i = 1; i <= 16; ++i) items.push_back({i, "Comm" + std::to_string(i) + ":", false, false});
+  } else if (name == "mnuViewDialType") {
+    items.push_back({0, "Circular"});
+    items.push_back({1, "Traditional (AutoSet)"});
+    items.push_back({2, "Traditional (Continuous)"});
+  } else if (name == "mnuGraphHeightIndex") {
+    items.push_back({0, "", false, false});
+    for (int i = 1; i <= 5; ++i) items.push_back({i, std::to_string(i)});
+  } else if (name == "mnuRecSaveMode") {
+    items.push_back({1, "Manual"});
+    items.push_back({2, "Auto Name"});
+    items.push_back({3, "Auto Save"});
+    items.push_back({4, "Capture", true, false});
+  }
+  return items;
+}
+
+struct WidgetRow {
+  const char* name;
+  ControlKind kind;
+  const char* parent;
+  const char* caption;
+  double left, top, width, height;
+  const char* fontName;
+  double fontSize;
+  bool fontBold;
+  const char* toolTip = "";
+};
+
+// The panel's controls (panel units for its children) and the recording panel's (twips inside
+// fraRecord), as designed.
+const WidgetRow kWidgets[] = {
+    {"picMeterPanel", ControlKind::Picture, "", "", 0, 0, 0, 0, "", 0, false},
+    {"picKnob", ControlKind::Picture, "picMeterPanel", "", -950, 350, 300, 300, "Aerial", 0, false},
+    {"picBD", ControlKind::Picture, "picMeterPanel", "", 700, 200, 200, 100, "Aerial", 0, false},
+    {"chkFreeze", ControlKind::CheckBox, "picMeterPanel", "Freeze", 300, 150, 1335, 300, "", 0,
+     false},
+    {"cmdExit", ControlKind::Button, "", "Exit", 0, 0, 855, 855, "", 0, false, "Quit HV3"},
+    {"picGraph", ControlKind::Picture, "", "", 0, 0, 0, 0, "", 0, false},
+    {"fraRecord", ControlKind::Frame, "", "", 0, 0, 0, 1215, "", 0, false},
+    {"picFilePosition", ControlKind::Picture, "fraRecord", "", 200, 0, 0, 300, "", 0, false},
+    {"lblPlayTime", ControlKind::Label, "fraRecord", "TIME", 240, 480, 855, 375, "MS Sans Serif",
+     13.5, false},
+    {"cmdLoad", ControlKind::Button, "fraRecord", "LOAD", 1440, 720, 735, 375, "Arial", 9.75, false},
+    {"lblLoadedFile", ControlKind::Label, "fraRecord", "No File Loaded", 1440, 360, 3615, 255,
+     "MS Sans Serif", 9.75, true},
+    {"cmdSave", ControlKind::Button, "fraRecord", "Save", 2280, 720, 975, 375, "Arial", 9.75, false},
+    {"cmdPlay", ControlKind::Button, "fraRecord", "PLAY", 3360, 720, 1095, 375, "Arial", 12, true},
+    {"cmdStop", ControlKind::Button, "fraRecord", "STOP", 4560, 720, 855, 375, "Arial", 12, true},
+    {"cmdRecord", ControlKind::Button, "fraRecord", "REC", 5520, 720, 975, 375, "Arial", 12, true},
+    {"chkOveride", ControlKind::CheckBox, "fraRecord", "Overide", 5520, 360, 1095, 300, "Arial",
+     9.75, true},
+    {"lblRecordMode", ControlKind::Label, "fraRecord", "Manual", 5640, 360, 765, 240,
+     "MS Sans Serif", 9.75, true},
+    {"lblTagNumber", ControlKind::Label, "fraRecord", "TAG", 6720, 480, 855, 375, "MS Sans Serif",
+     13.5, false},
+};
+
+}  // namespace
+
+void Build_Main_Form(FormModel& form) {
+  for (const MenuRow& row : kMenus) {
+    if (row.name[0] == '@') {
+      std::string name = row.name + 1;
+      for (const ArrayItem& item : Array_Items(name)) {
+        Control c;
+        c.name = name;
+        c.index = item.index;
+        c.kind = ControlKind::Menu;
+        c.parent = row.parent;
+        c.caption = item.caption;
+        c.visible = item.visible;
+        c.enabled = item.enabled;
+        form.Add(std::move(c));
+      }
+      continue;
+    }
+    Control c;
+    c.name = row.name;
+    c.kind = std::string(row.caption) == "-" ? ControlKind::Separator : ControlKind::Menu;
+    c.parent = row.parent;
+    c.caption = row.caption;
+    c.visible = row.visible;
+    c.enabled = row.enabled;
+    c.checked = row.checked;
+    form.Add(std::move(c));
+  }
+  for (const WidgetRow& row : kWidgets) {
+    Control c;
+    c.name = row.name;
+    c.kind = row.kind;
+    c.parent = row.parent;
+    c.caption = row.caption;
+    c.left = row.left;
+    c.top = row.top;
+    c.width = row.width;
+    c.height = row.height;
+    c.fontName = row.fontName;
+    c.fontSize = row.fontSize;
+    c.fontBold = row.fontBold;
+    c.toolTip = row.toolTip;
+    form.Add(std::move(c));
+  }
+}
+
+}  // namespace core

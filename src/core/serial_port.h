@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Why the last open (or other operation) failed; the port search tells the user about devices
+// that exist but cannot be used.
+enum class PortError { None, NoDevice, PermissionDenied, Busy, Other };
+
+// Exactly the serial-port operations the device link uses.
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  virtual void Set_CommPort(int number) = 0;  // 1..16, chosen before opening
+  virtual int CommPort() const = 0;
+  virtual std::string Device_Path(int number) const = 0;  // "" when the number has no device
+
+  virtual void Set_Settings(std::string_view settings) = 0;  // "9600,n,8,1"
+  virtual void Set_InBufferSize(int size) = 0;
+  virtual void Set_Handshaking_None() = 0;
+  virtual void Set_InputLen(int chars) = 0;  // characters per read
+
+  virtual bool Open() = 0;   // false on failure, see Last_Error
+  virtual bool Close() = 0;  // false on failure
+  virtual bool PortOpen() const = 0;
+  virtual bool Set_DTREnable(bool on) = 0;  // a device without modem lines takes it as a no-op
+  virtual bool Set_RTSEnable(bool on) = 0;
+
+  virtual int InBufferCount() = 0;    // characters waiting (sees characters arriving meanwhile)
+  virtual void Clear_InBuffer() = 0;  // "waiting count := 0": discard what waits
+  virtual int Input() = 0;            // next waiting character 0..255, or -1 when none waits
+  virtual bool Output(std::string_view text) = 0;
+
+  // 0: no receive event; N > 0: the event is raised whenever at least N characters wait.
+  virtual void Set_RThreshold(int chars) = 0;
+  virtual int RThreshold() const = 0;
+  virtual void Set_OnComm(std::function<void()> handler) = 0;
+
+  virtual PortError Last_Error() const = 0;
+  virtual std::string Last_Error_Text() const = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/types.h"
+
+namespace core {
+
+// The per-sample road crosses subsystems only through these sinks, so no cycle forms:
+// the engine owns the road; display, recorder and graph implement them; app wires them.
+
+// Drawing side of the meter: needle, lamp, readouts, mode line, knob.
+class MeterDisplay {
+ public:
+  virtual ~MeterDisplay() = default;
+  // The drawing half of Update_Needle: erase the old needle and draw the one at this angle.
+  virtual void Draw_Needle(std::int32_t angle) = 0;
+  virtual void Remove_Needle() = 0;
+  // Draws the lamp and records LedColour (unchanged for a dial type outside 0..2).
+  virtual void Update_LED(OleColour colour) = 0;
+  virtual void Update_BaseDisplay(const std::string& text) = 0;
+  virtual void Update_BdDisplay(const std::string& text) = 0;
+  virtual void Update_ModeDisplay() = 0;
+  virtual void Update_SensKnob() = 0;
+};
+
+// Appends one record to the open recording while recording.
+class RecordWriter {
+ public:
+  virtual ~RecordWriter() = default;
+  virtual void Write_Record(std::int16_t needle, std::uint8_t frameCode) = 0;
+};
+
+// Adds the current reading to the chart strip.
+class GraphSink {
+ public:
+  virtual ~GraphSink() = default;
+  virtual void Update_Graph() = 0;
+};
+
+// View > Dial Type: switches the dial (check marks, BD counter menu, needle and layout).
+class DialTypeSwitch {
+ public:
+  virtual ~DialTypeSwitch() = default;
+  virtual void mnuViewDialType_Click(int index) = 0;
+};
+
+// Window layout pass (Form_Resize), which repaints the panel.
+class LayoutSink {
+ public:
+  virtual ~LayoutSink() = default;
+  virtual void Form_Resize() = 0;
+};
+
+}  // namespace core

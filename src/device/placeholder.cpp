@@ -1,0 +1,1 @@
+// The device helper replaces this file.

@@ -1,0 +1,1 @@
+// The display helper replaces this file.

@@ -1,0 +1,1 @@
+// The engine helper replaces this file.

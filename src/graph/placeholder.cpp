@@ -1,0 +1,1 @@
+// The graph helper replaces this file.

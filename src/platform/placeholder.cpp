@@ -1,0 +1,1 @@
+// The platform helpers add their adapters here.

@@ -1,0 +1,1 @@
+// The recorder helper replaces this file.

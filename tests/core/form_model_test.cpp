@@ -1,0 +1,34 @@
+#include "core/form_model.h"
+
+#include <gtest/gtest.h>
+
+#include "core/main_form.h"
+
+namespace {
+
+TEST(FormModel, ObserverSeesOnlyRealChanges) {
+  core::FormModel form;
+  core::Control c;
+  c.name = "cmdStop";
+  const core::ControlId id = form.Add(c);
+  int changes = 0;
+  form.Set_Observer([&](core::ControlId) { ++changes; });
+  form.Set_Enabled(id, true);  // already enabled
+  form.Set_Enabled(id, false);
+  form.Set_Caption(id, "STOP");
+  form.Set_Caption(id, "STOP");
+  EXPECT_EQ(changes, 2);
+  EXPECT_THROW(form.Id("cmdNone"), std::out_of_range);
+}
+
+TEST(FormModel, CheckOnlyLeavesOneMarkInTheGroup) {
+  core::FormModel form;
+  core::Build_Main_Form(form);
+  form.Check_Only("mnuSettingsNeedleWidth", 0);
+  form.Check_Only("mnuSettingsNeedleWidth", 3);
+  for (core::ControlId id : form.Array("mnuSettingsNeedleWidth")) {
+    EXPECT_EQ(form.Get(id).checked, form.Get(id).index == 3) << form.Get(id).caption;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/event_pump.h"
+#include "core/virtual_time.h"
+
+namespace doubles {
+
+// Each pass of the event loop lets `stepMs` of virtual time go by (firing due timers) and then
+// runs the optional hook, so waits that loop on the event pump end deterministically.
+class FakeEventPump : public core::EventPump {
+ public:
+  FakeEventPump(core::VirtualClock& clock, std::int64_t stepMs = 1) : clock_(clock), step_(stepMs) {}
+  void Process_Events() override;
+  void Set_Hook(std::function<void()> hook) { hook_ = std::move(hook); }
+  int Passes() const { return passes_; }
+
+ private:
+  core::VirtualClock& clock_;
+  std::int64_t step_;
+  std::function<void()> hook_;
+  int passes_ = 0;
+};
+
+}  // namespace doubles

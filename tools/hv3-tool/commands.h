@@ -1,0 +1,8 @@
+#pragma once
+
+// Each subcommand gets the arguments after its name; returns the exit code
+// (0 success, 1 a damaged input found, 2 bad options or files).
+int Run_Replay(int argc, char** argv);
+int Run_Dump(int argc, char** argv);
+int Run_Render(int argc, char** argv);
+int Run_Audio(int argc, char** argv);

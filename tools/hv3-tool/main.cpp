@@ -1,0 +1,42 @@
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int, char**);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"replay", Run_Replay, "replay [options] STREAM OUT.hvd   run the live engine on a byte stream"},
+    {"dump", Run_Dump, "dump FILE.hvd                     print a recording's records as CSV"},
+    {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
+    {"audio", Run_Audio, "audio SCRIPT                      run audio command strings"},
+};
+
+void Usage(std::FILE* out) {
+  std::fprintf(out, "usage: hv3-tool COMMAND ...\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  hv3-tool %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    Usage(stderr);
+    return 2;
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    Usage(stdout);
+    return 0;
+  }
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+  }
+  std::fprintf(stderr, "hv3-tool: unknown command '%s' (try --help)\n", argv[1]);
+  return 2;
+}
