@@ -1,1 +1,0 @@
-// The device helper replaces this file.

@@ -1,1 +1,0 @@
-// The display helper replaces this file.

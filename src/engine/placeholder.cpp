@@ -1,1 +1,0 @@
-// The engine helper replaces this file.

@@ -1,1 +1,0 @@
-// The graph helper replaces this file.

@@ -1,1 +1,0 @@
-// The recorder helper replaces this file.

@@ -1,0 +1,1 @@
+hv3_add_test(core_tests SOURCES virtual_time_test.cpp form_model_test.cpp LIBS hv3_core)
