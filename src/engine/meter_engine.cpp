@@ -1,6 +1,18 @@
 #include "engine/meter_engine.h"
 
+#include "core/types.h"
+
 namespace engine {
+
+namespace {
+
+constexpr int kLedMs = 300;
+constexpr int kRiseMs = 400;
+constexpr int kFallMs = 1000;
+constexpr int kBdMouseDownMs = 1500;
+constexpr std::int32_t kBodyMotionHoldMs = 500;
+
+}  // namespace
 
 Meter_Engine::Meter_Engine(MeterState& state, settings::SettingsStore& store,
                            const core::Clock& clock, core::Timers& timers, core::FormModel& form,
@@ -8,32 +20,67 @@ Meter_Engine::Meter_Engine(MeterState& state, settings::SettingsStore& store,
     : state_(state), store_(store), clock_(clock), timers_(timers), form_(form),
       display_(display), writer_(writer) {}
 
-void Meter_Engine::Process_Sample() {}
-void Meter_Engine::Filter() {}
-void Meter_Engine::Calc_Needle(std::int32_t&, std::int32_t& angle) { angle = 0; }
-void Meter_Engine::Calc_Base() {}
-void Meter_Engine::Update_Needle() {}
-void Meter_Engine::Go_Up() {}
-void Meter_Engine::Go_Down() {}
-void Meter_Engine::mnuSettingsLagThreshold_Click(int) {}
-void Meter_Engine::mnuSettingsBodyMotionThreshold_Click(int) {}
-void Meter_Engine::mnuSetNeedleBDOn_Click() {}
-void Meter_Engine::mnuSetNeedleBDOff_Click() {}
-void Meter_Engine::chkFreeze_Click() {}
-void Meter_Engine::chkOveride_Click() {}
-void Meter_Engine::Set_Freeze_Box(bool) {}
-void Meter_Engine::picBD_MouseDown() {}
-void Meter_Engine::picBD_MouseUp() {}
-void Meter_Engine::tmrBdMouseDown_Timer() {}
-void Meter_Engine::tmrLED_Timer() {}
-void Meter_Engine::tmrRise_Timer() {}
-void Meter_Engine::tmrFall_Timer() {}
-void Meter_Engine::Wire_Timers() {}
-void Meter_Engine::Set_Start_Values() {}
-void Meter_Engine::Request_Set() {}
-void Meter_Engine::Toggle_BdCounting() {}
-void Meter_Engine::Zero_BdCounter() {}
-void Meter_Engine::Toggle_Freeze() {}
-void Meter_Engine::Add_Tag() {}
+void Meter_Engine::Update_Needle() {
+  std::int32_t angle = 0;
+  if (state_.PlayingBack && !state_.OverrideLive) {
+    angle = state_.CurrentRecord.Needle;
+  } else {
+    Calc_Base();
+    std::int32_t x = state_.FilteredReading;
+    Calc_Needle(x, angle);
+  }
+  display_.Draw_Needle(angle);
+  if (state_.Recording) {
+    writer_.Write_Record(core::Wrap16(angle), static_cast<std::uint8_t>(state_.FrameCode));
+  }
+  state_.RestartPending = false;
+}
+
+void Meter_Engine::Wire_Timers() {
+  struct Wiring {
+    core::TimerId id;
+    int ms;
+    void (Meter_Engine::*handler)();
+  };
+  const Wiring wiring[] = {
+      {core::TimerId::tmrLED, kLedMs, &Meter_Engine::tmrLED_Timer},
+      {core::TimerId::tmrRise, kRiseMs, &Meter_Engine::tmrRise_Timer},
+      {core::TimerId::tmrFall, kFallMs, &Meter_Engine::tmrFall_Timer},
+      {core::TimerId::tmrBdMouseDown, kBdMouseDownMs, &Meter_Engine::tmrBdMouseDown_Timer},
+  };
+  for (const Wiring& w : wiring) {
+    timers_.Set_Enabled(w.id, false);
+    timers_.Set_Interval(w.id, w.ms);
+    timers_.Set_Handler(w.id, [this, handler = w.handler] { (this->*handler)(); });
+  }
+}
+
+void Meter_Engine::Set_Start_Values() {
+  state_.BodyMotionHold = kBodyMotionHoldMs;
+  state_.BaseText = "-.--";
+  state_.BdText = "0.0";
+  state_.BdCounting = false;
+  state_.RestartPending = true;
+  state_.SetRequest = true;
+}
+
+void Meter_Engine::Flash_Set_Lamp() {
+  // Disabling first restarts the 300 ms, so the flash lasts from the latest SET.
+  timers_.Set_Enabled(core::TimerId::tmrLED, false);
+  timers_.Set_Enabled(core::TimerId::tmrLED, true);
+  Set_Led(store_.settings.LED_Set_Color);
+}
+
+void Meter_Engine::Set_BdText(const std::string& text) {
+  if (text == state_.BdText) return;
+  state_.BdText = text;
+  display_.Update_BdDisplay(state_.BdText);
+}
+
+void Meter_Engine::Set_BaseText(const std::string& text) {
+  if (text == state_.BaseText) return;
+  state_.BaseText = text;
+  display_.Update_BaseDisplay(state_.BaseText);
+}
 
 }  // namespace engine

@@ -67,7 +67,6 @@ class Meter_Engine {
  private:
   void Live_Sample();
   void Playback_Sample();
-  void Show_Base_Word(std::uint16_t word, bool always);
   void Set_Led(core::OleColour colour) { display_.Update_LED(colour); }
   void Flash_Set_Lamp();
   void Set_BdText(const std::string& text);
