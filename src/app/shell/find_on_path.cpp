@@ -1,0 +1,29 @@
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/shell/platform_links.h"
+
+namespace app {
+
+std::optional<std::string> Find_On_Path(std::string_view name, std::string_view pathList) {
+  if (name.empty()) return std::nullopt;
+  std::size_t start = 0;
+  while (start <= pathList.size()) {
+    std::size_t end = pathList.find(':', start);
+    if (end == std::string_view::npos) end = pathList.size();
+    // An empty element means the current folder, as a shell reads it.
+    std::filesystem::path dir = end > start ? std::filesystem::path(pathList.substr(start, end - start))
+                                            : std::filesystem::path(".");
+    std::filesystem::path candidate = dir / std::string(name);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(candidate, ec) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate.string();
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

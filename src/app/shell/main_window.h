@@ -1,0 +1,161 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/shell/platform_links.h"
+#include "core/audio_device.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/event_pump.h"
+#include "core/form_model.h"
+#include "core/serial_port.h"
+#include "core/surface.h"
+#include "core/timers.h"
+#include "core/window.h"
+#include "settings/settings.h"
+
+namespace engine {
+struct MeterState;
+}
+namespace device {
+struct DeviceInfo;
+}
+
+namespace app {
+
+// Everything the main window reaches the world through; the Qt layer (or a test) builds these
+// and keeps them alive for the window's life.
+struct Platform {
+  core::Clock& clock;
+  core::Timers& timers;
+  core::EventPump& events;
+  core::Dialogs& dialogs;
+  core::Window& window;
+  core::Splash& splash;
+  core::SerialPort& serial;
+  core::AudioDevice& audio;
+  ProgramLauncher& programs;
+  DocumentOpener& documents;
+  // Drawing surfaces of the window's pictures.
+  core::Surface& picMeterPanel;
+  core::Surface& picKnob;
+  core::Surface& picBD;
+  core::Surface& picGraph;
+  core::Surface& picFilePosition;
+};
+
+// What the about box shows when it opens.
+struct AboutInfo {
+  std::string caption;           // "About hv3 Zovoziv"
+  std::string softwareVersion;   // lblSoft: "1.0.3"
+  std::string firmwareVersion;   // lblFirm
+  std::string bootLoaderVersion; // lblBoot
+  std::string serialNumber;      // lblhard
+};
+
+enum class MouseAction { Down, Move, Up };
+
+// The main window frmMain without Qt: it owns the meter state, the form model and every
+// subsystem object, runs the load and shutdown sequences and routes every click and key.
+// The Qt layer shows Form() (observing its changes) and turns user input into the calls below.
+//
+// Form() also holds "frmMain" itself (caption, back colour = the window background).
+class Main_Window {
+ public:
+  // `appFolder` is the chosen application folder (no trailing "/"); `store` is the process's
+  // settings store.
+  Main_Window(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+  ~Main_Window();
+  Main_Window(const Main_Window&) = delete;
+  Main_Window& operator=(const Main_Window&) = delete;
+
+  core::FormModel& Form();
+  engine::MeterState& State();
+  const device::DeviceInfo& Device() const;
+
+  // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
+  // (the window becomes visible), then lets events run once.
+  void Main(const std::function<void()>& showWindow);
+
+  // The load sequence. A close asked for while it runs is held and runs when it ends.
+  void Form_Load();
+  bool Loading() const;
+
+  // Every way of closing (close box, Exit button, File > Exit, a signal) comes here. Runs the
+  // shutdown sequence at most once and then calls the quit handler; while the load runs, the
+  // request is held until the load ends. A signal never prompts.
+  void Request_Close(bool fromSignal);
+  // The shutdown sequence itself (what Request_Close runs once).
+  void Form_QueryUnload(bool fromSignal);
+  bool Closed() const;
+  // Called once the shutdown has run: the Qt layer quits its event loop here.
+  void Set_Quit_Handler(std::function<void()> quit);
+
+  void cmdExit_Click();
+  void mnuExit_Click();
+
+  // Key preview: every key aimed at the window goes here first and is consumed (the focused
+  // control never sees it). `keyCode` is the key's code (letters as upper-case ASCII, Space 32,
+  // Up 38, Down 40).
+  void Form_KeyDown(int keyCode);
+  void Form_KeyUp();
+
+  // Every click on a menu item, button or check box, by control name and array index (-1 for
+  // a single control). Returns false for a control without a click action.
+  bool Click(std::string_view name, int index = -1);
+  // Mouse on a picture (picKnob, picBD, picFilePosition), in the picture's user coordinates.
+  // `button`: 1 left, 2 right.
+  void Mouse(std::string_view name, MouseAction action, int button, double x, double y);
+
+  // Layout: the window's resize event, and the border measurement that the Qt layer repeats
+  // on first show and on a screen or DPI change (followed by a layout pass).
+  void Form_Resize();
+  void Measure_Window_Borders_And_Resize();
+
+  // File menu and autosave.
+  void mnuLoadSettings_Click();
+  void mnuSaveSettings_Click();
+  void mnuSaveSettingsAs_Click();
+  void mnuSettingsAutoSaveOn_Click();
+  void mnuSettingsAutoSavePrompt_Click();
+  void mnuSettingsAutoSaveOff_Click();
+
+  // Settings to menus and colours.
+  void Apply_Settings();
+  void mnuSetColPanel_Click();
+  void mnuSetColDial_Click();
+  void mnuSetColNeedleMain_Click();
+  void mnuSetColNeedleBm_Click();
+  void mnuSetColScale_Click();
+  void mnuSetColAlertSet_Click();
+  void mnuSetColAlertBM_Click();
+  void mnuSetColAlertLag_Click();
+  void mnuSetColText_Click();
+  void mnuSetColBackground_Click();
+  void mnuSetColNeedleShadow_Index_Click(int index);
+  void mnuSettingsNeedleWidth_Click(int index);
+  void mnuSettingsColorsDefault_Click();
+
+  // View and graph menus.
+  void mnuViewGraph_Click();
+  void mnuGraphGrid_Click();
+  void mnuGraphHeightIndex_Click(int index);
+
+  // Help: the about box's data (read afresh each time it opens), its System Info button, and
+  // the user guide.
+  AboutInfo About_Box() const;
+  void cmdSysInfo_Click();
+  void StartSysInfo();
+  void mnuHelpHelp_Click();
+  // Set by the Qt layer: shows the about box modally (the &About item runs it).
+  void Set_About_Handler(std::function<void()> showAbout);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace app

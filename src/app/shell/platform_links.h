@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Starting another program (the system information tool) without waiting for it.
+class ProgramLauncher {
+ public:
+  virtual ~ProgramLauncher() = default;
+  // The full path of the first executable of this name on PATH, if any.
+  virtual std::optional<std::string> Find_Program(std::string_view name) const = 0;
+  // Starts the program detached; false when it could not be started.
+  virtual bool Start_Detached(const std::string& path) = 0;
+};
+
+// Asking the desktop to open a document with its associated application. The result is not
+// examined by the callers: a missing file or viewer shows nothing.
+class DocumentOpener {
+ public:
+  virtual ~DocumentOpener() = default;
+  virtual void Open_Document(const std::string& path) = 0;
+};
+
+// PATH lookup as a shell does it: the first folder of `pathList` (":"-separated) holding an
+// executable regular file named `name`. Platform code may use it for Find_Program.
+std::optional<std::string> Find_On_Path(std::string_view name, std::string_view pathList);
+
+}  // namespace app
