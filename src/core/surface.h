@@ -16,6 +16,12 @@ class Surface {
  public:
   virtual ~Surface() = default;
 
+  // The surface's size in pixels (logical pixels on a high-DPI screen). A new size leaves only
+  // the back colour; the same size keeps the content.
+  virtual void Set_Size_Pixels(int width, int height) = 0;
+  virtual int Width_Pixels() const = 0;
+  virtual int Height_Pixels() const = 0;
+
   // User coordinates; a negative height makes y grow upwards.
   virtual void Set_Scale(double left, double top, double width, double height) = 0;
   // A fixed unit instead: the point (1/72 inch); the scale then spans the surface in points.
