@@ -114,7 +114,8 @@ std::vector<ArrayItem> Array_Items(const std::string& name) {
     items.push_back({2, "Tag"});
   } else if (name == "mnuConnectionPortComm") {
     items.push_back({0, "None", true, false});
-    for (int i = 1; i <= 16; ++i) items.push_back({i, "Comm" + std::to_string(i) + ":", false, false});
+    for (int i = 1; i <= 16; ++i)
+      items.push_back({i, "Comm" + std::to_string(i) + ":", false, false});
   } else if (name == "mnuViewDialType") {
     items.push_back({0, "Circular"});
     items.push_back({1, "Traditional (AutoSet)"});
@@ -141,11 +142,16 @@ struct WidgetRow {
   double fontSize;
   bool fontBold;
   const char* toolTip = "";
+  bool enabled = true;
+  bool visible = true;
 };
 
 // The panel's controls (panel units for its children) and the recording panel's (twips inside
-// fraRecord), as designed.
+// fraRecord), as designed. The recorder's buttons start as an empty recorder has them: only
+// LOAD, so that REC is offered only once a device port is in use.
 const WidgetRow kWidgets[] = {
+    // The window itself: its back colour is the background around the stack.
+    {"frmMain", ControlKind::Frame, "", "hv3 Zovoziv", 0, 0, 17460, 10875, "", 0, false},
     {"picMeterPanel", ControlKind::Picture, "", "", 0, 0, 0, 0, "", 0, false},
     {"picKnob", ControlKind::Picture, "picMeterPanel", "", -950, 350, 300, 300, "Aerial", 0, false},
     {"picBD", ControlKind::Picture, "picMeterPanel", "", 700, 200, 200, 100, "Aerial", 0, false},
@@ -157,15 +163,20 @@ const WidgetRow kWidgets[] = {
     {"picFilePosition", ControlKind::Picture, "fraRecord", "", 200, 0, 0, 300, "", 0, false},
     {"lblPlayTime", ControlKind::Label, "fraRecord", "TIME", 240, 480, 855, 375, "MS Sans Serif",
      13.5, false},
-    {"cmdLoad", ControlKind::Button, "fraRecord", "LOAD", 1440, 720, 735, 375, "Arial", 9.75, false},
+    {"cmdLoad", ControlKind::Button, "fraRecord", "LOAD", 1440, 720, 735, 375, "Arial", 9.75,
+     false},
     {"lblLoadedFile", ControlKind::Label, "fraRecord", "No File Loaded", 1440, 360, 3615, 255,
      "MS Sans Serif", 9.75, true},
-    {"cmdSave", ControlKind::Button, "fraRecord", "Save", 2280, 720, 975, 375, "Arial", 9.75, false},
-    {"cmdPlay", ControlKind::Button, "fraRecord", "PLAY", 3360, 720, 1095, 375, "Arial", 12, true},
-    {"cmdStop", ControlKind::Button, "fraRecord", "STOP", 4560, 720, 855, 375, "Arial", 12, true},
-    {"cmdRecord", ControlKind::Button, "fraRecord", "REC", 5520, 720, 975, 375, "Arial", 12, true},
+    {"cmdSave", ControlKind::Button, "fraRecord", "Save", 2280, 720, 975, 375, "Arial", 9.75, false,
+     "", /*enabled=*/false},
+    {"cmdPlay", ControlKind::Button, "fraRecord", "PLAY", 3360, 720, 1095, 375, "Arial", 12, true,
+     "", /*enabled=*/false},
+    {"cmdStop", ControlKind::Button, "fraRecord", "STOP", 4560, 720, 855, 375, "Arial", 12, true,
+     "", /*enabled=*/false},
+    {"cmdRecord", ControlKind::Button, "fraRecord", "REC", 5520, 720, 975, 375, "Arial", 12, true,
+     "", /*enabled=*/false},
     {"chkOveride", ControlKind::CheckBox, "fraRecord", "Overide", 5520, 360, 1095, 300, "Arial",
-     9.75, true},
+     9.75, true, "", true, /*visible=*/false},
     {"lblRecordMode", ControlKind::Label, "fraRecord", "Manual", 5640, 360, 765, 240,
      "MS Sans Serif", 9.75, true},
     {"lblTagNumber", ControlKind::Label, "fraRecord", "TAG", 6720, 480, 855, 375, "MS Sans Serif",
@@ -215,6 +226,8 @@ void Build_Main_Form(FormModel& form) {
     c.fontSize = row.fontSize;
     c.fontBold = row.fontBold;
     c.toolTip = row.toolTip;
+    c.enabled = row.enabled;
+    c.visible = row.visible;
     form.Add(std::move(c));
   }
 }

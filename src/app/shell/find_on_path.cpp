@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "app/shell/platform_links.h"
 
@@ -13,12 +13,12 @@ std::optional<std::string> Find_On_Path(std::string_view name, std::string_view 
     std::size_t end = pathList.find(':', start);
     if (end == std::string_view::npos) end = pathList.size();
     // An empty element means the current folder, as a shell reads it.
-    std::filesystem::path dir = end > start ? std::filesystem::path(pathList.substr(start, end - start))
-                                            : std::filesystem::path(".");
+    std::filesystem::path dir = end > start
+                                    ? std::filesystem::path(pathList.substr(start, end - start))
+                                    : std::filesystem::path(".");
     std::filesystem::path candidate = dir / std::string(name);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
+    if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) {
       return candidate.string();
     }
     start = end + 1;

@@ -30,21 +30,37 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {}
 Main_Window::~Main_Window() = default;
 
-core::FormModel& Main_Window::Form() { return parts_->form; }
-engine::MeterState& Main_Window::State() { return parts_->state; }
-const device::DeviceInfo& Main_Window::Device() const { return parts_->device; }
-void Main_Window::Main(const std::function<void()>& showWindow) { showWindow(); }
+core::FormModel& Main_Window::Form() {
+  return parts_->form;
+}
+engine::MeterState& Main_Window::State() {
+  return parts_->state;
+}
+const device::DeviceInfo& Main_Window::Device() const {
+  return parts_->device;
+}
+void Main_Window::Main(const std::function<void()>& showWindow) {
+  showWindow();
+}
 void Main_Window::Form_Load() {}
-bool Main_Window::Loading() const { return parts_->loading; }
+bool Main_Window::Loading() const {
+  return parts_->loading;
+}
 void Main_Window::Request_Close(bool) {}
 void Main_Window::Form_QueryUnload(bool) {}
-bool Main_Window::Closed() const { return parts_->closed; }
-void Main_Window::Set_Quit_Handler(std::function<void()> quit) { parts_->quit = std::move(quit); }
+bool Main_Window::Closed() const {
+  return parts_->closed;
+}
+void Main_Window::Set_Quit_Handler(std::function<void()> quit) {
+  parts_->quit = std::move(quit);
+}
 void Main_Window::cmdExit_Click() {}
 void Main_Window::mnuExit_Click() {}
 void Main_Window::Form_KeyDown(int) {}
 void Main_Window::Form_KeyUp() {}
-bool Main_Window::Click(std::string_view, int) { return false; }
+bool Main_Window::Click(std::string_view, int) {
+  return false;
+}
 void Main_Window::Mouse(std::string_view, MouseAction, int, double, double) {}
 void Main_Window::Form_Resize() {}
 void Main_Window::Measure_Window_Borders_And_Resize() {}
@@ -71,7 +87,9 @@ void Main_Window::mnuSettingsColorsDefault_Click() {}
 void Main_Window::mnuViewGraph_Click() {}
 void Main_Window::mnuGraphGrid_Click() {}
 void Main_Window::mnuGraphHeightIndex_Click(int) {}
-AboutInfo Main_Window::About_Box() const { return {}; }
+AboutInfo Main_Window::About_Box() const {
+  return {};
+}
 void Main_Window::cmdSysInfo_Click() {}
 void Main_Window::StartSysInfo() {}
 void Main_Window::mnuHelpHelp_Click() {}

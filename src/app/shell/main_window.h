@@ -49,11 +49,11 @@ struct Platform {
 
 // What the about box shows when it opens.
 struct AboutInfo {
-  std::string caption;           // "About hv3 Zovoziv"
-  std::string softwareVersion;   // lblSoft: "1.0.3"
-  std::string firmwareVersion;   // lblFirm
-  std::string bootLoaderVersion; // lblBoot
-  std::string serialNumber;      // lblhard
+  std::string caption;            // "About hv3 Zovoziv"
+  std::string softwareVersion;    // lblSoft: "1.0.3"
+  std::string firmwareVersion;    // lblFirm
+  std::string bootLoaderVersion;  // lblBoot
+  std::string serialNumber;       // lblhard
 };
 
 enum class MouseAction { Down, Move, Up };

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace app {
+
+inline constexpr const char* kProgramTitle = "hv3 Zovoziv";
+inline constexpr int kVersionMajor = 1;
+inline constexpr int kVersionMinor = 0;
+inline constexpr int kVersionRevision = 3;
+inline constexpr const char* kVersionNumbers = "1.0.3";
+inline constexpr const char* kUserGuideName = "hv3 Zovoziv User Guide V1.0.pdf";
+inline constexpr const char* kClockFileName = "dummy.mp3";
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "display/layout.h"
+
+#include <utility>
+
+namespace display {
+namespace {
+
+// A size the toolkit would refuse (negative, as in a minimised or tiny window) leaves the
+// control as it was; the layout goes on with the next step.
+void Place(core::FormModel& form, core::ControlId id, double left, double top, double width,
+           double height) {
+  if (width < 0 || height < 0) return;
+  form.Set_Geometry(id, left, top, width, height);
+}
+
+}  // namespace
+
+Window_Layout::Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
+                             const settings::SettingsStore& store, core::Surface& panel,
+                             core::Surface& positionBar, LayoutHooks hooks)
+    : window_(window),
+      form_(form),
+      state_(state),
+      store_(store),
+      panel_(panel),
+      positionBar_(positionBar),
+      hooks_(std::move(hooks)) {}
+
+void Window_Layout::Measure_Window_Borders() {
+  state_.NonClientHeight = static_cast<float>(
+      window_.Twips_Per_Pixel_Y() *
+      (window_.Caption_Height_Px() + window_.Menu_Height_Px() + 2 * window_.Frame_Height_Px()));
+  state_.NonClientWidth =
+      static_cast<float>(window_.Twips_Per_Pixel_X() * 2 * window_.Frame_Width_Px());
+}
+
+double Window_Layout::Graph_Step() const {
+  const settings::Settings& s = store_.settings;
+  if (!s.GraphVisible) return 0;
+  return s.GraphHeight_Index.As_Integer().value_or(0);
+}
+
+void Window_Layout::Form_Resize() {
+  if (resizing_) return;
+  resizing_ = true;
+  Layout_Pass();
+  resizing_ = false;
+}
+
+void Window_Layout::Layout_Pass() {
+  const core::ControlId panelId = form_.Id("picMeterPanel");
+  const core::ControlId graphId = form_.Id("picGraph");
+  const core::ControlId frameId = form_.Id("fraRecord");
+  const core::ControlId barId = form_.Id("picFilePosition");
+  const core::ControlId exitId = form_.Id("cmdExit");
+  auto panel = [&]() -> const core::Control& { return form_.Get(panelId); };
+  auto setPanel = [&](double left, double width, double height) {
+    Place(form_, panelId, left, panel().top, width, height);
+  };
+
+  const double g = Graph_Step();
+  const double k = 1 + g / 5;
+  const double r = form_.Get(frameId).height;
+  const double b = form_.Get(barId).height;
+  const double nch = state_.NonClientHeight;
+  const double ncw = state_.NonClientWidth;
+
+  setPanel(panel().left, panel().width, (window_.Height() - (r + nch)) / k);
+
+  switch (window_.State()) {
+    case core::WindowState::Maximised: {
+      const double screen = window_.Screen_Width();
+      setPanel(panel().left, kAspect * panel().height, panel().height);
+      setPanel((screen - panel().width) / 2, panel().width, panel().height);
+      if (panel().width > screen) {
+        const double h = screen / kAspect;
+        setPanel(0, kAspect * h, h);
+      }
+      break;
+    }
+    case core::WindowState::Normal: {
+      if (window_.Width() < kMinimumWidth) window_.Set_Width(kMinimumWidth);
+      const double w = window_.Width() - ncw;
+      setPanel(0, w, w / kAspect);
+      const double work = window_.Work_Area_Height();
+      if (work < k * panel().height + r + b + nch) {
+        const double h = (work - (r + nch)) / k;
+        setPanel(0, kAspect * h, h);
+        if (h >= 0) window_.Set_Width(panel().width + ncw);
+      }
+      const double height = k * panel().height + r + nch;
+      if (height >= 0) window_.Set_Height(height);
+      break;
+    }
+    case core::WindowState::Minimised:
+      break;
+  }
+
+  const core::Control p = panel();
+  Place(form_, panelId, p.left, 0, p.width, p.height);
+  Place(form_, graphId, p.left, p.height, p.width, p.height * g / 5);
+  if (hooks_.initGraph) hooks_.initGraph();
+  Place(form_, barId, 200, 0, p.width - 400, b);
+  Place(form_, frameId, p.left, k * p.height, p.width, r);
+  Place(form_, exitId, p.left + p.width - kExitButtonSize, p.height - kExitButtonSize,
+        kExitButtonSize, kExitButtonSize);
+
+  panel_.Set_Scale(-1000, 1200, 2000, -2000 / kAspect);
+  panel_.Set_DrawWidth(1);
+  positionBar_.Set_Scale(0, 0, 1000, 100);
+
+  const double knobTop = panel_.ScaleTop() + panel_.ScaleHeight() + 400;
+  const double knobLeft = panel_.ScaleLeft() + 50;
+  form_.Set_Geometry(form_.Id("picKnob"), knobLeft, knobTop, 300, 300);
+  const core::ControlId freezeId = form_.Id("chkFreeze");
+  const core::Control& freeze = form_.Get(freezeId);
+  switch (store_.settings.DialType_Index) {
+    case 0:
+      form_.Set_Geometry(freezeId, 350, 80, freeze.width, freeze.height);
+      break;
+    case 1:
+    case 2:
+      form_.Set_Geometry(freezeId, 300, 150, freeze.width, freeze.height);
+      break;
+    default:
+      break;
+  }
+  form_.Set_Geometry(form_.Id("picBD"), 700, 200, 200, 100);
+
+  if (hooks_.panelSized) hooks_.panelSized(p.width, p.height);
+  if (hooks_.drawPanel) hooks_.drawPanel();
+  if (hooks_.redrawSelection) hooks_.redrawSelection();
+}
+
+}  // namespace display

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+
+#include "core/form_model.h"
+#include "core/sinks.h"
+#include "core/surface.h"
+#include "core/window.h"
+#include "engine/meter_state.h"
+#include "settings/settings.h"
+
+namespace display {
+
+// What a layout pass drives besides the window and the form model. Empty hooks are skipped.
+struct LayoutHooks {
+  std::function<void(double widthTwips, double heightTwips)> panelSized;  // the meter panel
+  std::function<void()> drawPanel;                                        // Draw_Panel
+  std::function<void()> initGraph;                                        // Init_Graph
+  std::function<void()> redrawSelection;  // the position bar's selected range
+};
+
+// The main window's vertical stack: meter panel (always 1.6 : 1), graph, recording panel.
+// All window-level sizes are twips; the panel's children are placed in panel units.
+class Window_Layout : public core::LayoutSink {
+ public:
+  static constexpr double kMinimumWidth = 8000;
+  static constexpr double kAspect = 1.6;
+  static constexpr double kExitButtonSize = 855;
+
+  Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
+                const settings::SettingsStore& store, core::Surface& panel,
+                core::Surface& positionBar, LayoutHooks hooks);
+
+  // NonClientHeight and NonClientWidth from the window's caption, menu bar and frame.
+  void Measure_Window_Borders();
+  // A resize that arrives while a pass runs (the pass itself resizing the window) is dropped:
+  // the running pass already reaches the sizes the nested one would.
+  void Form_Resize() override;
+
+ private:
+  void Layout_Pass();
+  double Graph_Step() const;
+
+  core::Window& window_;
+  core::FormModel& form_;
+  engine::MeterState& state_;
+  const settings::SettingsStore& store_;
+  core::Surface& panel_;
+  core::Surface& positionBar_;
+  LayoutHooks hooks_;
+  bool resizing_ = false;
+};
+
+}  // namespace display

@@ -1,0 +1,159 @@
+#include "recorder/recording_panel.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace recorder {
+namespace {
+
+constexpr const char* kNoFileLoaded = "No File Loaded";
+constexpr const char* kProgramTitle = "hv3 Zovoziv";
+
+}  // namespace
+
+bool Create_Empty_File(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  return std::fclose(f) == 0;
+}
+
+Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& state,
+                                 settings::SettingsStore& store, core::AudioDevice& audio,
+                                 core::Dialogs& dialogs, core::LayoutSink& layout, PanelHooks hooks)
+    : form_(form),
+      state_(state),
+      store_(store),
+      audio_(audio),
+      dialogs_(dialogs),
+      layout_(layout),
+      hooks_(std::move(hooks)) {
+  if (!hooks_.createEmptyFile) hooks_.createEmptyFile = Create_Empty_File;
+}
+
+bool Recording_Panel::Rec_Rule() const {
+  const settings::Settings& s = store_.settings;
+  return store_.session.CommPortNumber != 0 && (s.RecordingMode_Index == 1 || !s.SavePath.empty());
+}
+
+void Recording_Panel::mnuViewRecording_Click() {
+  settings::Settings& s = store_.settings;
+  s.RecordVisible = !s.RecordVisible;
+  const core::ControlId frame = form_.Id("fraRecord");
+  const core::ControlId bar = form_.Id("picFilePosition");
+  auto setHeight = [&](core::ControlId id, double height) {
+    const core::Control& c = form_.Get(id);
+    form_.Set_Geometry(id, c.left, c.top, c.width, height);
+  };
+  const bool shown = s.RecordVisible;
+  form_.Set_Enabled("mnuRecording", shown);
+  form_.Set_Checked("mnuViewRecording", shown);
+  setHeight(bar, shown ? kPositionBarHeight : 0);
+  form_.Set_Visible(bar, shown);
+  setHeight(frame, shown ? kFrameHeight : 0);
+  form_.Set_Visible(frame, shown);
+  form_.Set_Enabled(frame, shown);
+  if (!shown) {
+    for (const char* button : {"cmdRecord", "cmdStop", "cmdPlay", "cmdSave", "cmdLoad"}) {
+      form_.Set_Enabled(button, false);
+    }
+    audio_.Send("close WavFile", nullptr);
+    if (hooks_.closeRecordingFile) hooks_.closeRecordingFile();
+    form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
+    state_.RecordingSavable = false;
+  } else {
+    if (store_.session.CommPortNumber != 0) form_.Set_Enabled("cmdRecord", true);
+    for (const char* button : {"cmdStop", "cmdPlay", "cmdSave"}) form_.Set_Enabled(button, false);
+    form_.Set_Enabled("cmdLoad", true);
+    state_.RecordingSavable = false;
+    mnuRecSaveMode_Click(s.RecordingMode_Index);
+    form_.Set_ToolTip(form_.Id("lblRecordMode"), s.SavePath);
+    fileDialogFolder_ = s.SavePath;
+    if (s.AudioEnable) {
+      mnuRecAudioOn_Click();
+    } else {
+      mnuRecAudioOff_Click();
+    }
+    form_.Set_Visible("chkOveride", false);
+  }
+  layout_.Form_Resize();
+}
+
+void Recording_Panel::Set_Empty_State() {
+  for (const char* button : {"cmdStop", "cmdPlay", "cmdSave"}) form_.Set_Enabled(button, false);
+  form_.Set_Enabled("cmdLoad", true);
+  state_.RecordingSavable = false;
+  form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
+}
+
+void Recording_Panel::mnuRecAudioOn_Click() {
+  form_.Set_Checked("mnuRecAudioOn", true);
+  form_.Set_Checked("mnuRecAudioOff", false);
+  store_.settings.AudioEnable = true;
+  audio_.Send("close WavFile", nullptr);
+  Set_Empty_State();
+}
+
+void Recording_Panel::mnuRecAudioOff_Click() {
+  form_.Set_Checked("mnuRecAudioOn", false);
+  form_.Set_Checked("mnuRecAudioOff", true);
+  store_.settings.AudioEnable = false;
+  Set_Empty_State();
+  Check_Clock_File();
+}
+
+// Playback without audio runs on the silent clock file; say so now rather than at PLAY.
+void Recording_Panel::Check_Clock_File() {
+  std::error_code ec;
+  const std::filesystem::path clock(state_.ClockFilePath);
+  (void)std::filesystem::file_size(clock, ec);
+  if (!ec) return;
+  if (ec == std::errc::no_such_file_or_directory) {
+    dialogs_.Message_Box(
+        "The Dummy.mp3 file is missing. This should be located in the application directory.",
+        "File Not Found", core::MsgButtons::OK, core::MsgIcon::Exclamation);
+    return;
+  }
+  const std::string text =
+      "The Dummy.mp3 file could not be loaded for the following reason(s): \n" +
+      std::to_string(ec.value()) + ": '" + ec.message() + "'";
+  dialogs_.Message_Box(text, kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
+}
+
+void Recording_Panel::mnuRecSaveMode_Click(int index) {
+  static const char* const kModeNames[] = {"", "Manual", "Auto Name", "Auto Save", "Capture"};
+  if (index < 1 || index > 4) return;  // no such item
+  settings::Settings& s = store_.settings;
+  const bool devicePort = store_.session.CommPortNumber != 0;
+  const core::ControlId modeLabel = form_.Id("lblRecordMode");
+  form_.Check_Only("mnuRecSaveMode", index);
+  s.RecordingMode_Index = static_cast<std::int16_t>(index);
+  form_.Set_Caption(modeLabel, kModeNames[index]);
+  if (index == 1) {
+    form_.Set_ToolTip(modeLabel, "");
+    if (devicePort) form_.Set_Enabled("cmdRecord", true);
+    form_.Set_Enabled("cmdLoad", true);
+    form_.Set_Caption("cmdSave", "Save As");
+    return;
+  }
+  if (!s.SavePath.empty()) {
+    if (hooks_.closeRecordingFile) hooks_.closeRecordingFile();
+    if (!hooks_.createEmptyFile(s.SavePath + "temp.hvd")) s.SavePath.clear();
+    form_.Set_Enabled("cmdSave", true);
+    if (devicePort) form_.Set_Enabled("cmdRecord", true);
+    form_.Set_ToolTip(modeLabel, s.SavePath + "Date Time");
+  }
+  if (s.SavePath.empty()) form_.Set_Enabled("cmdRecord", false);
+  form_.Set_Enabled("cmdSave", true);
+  form_.Set_Caption("cmdSave", "DIR");
+}
+
+void Recording_Panel::Draw_Selection(core::Surface& bar) const {
+  bar.Cls();
+  bar.Set_ForeColor(kButtonShadow);
+  bar.Box(state_.SelectionStart, 0, state_.SelectionEnd, 100, std::nullopt, true);
+  bar.Set_CurrentX(state_.SelectionStart);
+}
+
+}  // namespace recorder

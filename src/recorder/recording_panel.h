@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/audio_device.h"
+#include "core/dialogs.h"
+#include "core/form_model.h"
+#include "core/sinks.h"
+#include "core/surface.h"
+#include "engine/meter_state.h"
+#include "settings/settings.h"
+
+namespace recorder {
+
+// What the panel needs from the recording-file owner and the file system.
+struct PanelHooks {
+  std::function<void()> closeRecordingFile;  // close RecordingFile (nothing when none is open)
+  // Creates (or truncates) an empty file; false when it cannot. The save-folder test uses it.
+  std::function<bool(const std::string& path)> createEmptyFile;
+};
+
+// Creates or truncates the file; false on failure.
+bool Create_Empty_File(const std::string& path);
+
+// The recording panel fraRecord: its view item, the audio choice and the save mode. Each of
+// these leaves the recorder's buttons in the Empty state (nothing to play or save).
+class Recording_Panel {
+ public:
+  static constexpr double kFrameHeight = 1215;
+  static constexpr double kPositionBarHeight = 300;
+  static constexpr core::OleColour kButtonShadow = 0x808080;
+
+  Recording_Panel(core::FormModel& form, engine::MeterState& state, settings::SettingsStore& store,
+                  core::AudioDevice& audio, core::Dialogs& dialogs, core::LayoutSink& layout,
+                  PanelHooks hooks);
+
+  void mnuViewRecording_Click();
+  void mnuRecAudioOn_Click();
+  void mnuRecAudioOff_Click();
+  void mnuRecSaveMode_Click(int index);
+
+  // REC may be offered: a device port in use, and Manual mode or a save folder set.
+  bool Rec_Rule() const;
+  // The selected play range on the position bar, as every layout pass redraws it.
+  void Draw_Selection(core::Surface& bar) const;
+  // The shared file dialog's initial folder, set when the panel is shown.
+  const std::string& File_Dialog_Folder() const { return fileDialogFolder_; }
+
+ private:
+  void Set_Empty_State();
+  void Check_Clock_File();
+
+  core::FormModel& form_;
+  engine::MeterState& state_;
+  settings::SettingsStore& store_;
+  core::AudioDevice& audio_;
+  core::Dialogs& dialogs_;
+  core::LayoutSink& layout_;
+  PanelHooks hooks_;
+  std::string fileDialogFolder_;
+};
+
+}  // namespace recorder
