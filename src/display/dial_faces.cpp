@@ -1,0 +1,61 @@
+#include "display/dial_faces.h"
+
+#include <cmath>
+
+namespace display {
+
+void Draw_Circular_Face(core::Surface& panel, const settings::Settings& s) {
+  const double cy = 600;
+  panel.Set_DrawWidth(1);
+  panel.Set_ForeColor(s.Dial_Color);
+  panel.Set_FillColor(s.Dial_Color);
+  panel.Set_FillStyle(core::FillStyle::Solid);
+  panel.Circle(0, cy, 575, s.Dial_Color);
+
+  panel.Set_ForeColor(s.Scale_Color);
+  panel.Set_FillColor(s.Scale_Color);
+  panel.Set_DrawWidth(3);
+  panel.Set_FillStyle(core::FillStyle::Transparent);
+  panel.Circle(0, cy, 35, s.Scale_Color);
+
+  panel.Set_DrawWidth(2);
+  panel.Circle(0, cy, 550, s.Scale_Color);
+
+  // Single-precision steps: the sum falls just short of a full turn after 40 ticks, so
+  // twelve o'clock is not drawn twice.
+  for (float t = 0; t <= 6.28318; t = static_cast<float>(t + 6.28318 / 40)) {
+    panel.Line(550 * std::sin(t), cy + 550 * std::cos(t), 575 * std::sin(t),
+               cy + 575 * std::cos(t));
+  }
+}
+
+void Draw_Traditional_Face(core::Surface& panel, const settings::Settings& s) {
+  const double up = 1.570795;
+  const double sweep = 1.9198606;
+  panel.Set_DrawWidth(1);
+  panel.Set_ForeColor(s.Panel_Color);
+  panel.Set_FillColor(s.Dial_Color);
+  panel.Set_FillStyle(core::FillStyle::Solid);
+  panel.Circle(0, 0, 1110, s.Panel_Color, -(up - sweep / 1.8), -(up + sweep / 1.8));
+
+  panel.Set_ForeColor(s.Panel_Color);
+  panel.Set_FillColor(s.Panel_Color);
+  panel.Circle(0, 0, 465, s.Panel_Color);
+
+  panel.Set_DrawWidth(2);
+  for (double r : {1020.0, 1070.0}) {
+    panel.Circle(0, 0, r, s.Scale_Color, up - sweep / 2, up + sweep / 10);
+    panel.Circle(0, 0, r, s.Scale_Color, up + 5.7595816 / 20, up + sweep / 2);
+  }
+
+  // Double precision with a small allowance, so the last tick lands on the scale's end.
+  int k = 0;
+  for (double t = up - sweep / 2; t <= up + sweep / 2 + 0.01; t += sweep / 40) {
+    const double r = k % 2 == 0 ? 1070 : 1040;
+    panel.Line(1020 * std::cos(t), 1020 * std::sin(t), r * std::cos(t), r * std::sin(t),
+               s.Scale_Color);
+    ++k;
+  }
+}
+
+}  // namespace display

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/meter_state.h"
+
+namespace display {
+
+// Panel coordinates: x -1000..1000 left to right, y -50..1200 bottom to top, square units.
+inline constexpr double kPanelScaleLeft = -1000;
+inline constexpr double kPanelScaleTop = 1200;
+inline constexpr double kPanelScaleWidth = 2000;
+inline constexpr double kPanelScaleHeight = -2000 / 1.6;
+
+// Pie-slice angles are passed negated, so an angle of exactly 0 would lose its radius.
+float CAng(float Ang);
+
+// The needle (or shadow) line for an angle in needle units, relative to the dial centre.
+engine::NeedleLineF Needle_Line(std::int32_t angle, double innerRadius, double outerRadius);
+
+// Knob pointer direction for a gain, radians counter-clockwise from +x.
+double Knob_Pointer_Angle(int gain);
+
+// The gain a left-button press at (x, y) in knob coordinates sets; nullopt on the vertical
+// through the centre (x = 0), where the direction is undefined.
+std::optional<int> Knob_Gain_From_Point(double x, double y);
+
+// A child box given in panel units (left, top, width, height; top measured upwards), in pixels
+// of a panel widthPx x heightPx.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PixelRect Panel_Child_Rect(int panelWidthPx, int panelHeightPx, double left, double top,
+                           double width, double height);
+
+}  // namespace display

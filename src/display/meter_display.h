@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/clock.h"
+#include "core/form_model.h"
+#include "core/sinks.h"
+#include "core/surface.h"
+#include "core/timers.h"
+#include "engine/meter_state.h"
+#include "settings/settings.h"
+
+namespace engine {
+class Meter_Engine;
+}
+
+namespace display {
+
+// Mouse buttons as the handlers receive them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+
+// The face of the instrument: panel, dial, needle, lamp, readouts, knob and clock, drawn on
+// three surfaces (the panel, and the knob and BD box that lie inside it).
+class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
+ public:
+  struct Surfaces {
+    core::Surface& panel;  // picMeterPanel
+    core::Surface& knob;   // picKnob
+    core::Surface& bd;     // picBD
+  };
+
+  Meter_Display(engine::MeterState& state, settings::SettingsStore& store, core::FormModel& form,
+                const core::Clock& clock, Surfaces surfaces);
+
+  // The engine is built after the display (it draws through it); the layout after both.
+  void Set_Engine(engine::Meter_Engine* engine) { engine_ = engine; }
+  void Set_Layout(core::LayoutSink* layout) { layout_ = layout; }
+
+  // The layout's pass tells the panel's size before it repaints: twips for the font and lamp
+  // sizes, pixels for the surfaces. Sets the panel's coordinates and pen, and sizes the knob
+  // and the BD box (the BD box in points).
+  void Set_Panel_Size(double widthTwips, double heightTwips, int widthPx, int heightPx);
+  double Panel_Width_Twips() const { return panelWidthTwips_; }
+  double Panel_Height_Twips() const { return panelHeightTwips_; }
+
+  void Draw_Panel();
+
+  // core::MeterDisplay
+  void Draw_Needle(std::int32_t angle) override;
+  void Remove_Needle() override;
+  void Update_LED(core::OleColour color) override;
+  void Update_BaseDisplay(const std::string& Text) override;
+  void Update_BdDisplay(const std::string& Text) override;
+  void Update_ModeDisplay() override;
+  void Update_SensKnob() override;
+
+  // core::DialTypeSwitch
+  void mnuViewDialType_Click(int Index) override;
+
+  // Mouse on the knob, in knob coordinates; press and move behave alike.
+  void picKnob_MouseDown(int button, int shift, double x, double y);
+  void picKnob_MouseMove(int button, int shift, double x, double y);
+  // Mouse on the BD box: a click switches counting, a long press resets the counter.
+  void picBD_MouseDown();
+  void picBD_MouseUp();
+
+  void Update_Clock(int hr, int Min, int Sec);
+  void tmrClock_Timer();
+  // tmrClock: 800 ms, enabled from the start.
+  void Wire_Clock_Timer(core::Timers& timers);
+
+ private:
+  void Knob_Mouse(int button, double x, double y);
+  void Draw_Line(const engine::NeedleLineF& line, double cy, core::OleColour colour);
+
+  engine::MeterState& state_;
+  settings::SettingsStore& store_;
+  core::FormModel& form_;
+  const core::Clock& clock_;
+  core::Surface& panel_;
+  core::Surface& knob_;
+  core::Surface& bd_;
+  engine::Meter_Engine* engine_ = nullptr;
+  core::LayoutSink* layout_ = nullptr;
+  double panelWidthTwips_ = 0;
+  double panelHeightTwips_ = 0;
+};
+
+}  // namespace display

@@ -1,0 +1,76 @@
+#include <cmath>
+
+#include "core/types.h"
+#include "display/meter_display.h"
+#include "engine/note_lamp.h"
+
+namespace display {
+
+namespace {
+constexpr const char* kFace = "Aerial";
+constexpr double kLampAngle = 0.239972;  // the needle's SET position, left of vertical
+}  // namespace
+
+void Meter_Display::Update_LED(core::OleColour color) {
+  const settings::Settings& s = store_.settings;
+  if (s.DialType_Index == 0) {
+    panel_.Set_DrawWidth(1);
+    panel_.Set_FillColor(color);
+    panel_.Set_FillStyle(core::FillStyle::Solid);
+    panel_.Circle(0, 600, 20, color);
+  } else if (s.DialType_Index == 1 || s.DialType_Index == 2) {
+    // The dot grows with the window.
+    panel_.Set_DrawWidth(core::Round_Half_Even(panelWidthTwips_ / 800));
+    panel_.PSet(-1060 * std::sin(kLampAngle), 1060 * std::cos(kLampAngle), color);
+  }
+  engine::Note_Lamp(state_, s, color);
+}
+
+// Each readout first prints a run of spaces where its text goes: opaque text cells erase the
+// previous value without a repaint.
+void Meter_Display::Update_BaseDisplay(const std::string& Text) {
+  panel_.Set_ForeColor(store_.settings.Text_Color);
+  panel_.Set_Font(kFace, panelWidthTwips_ * 0.004, true, false);
+  panel_.Set_CurrentX(-950);
+  panel_.Set_CurrentY(1150);
+  panel_.Print("        ");
+  panel_.Set_CurrentX(-950);
+  panel_.Set_CurrentY(1150);
+  panel_.Print(Text);
+}
+
+void Meter_Display::Update_BdDisplay(const std::string& Text) {
+  bd_.Set_ForeColor(state_.BdCounting ? store_.settings.Text_Color : state_.BdDimColour);
+  bd_.Set_Font(kFace, bd_.ScaleHeight() - 3, false, false);
+  bd_.Set_CurrentX(2);
+  bd_.Set_CurrentY(1.5);
+  bd_.Print("         ");
+  bd_.Set_CurrentX(2);
+  bd_.Set_CurrentY(1.5);
+  bd_.Print(Text);
+}
+
+void Meter_Display::Update_ModeDisplay() {
+  const std::int16_t dial = store_.settings.DialType_Index;
+  panel_.Set_ForeColor(state_.ModeColour);
+  panel_.Set_Font(kFace, panelWidthTwips_ * 0.001, true, false);
+  double centreX = 0;
+  double top = 0;
+  if (dial == 0) {
+    centreX = -800;
+    top = 600;
+  } else if (dial == 1 || dial == 2) {
+    top = panel_.ScaleHeight() + panel_.ScaleTop() + 300;
+  } else {
+    return;
+  }
+  const std::string blank(23, ' ');
+  panel_.Set_CurrentX(centreX - panel_.TextWidth(blank) / 2);
+  panel_.Set_CurrentY(top);
+  panel_.Print(blank);
+  panel_.Set_CurrentX(centreX - panel_.TextWidth(state_.ModeText) / 2);
+  panel_.Set_CurrentY(top);
+  panel_.Print(state_.ModeText);
+}
+
+}  // namespace display

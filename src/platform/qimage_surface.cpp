@@ -1,0 +1,272 @@
+#include "platform/qimage_surface.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr double kTurn = 6.283185307179586;
+
+double Wrap_Turn(double angle) {
+  double a = std::fmod(angle, kTurn);
+  if (a < 0) a += kTurn;
+  return a;
+}
+
+double Degrees(double radians) { return radians * 360.0 / kTurn; }
+
+// Geometry is drawn aliased: overdrawing in the colour beneath must leave no trace.
+void Prepare(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+}  // namespace
+
+QColor QImage_Surface::To_QColor(core::OleColour colour) {
+  return QColor(core::Get_Red(colour), core::Get_Green(colour), core::Get_Blue(colour));
+}
+
+QImage_Surface::QImage_Surface(int widthPx, int heightPx, double devicePixelRatio,
+                               double logicalDpi)
+    : width_(widthPx < 1 ? 1 : widthPx), height_(heightPx < 1 ? 1 : heightPx),
+      dpr_(devicePixelRatio > 0 ? devicePixelRatio : 1), dpi_(logicalDpi > 0 ? logicalDpi : 96) {
+  Rebuild();
+}
+
+void QImage_Surface::Rebuild() {
+  const int w = static_cast<int>(std::lround(width_ * dpr_));
+  const int h = static_cast<int>(std::lround(height_ * dpr_));
+  image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
+  // Fonts sized in points come out at the screen's size on the device pixels.
+  const int dotsPerMeter = static_cast<int>(std::lround(dpi_ * dpr_ / 0.0254));
+  image_.setDotsPerMeterX(dotsPerMeter);
+  image_.setDotsPerMeterY(dotsPerMeter);
+  image_.fill(To_QColor(back_));
+  if (pointsMode_) Set_ScaleMode_Points();
+  if (onResize_) onResize_();
+  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+}
+
+void QImage_Surface::Set_Device_Pixel_Ratio(double ratio) {
+  if (ratio <= 0 || ratio == dpr_) return;
+  dpr_ = ratio;
+  // Until the owner repaints at the new resolution, show the old picture scaled.
+  const QImage old = image_;
+  Rebuild();
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(image_.rect()), old);
+}
+
+void QImage_Surface::Set_Logical_Dpi(double dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  Rebuild();
+}
+
+void QImage_Surface::Set_Size_Pixels(int width, int height) {
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  Rebuild();
+}
+
+void QImage_Surface::Set_Scale(double left, double top, double width, double height) {
+  pointsMode_ = false;
+  left_ = left;
+  top_ = top;
+  scaleW_ = width == 0 ? 1 : width;
+  scaleH_ = height == 0 ? 1 : height;
+}
+
+void QImage_Surface::Set_ScaleMode_Points() {
+  pointsMode_ = true;
+  left_ = 0;
+  top_ = 0;
+  scaleW_ = width_ * 72.0 / dpi_;
+  scaleH_ = height_ * 72.0 / dpi_;
+}
+
+QPointF QImage_Surface::To_Device(double x, double y) const {
+  return {(x - left_) / scaleW_ * image_.width(), (y - top_) / scaleH_ * image_.height()};
+}
+
+QPointF QImage_Surface::To_User(QPointF logicalPx) const {
+  return {left_ + logicalPx.x() / width_ * scaleW_, top_ + logicalPx.y() / height_ * scaleH_};
+}
+
+void QImage_Surface::Damage(const QRectF& deviceRect, double margin) {
+  if (!onDamage_) return;
+  const QRectF grown = deviceRect.adjusted(-margin, -margin, margin, margin);
+  const QRect logical(static_cast<int>(std::floor(grown.left() / dpr_)),
+                      static_cast<int>(std::floor(grown.top() / dpr_)),
+                      static_cast<int>(std::ceil(grown.width() / dpr_)) + 2,
+                      static_cast<int>(std::ceil(grown.height() / dpr_)) + 2);
+  const QRect clipped = logical & QRect(0, 0, width_, height_);
+  if (!clipped.isEmpty()) onDamage_(clipped);
+}
+
+void QImage_Surface::Set_BackColor(core::OleColour colour) {
+  back_ = colour;
+  image_.fill(To_QColor(back_));
+  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+}
+
+void QImage_Surface::Cls() {
+  image_.fill(To_QColor(back_));
+  currentX_ = left_;
+  currentY_ = top_;
+  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+}
+
+void QImage_Surface::Line(double x1, double y1, double x2, double y2,
+                          std::optional<core::OleColour> colour) {
+  const QPointF a = To_Device(x1, y1);
+  const QPointF b = To_Device(x2, y2);
+  {
+    QPainter p(&image_);
+    Prepare(p);
+    p.setPen(QPen(To_QColor(colour.value_or(fore_)), Pen_Px(), Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawLine(a, b);
+  }
+  currentX_ = x2;
+  currentY_ = y2;
+  Damage(QRectF(a, b).normalized(), Pen_Px());
+}
+
+void QImage_Surface::Box(double x1, double y1, double x2, double y2,
+                         std::optional<core::OleColour> colour, bool filled) {
+  const QRectF r = QRectF(To_Device(x1, y1), To_Device(x2, y2)).normalized();
+  const QColor c = To_QColor(colour.value_or(fore_));
+  {
+    QPainter p(&image_);
+    Prepare(p);
+    if (filled) {
+      p.fillRect(r, c);
+    } else {
+      p.setPen(QPen(c, Pen_Px(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r);
+    }
+  }
+  currentX_ = x2;
+  currentY_ = y2;
+  Damage(r, Pen_Px());
+}
+
+void QImage_Surface::Circle(double x, double y, double radius,
+                            std::optional<core::OleColour> colour, std::optional<double> start,
+                            std::optional<double> end) {
+  const QPointF c = To_Device(x, y);
+  // The radius is measured along x, so a circle stays round whatever the scale.
+  const double r = std::abs(radius / scaleW_ * image_.width());
+  const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+  QPainter p(&image_);
+  Prepare(p);
+  p.setPen(QPen(To_QColor(colour.value_or(fore_)), Pen_Px(), Qt::SolidLine, Qt::RoundCap,
+                Qt::RoundJoin));
+  const QBrush brush = fillStyle_ == core::FillStyle::Solid ? QBrush(To_QColor(fill_))
+                                                            : QBrush(Qt::NoBrush);
+  if (!start && !end) {
+    p.setBrush(brush);
+    p.drawEllipse(box);
+  } else {
+    const double s = start.value_or(0);
+    const double e = end.value_or(kTurn);
+    const double from = Wrap_Turn(std::abs(s));
+    double span = Wrap_Turn(std::abs(e)) - from;
+    if (span <= 0) span += kTurn;
+    // Counter-clockwise in user coordinates; the device's y runs down, so mirror as needed.
+    const double sx = scaleW_ > 0 ? 1 : -1;
+    const double sy = scaleH_ > 0 ? 1 : -1;
+    const double fromDeg = Degrees(std::atan2(-sy * std::sin(from), sx * std::cos(from)));
+    const double spanDeg = -sx * sy * Degrees(span);
+    QPainterPath path;
+    if (s < 0 && e < 0) {
+      path.moveTo(c);
+      path.arcTo(box, fromDeg, spanDeg);
+      path.closeSubpath();
+      p.setBrush(brush);
+      p.drawPath(path);
+    } else {
+      path.arcMoveTo(box, fromDeg);
+      path.arcTo(box, fromDeg, spanDeg);
+      if (e < 0) path.lineTo(c);
+      if (s < 0) {
+        path.moveTo(c);
+        QPainterPath startPoint;
+        startPoint.arcMoveTo(box, fromDeg);
+        path.lineTo(startPoint.currentPosition());
+      }
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(path);
+    }
+  }
+  currentX_ = x;
+  currentY_ = y;
+  Damage(box, Pen_Px());
+}
+
+void QImage_Surface::PSet(double x, double y, std::optional<core::OleColour> colour) {
+  const QPointF c = To_Device(x, y);
+  const double d = Pen_Px();
+  const QColor q = To_QColor(colour.value_or(fore_));
+  {
+    QPainter p(&image_);
+    Prepare(p);
+    if (d <= 1.5) {
+      p.fillRect(QRect(static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y())),
+                       1, 1),
+                 q);
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(q);
+      p.drawEllipse(c, d / 2, d / 2);
+    }
+  }
+  currentX_ = x;
+  currentY_ = y;
+  Damage(QRectF(c, c), d);
+}
+
+void QImage_Surface::Print(std::string_view text) {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetricsF fm(font_, &image_);
+  const QPointF at = To_Device(currentX_, currentY_);
+  const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
+  {
+    QPainter p(&image_);
+    Prepare(p);
+    if (!fontTransparent_) p.fillRect(cell, To_QColor(back_));
+    p.setFont(font_);
+    p.setPen(To_QColor(fore_));
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+  }
+  // As after a line of text: the next one starts below, at the left edge.
+  currentX_ = left_;
+  currentY_ += fm.height() / image_.height() * scaleH_;
+  Damage(cell, 2);
+}
+
+double QImage_Surface::TextWidth(std::string_view text) const {
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetricsF fm(font_, &image_);
+  return fm.horizontalAdvance(s) / image_.width() * std::abs(scaleW_);
+}
+
+void QImage_Surface::Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) {
+  font_ = QFont(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
+  font_.setPointSizeF(sizePoints > 0.5 ? sizePoints : 0.5);
+  font_.setBold(bold);
+  font_.setItalic(italic);
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <functional>
+
+#include "core/surface.h"
+
+namespace platform {
+
+// core::Surface on a retained image at device resolution: what is drawn stays until it is
+// overdrawn. Lines, circles and dots are drawn without anti-aliasing, so that painting a shape
+// again in the colour beneath it removes it exactly (the needle's erase relies on this).
+class QImage_Surface : public core::Surface {
+ public:
+  explicit QImage_Surface(int widthPx = 1, int heightPx = 1, double devicePixelRatio = 1.0,
+                          double logicalDpi = 96.0);
+
+  // A new ratio keeps the logical size and shows the old content scaled until the owner
+  // repaints; a new DPI (the unit of points and font sizes) leaves only the back colour.
+  void Set_Device_Pixel_Ratio(double ratio);
+  void Set_Logical_Dpi(double dpi);
+  double Device_Pixel_Ratio() const { return dpr_; }
+  double Logical_Dpi() const { return dpi_; }
+
+  const QImage& Image() const { return image_; }
+  // A point in logical pixels of the surface, in its user coordinates.
+  QPointF To_User(QPointF logicalPx) const;
+  // Told of each changed area in logical pixels, and of each change of size.
+  void Set_Damage_Handler(std::function<void(const QRect&)> handler) { onDamage_ = std::move(handler); }
+  void Set_Resize_Handler(std::function<void()> handler) { onResize_ = std::move(handler); }
+
+  void Set_Size_Pixels(int width, int height) override;
+  int Width_Pixels() const override { return width_; }
+  int Height_Pixels() const override { return height_; }
+
+  void Set_Scale(double left, double top, double width, double height) override;
+  void Set_ScaleMode_Points() override;
+  double ScaleLeft() const override { return left_; }
+  double ScaleTop() const override { return top_; }
+  double ScaleWidth() const override { return scaleW_; }
+  double ScaleHeight() const override { return scaleH_; }
+
+  void Set_BackColor(core::OleColour colour) override;
+  core::OleColour BackColor() const override { return back_; }
+  void Cls() override;
+
+  void Set_ForeColor(core::OleColour colour) override { fore_ = colour; }
+  core::OleColour ForeColor() const override { return fore_; }
+  void Set_DrawWidth(int pixels) override { drawWidth_ = pixels < 1 ? 1 : pixels; }
+  int DrawWidth() const override { return drawWidth_; }
+  void Set_FillStyle(core::FillStyle style) override { fillStyle_ = style; }
+  void Set_FillColor(core::OleColour colour) override { fill_ = colour; }
+
+  using core::Surface::Circle;
+  using core::Surface::Line;
+  using core::Surface::PSet;
+  void Line(double x1, double y1, double x2, double y2,
+            std::optional<core::OleColour> colour) override;
+  void Box(double x1, double y1, double x2, double y2, std::optional<core::OleColour> colour,
+           bool filled) override;
+  void Circle(double x, double y, double radius, std::optional<core::OleColour> colour,
+              std::optional<double> start, std::optional<double> end) override;
+  void PSet(double x, double y, std::optional<core::OleColour> colour) override;
+
+  void Set_CurrentX(double x) override { currentX_ = x; }
+  void Set_CurrentY(double y) override { currentY_ = y; }
+  double CurrentX() const override { return currentX_; }
+  double CurrentY() const override { return currentY_; }
+  void Print(std::string_view text) override;
+  double TextWidth(std::string_view text) const override;
+  void Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) override;
+  void Set_FontTransparent(bool transparent) override { fontTransparent_ = transparent; }
+
+  static QColor To_QColor(core::OleColour colour);
+
+ private:
+  void Rebuild();
+  QPointF To_Device(double x, double y) const;
+  double Pen_Px() const { return drawWidth_ * dpr_; }
+  void Damage(const QRectF& deviceRect, double margin);
+
+  int width_ = 1, height_ = 1;
+  double dpr_ = 1, dpi_ = 96;
+  QImage image_;
+  double left_ = 0, top_ = 0, scaleW_ = 1, scaleH_ = 1;
+  bool pointsMode_ = false;
+  core::OleColour back_ = 0xFFFFFF;
+  core::OleColour fore_ = 0;
+  core::OleColour fill_ = 0;
+  core::FillStyle fillStyle_ = core::FillStyle::Transparent;
+  int drawWidth_ = 1;
+  double currentX_ = 0, currentY_ = 0;
+  QFont font_;
+  bool fontTransparent_ = false;
+  std::function<void(const QRect&)> onDamage_;
+  std::function<void()> onResize_;
+};
+
+}  // namespace platform
