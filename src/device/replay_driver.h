@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/audio_device.h"
+#include "core/form_model.h"
+#include "core/sinks.h"
+#include "core/virtual_time.h"
+#include "device/device_info.h"
+#include "device/input_reception.h"
+#include "device/stream_port.h"
+#include "engine/headless_display.h"
+#include "engine/meter_engine.h"
+#include "engine/meter_state.h"
+#include "settings/settings.h"
+
+namespace device {
+
+// What a replay may change from the settings defaults.
+struct Replay_Options {
+  std::string model = "40";
+  int dial = 1;
+  int gain = 8;
+  int bodyMotion = 2;
+  int lag = 2;
+  bool needleBd = true;
+  bool bdCounting = false;
+  bool freeze = false;
+  int switchMode = 1;
+  int burst = 1;  // frames per receive event
+};
+
+inline constexpr std::int64_t kFrameIntervalMs = 20;
+
+// End (one past) of the receive event that starts at `from`: just after the burst-th carriage
+// return, or the end of the stream when fewer remain.
+std::size_t Next_Event_End(std::string_view stream, std::size_t from, int burst);
+
+// Runs the live receive road on a captured byte stream: the main window as it stands after its
+// load, a recording started without audio, then one receive event every burst x 20 ms of a
+// virtual clock, each preceded by the timers due by then.
+class Replay_Driver {
+ public:
+  explicit Replay_Driver(const Replay_Options& options);
+
+  // The pieces a caller may build its own sinks on before Start.
+  engine::MeterState& State() { return state_; }
+  settings::SettingsStore& Store() { return store_; }
+  core::VirtualClock& Clock() { return clock_; }
+  core::FormModel& Form() { return form_; }
+  const DeviceInfo& Info() const { return info_; }
+
+  // Builds the engine and the receive handler on these sinks (no display: a headless one) and
+  // sets the start state.
+  void Start(core::RecordWriter& writer, core::MeterDisplay* display = nullptr,
+             core::GraphSink* graph = nullptr);
+  engine::Meter_Engine& Engine() { return *engine_; }
+  // Every receive event of the stream, in order; the stream must outlive the call.
+  void Run(std::string_view stream);
+  std::int64_t Events() const { return events_; }
+
+ private:
+  class Silent_Audio : public core::AudioDevice {
+   public:
+    int Send(std::string_view, std::string*) override { return 1; }
+  };
+
+  void Start_Recording(core::MeterDisplay& display);
+
+  Replay_Options options_;
+  engine::MeterState state_;
+  settings::SettingsStore store_;
+  DeviceInfo info_;
+  core::VirtualClock clock_;
+  core::FormModel form_;
+  engine::Headless_Display headless_;
+  StreamPort port_;
+  Silent_Audio audio_;
+  std::optional<engine::Meter_Engine> engine_;
+  std::optional<Input_Reception> reception_;
+  std::int64_t events_ = 0;
+};
+
+}  // namespace device

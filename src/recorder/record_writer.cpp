@@ -1,0 +1,81 @@
+#include "recorder/record_writer.h"
+
+#include <limits>
+
+namespace recorder {
+
+namespace {
+constexpr std::uint8_t kFrozenBit = 4;
+constexpr std::uint8_t kBdCountingBit = 8;
+constexpr int kDialShift = 5;
+constexpr std::int32_t kSamplesPerSecond = 50;
+constexpr std::int64_t kFrameMs = 20;
+}  // namespace
+
+std::uint8_t Lamp_Code(core::OleColour lamp, const settings::Settings& s) {
+  const core::OleColour order[] = {s.Dial_Color, s.LED_Set_Color, s.LED_BM_Color, s.LED_Lag_Color};
+  for (std::uint8_t code = 0; code < 4; ++code) {
+    if (lamp == order[code]) return code;
+  }
+  return 0;
+}
+
+std::optional<std::int32_t> Record_Time_Ms(const engine::MeterState& state, bool audioEnable) {
+  std::int64_t t = 0;
+  if (!audioEnable) {
+    t = std::int64_t{state.SampleCount} * kFrameMs;
+  } else {
+    std::int64_t c = 0;
+    if (state.SampleCount == 1) {
+      const auto last = state.Work.LastSecondSamples;
+      c = last < kSamplesPerSecond ? -10 : last > kSamplesPerSecond ? 10 : 0;
+    }
+    t = std::int64_t{state.AudioSecond} * 1000 + (std::int64_t{state.SampleCount} - 1) * kFrameMs + c;
+    if (t < 0) t = 0;
+  }
+  if (t > std::numeric_limits<std::int32_t>::max() || t < 0) return std::nullopt;
+  return static_cast<std::int32_t>(t);
+}
+
+void Record_Writer::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
+  const settings::Settings& s = store_.settings;
+  core::SessionRecord& r = state_.CurrentRecord;
+
+  // A tag number past 65535 is stored modulo 65536, so that the record is still written.
+  if (state_.TagPending) {
+    const auto tag = static_cast<std::uint32_t>(state_.TagNumber);
+    r.TagLow = static_cast<std::uint8_t>(tag & 0xFF);
+    r.TagHigh = static_cast<std::uint8_t>((tag >> 8) & 0xFF);
+    r.TagMark = core::kTagMarkByte;
+    state_.TagPending = false;
+  } else {
+    r.TagLow = r.TagHigh = r.TagMark = 0;
+  }
+
+  if (s.Gain < 0 || s.Gain > 255 || s.DialType_Index < 0 || s.DialType_Index > 7) return;
+  r.Raw = static_cast<std::uint16_t>(static_cast<std::uint32_t>(state_.Reading) & 0xFFFF);
+  r.Needle = needle;
+  r.Gain = static_cast<std::uint8_t>(s.Gain);
+  r.FrameCode = frameCode;
+
+  r.Flags = static_cast<std::uint8_t>(Lamp_Code(state_.LedColour, s) |
+                                      (state_.NeedleFrozen ? kFrozenBit : 0) |
+                                      (state_.BdCounting ? kBdCountingBit : 0) |
+                                      s.DialType_Index << kDialShift);
+
+  const auto time = Record_Time_Ms(state_, s.AudioEnable);
+  if (!time) return;
+  r.TimeMs = *time;
+
+  if (!file_.Write(state_.RecordNumber, r)) return;
+
+  if (s.AudioEnable) {
+    // A second that never ends (the audio stalled) must not make the count overflow.
+    state_.Work.LastSecondSamples = static_cast<std::int16_t>(
+        state_.SampleCount > std::numeric_limits<std::int16_t>::max() ? std::numeric_limits<std::int16_t>::max()
+                                                                       : state_.SampleCount);
+  }
+  ++state_.RecordNumber;
+}
+
+}  // namespace recorder

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/session_record.h"
+#include "core/sinks.h"
+#include "engine/meter_state.h"
+#include "recorder/recording_file.h"
+#include "settings/settings.h"
+
+namespace recorder {
+
+// The alert lamp as a flag code: the first of Dial_Color (0), LED_Set_Color (1), LED_BM_Color
+// (2), LED_Lag_Color (3) equal to the colour; 0 when none is.
+std::uint8_t Lamp_Code(core::OleColour lamp, const settings::Settings& settings);
+
+// Time stamp of the sample being written, or nothing when it does not fit 32 bits. Audio off:
+// SampleCount x 20. Audio on: re-anchored to the audio second, with the first sample of a
+// second moved by 10 ms toward the previous second's sample count; never negative.
+std::optional<std::int32_t> Record_Time_Ms(const engine::MeterState& state, bool audioEnable);
+
+// Appends one record per drawn sample while recording.
+class Record_Writer : public core::RecordWriter {
+ public:
+  Record_Writer(engine::MeterState& state, const settings::SettingsStore& store,
+                Recording_File& file)
+      : state_(state), store_(store), file_(file) {}
+
+  // A value that does not fit its field or a refused write ends here: no record, and
+  // RecordNumber stays.
+  void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
+
+ private:
+  engine::MeterState& state_;
+  const settings::SettingsStore& store_;
+  Recording_File& file_;
+};
+
+}  // namespace recorder

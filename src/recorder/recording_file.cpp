@@ -1,0 +1,149 @@
+#include "recorder/recording_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+
+#include "core/types.h"
+
+namespace recorder {
+
+namespace {
+constexpr std::int64_t kRecordBytes = core::kRecordBytes;
+
+std::int64_t Offset_Of(std::int32_t n) { return (static_cast<std::int64_t>(n) - 1) * kRecordBytes; }
+
+bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t offset) {
+  while (size > 0) {
+    const ssize_t done = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    size -= static_cast<std::size_t>(done);
+    offset += done;
+  }
+  return true;
+}
+}  // namespace
+
+std::int32_t Record_Count_For_Length(std::int64_t bytes) {
+  if (bytes <= 0) return 0;
+  const double records = static_cast<double>(bytes) / kRecordBytes;
+  if (records >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return core::Round_Half_Even(records);
+}
+
+Recording_File::Recording_File() {
+  pending_.reserve(static_cast<std::size_t>(kPendingRecords * kRecordBytes));
+  cache_.reserve(static_cast<std::size_t>(kCachedRecords * kRecordBytes));
+}
+
+Recording_File::~Recording_File() { Close(); }
+
+bool Recording_File::Create(const std::string& path) {
+  Close();
+  ::unlink(path.c_str());
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) return false;
+  mode_ = Mode::ReadWrite;
+  path_ = path;
+  return true;
+}
+
+bool Recording_File::Open(const std::string& path, Mode mode) {
+  Close();
+  const int flags = (mode == Mode::ReadWrite ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC;
+  fd_ = ::open(path.c_str(), flags, 0644);
+  if (fd_ < 0) return false;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  mode_ = mode;
+  path_ = path;
+  return true;
+}
+
+bool Recording_File::Close() {
+  if (fd_ < 0) return true;
+  const bool flushed = Flush();
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  pending_.clear();
+  cache_.clear();
+  const bool ok = flushed && closed && !writeFailed_;
+  writeFailed_ = false;
+  return ok;
+}
+
+bool Recording_File::Flush() {
+  if (pending_.empty()) return true;
+  const bool ok = Write_All(fd_, pending_.data(), pending_.size(), Offset_Of(pendingFirst_));
+  pending_.clear();
+  if (!ok) writeFailed_ = true;
+  return ok;
+}
+
+bool Recording_File::Write(std::int32_t n, const core::SessionRecord& record) {
+  if (fd_ < 0 || mode_ != Mode::ReadWrite || n < 1) return false;
+  const auto pendingCount = static_cast<std::int32_t>(pending_.size() / kRecordBytes);
+  const bool follows = !pending_.empty() && n == pendingFirst_ + pendingCount;
+  if (!follows || pendingCount >= kPendingRecords) {
+    if (!Flush()) return false;
+    pendingFirst_ = n;
+  }
+  const auto bytes = core::Encode_Record(record);
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  cache_.clear();
+  return true;
+}
+
+std::optional<core::SessionRecord> Recording_File::Read(std::int32_t n) {
+  if (fd_ < 0 || n < 1) return std::nullopt;
+  const auto cachedCount = static_cast<std::int32_t>(cache_.size() / kRecordBytes);
+  const bool partial = cache_.size() % kRecordBytes != 0;
+  if (n < cacheFirst_ || n >= cacheFirst_ + cachedCount + (partial ? 1 : 0)) {
+    Flush();
+    cache_.resize(static_cast<std::size_t>(kCachedRecords * kRecordBytes));
+    ssize_t got = 0;
+    do {
+      got = ::pread(fd_, cache_.data(), cache_.size(), static_cast<off_t>(Offset_Of(n)));
+    } while (got < 0 && errno == EINTR);
+    cache_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    cacheFirst_ = n;
+    if (cache_.empty()) return std::nullopt;
+  }
+  std::uint8_t bytes[core::kRecordBytes] = {};
+  const std::size_t at = static_cast<std::size_t>(n - cacheFirst_) * kRecordBytes;
+  for (std::size_t i = 0; i < sizeof bytes && at + i < cache_.size(); ++i) bytes[i] = cache_[at + i];
+  return core::Decode_Record(bytes);
+}
+
+std::int64_t Recording_File::Length() {
+  if (fd_ < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return -1;
+  std::int64_t length = info.st_size;
+  if (!pending_.empty()) {
+    const std::int64_t pendingEnd = Offset_Of(pendingFirst_) + static_cast<std::int64_t>(pending_.size());
+    if (pendingEnd > length) length = pendingEnd;
+  }
+  return length;
+}
+
+std::int32_t Recording_File::RecordCount() { return Record_Count_For_Length(Length()); }
+
+std::int32_t Recording_File::DurationMs() {
+  const std::int32_t count = RecordCount();
+  if (count < 1) return 0;
+  const auto last = Read(count);
+  return last ? last->TimeMs : 0;
+}
+
+}  // namespace recorder

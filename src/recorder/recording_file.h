@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/session_record.h"
+
+namespace recorder {
+
+// A file length in records: length / 16 rounded to nearest, ties to even (40 bytes give 2,
+// 56 give 4).
+std::int32_t Record_Count_For_Length(std::int64_t bytes);
+
+// The one open recording file: 16-byte records, record n at byte (n - 1) * 16. Writes in
+// record order are gathered in memory and written in blocks, so a long session costs one
+// system call per few thousand samples; anything that reads or measures the file writes
+// them out first.
+class Recording_File {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+
+  Recording_File();
+  ~Recording_File();
+  Recording_File(const Recording_File&) = delete;
+  Recording_File& operator=(const Recording_File&) = delete;
+
+  // Deletes the file if it exists and opens it empty for reading and writing.
+  bool Create(const std::string& path);
+  bool Open(const std::string& path, Mode mode);
+  // Writes out what is pending; false when that failed (the file is closed either way).
+  bool Close();
+  bool Is_Open() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+
+  // Record n from 1. Write fails on a read-only or closed file, or n < 1.
+  bool Write(std::int32_t n, const core::SessionRecord& record);
+  // Record n; bytes past the end of the file read as 0, and a record wholly past the end,
+  // n < 1 or a closed file give nothing.
+  std::optional<core::SessionRecord> Read(std::int32_t n);
+  // Writes out what is pending; false when the system refused it (Close reports it too).
+  bool Flush();
+
+  std::int64_t Length();  // bytes, pending records included; -1 when closed
+  std::int32_t RecordCount();
+  // TimeMs of the last record (record RecordCount); 0 for an empty file.
+  std::int32_t DurationMs();
+
+ private:
+  static constexpr std::int32_t kPendingRecords = 4096;
+  static constexpr std::int32_t kCachedRecords = 4096;
+
+  int fd_ = -1;
+  Mode mode_ = Mode::ReadOnly;
+  std::string path_;
+  std::vector<std::uint8_t> pending_;  // records pendingFirst_, pendingFirst_ + 1, ...
+  std::int32_t pendingFirst_ = 0;
+  std::vector<std::uint8_t> cache_;  // records cacheFirst_, ... as last read
+  std::int32_t cacheFirst_ = 0;
+  bool writeFailed_ = false;
+};
+
+}  // namespace recorder
