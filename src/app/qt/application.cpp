@@ -1,0 +1,99 @@
+#include "app/qt/application.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include "app/qt/about_box.h"
+#include "app/qt/application_parts.h"
+
+namespace app {
+namespace {
+
+Platform Platform_Of(Application::Parts& p) {
+  return Platform{p.clock,          p.timers,    p.events,    p.dialogs,       p.window,
+                  p.splash,         p.serial,    p.audio,     p.programs,      p.documents,
+                  p.picMeterPanel,  p.picKnob,   p.picBD,     p.picGraph,      p.picFilePosition};
+}
+
+MouseAction Shell_Action(platform::Mouse_Action action) {
+  switch (action) {
+    case platform::Mouse_Action::Down:
+      return MouseAction::Down;
+    case platform::Mouse_Action::Move:
+      return MouseAction::Move;
+    case platform::Mouse_Action::Up:
+      break;
+  }
+  return MouseAction::Up;
+}
+
+}  // namespace
+
+Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
+    : splash(&splashWidget, splashWidget.Info()),
+      window(&mainWidget, mainWidget.menuBar()),
+      serial(std::move(ports)),
+      main(Platform_Of(*this), store, std::move(appFolder)),
+      binding(main.Form(), window),
+      keys(&mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); }, [this] { main.Form_KeyUp(); }),
+      signalWatch([this] { main.Request_Close(true); }) {
+  dialogs.Set_Parent(&mainWidget);
+
+  platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph, &picFilePosition};
+  const char* names[] = {"picMeterPanel", "picKnob", "picBD", "picGraph", "picFilePosition"};
+  binding.Build(&mainWidget, mainWidget.menuBar(), mainWidget.Client(),
+                [&](const core::Control& c, QWidget*) -> platform::Picture {
+                  for (std::size_t i = 0; i < std::size(names); ++i) {
+                    if (c.name == names[i]) return {nullptr, surfaces[i]};
+                  }
+                  return {};
+                });
+
+  // Every path from the Qt windows into the main window.
+  binding.Set_Input({
+      [this](const core::Control& c) { main.Click(c.name, c.index); },
+      [this](const core::Control& c, platform::Mouse_Action action, int button, double x, double y) {
+        main.Mouse(c.name, Shell_Action(action), button, x, y);
+      },
+  });
+  window.Set_On_Resize([this] { main.Form_Resize(); });
+  window.Set_On_Metrics_Changed([this] {
+    binding.Apply_All();
+    main.Measure_Window_Borders_And_Resize();
+  });
+  mainWidget.Set_On_Close([this] { main.Request_Close(false); });
+  main.Set_About_Handler([this] {
+    About_Box box(main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
+    box.exec();
+  });
+  main.Set_Quit_Handler([this] {
+    quit = true;
+    mainWidget.hide();
+    splashWidget.hide();
+    QCoreApplication::exit(0);
+  });
+}
+
+Application::Application(std::string appFolder, platform::Port_Table ports)
+    : parts_(std::make_unique<Parts>(std::move(appFolder), std::move(ports))) {}
+
+Application::~Application() = default;
+
+bool Application::Start() {
+  Parts& p = *parts_;
+  p.main.Main([&p] {
+    if (!p.quit) p.mainWidget.show();
+  });
+  return !p.quit;
+}
+
+int Application::Run() {
+  if (!Start()) return 0;
+  return QApplication::exec();
+}
+
+Main_Window& Application::Window() { return parts_->main; }
+Main_Form_Window& Application::Main_Widget() { return parts_->mainWidget; }
+Splash_Window& Application::Splash_Widget() { return parts_->splashWidget; }
+
+}  // namespace app

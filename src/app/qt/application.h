@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/port_table.h"
+
+namespace app {
+
+class Main_Window;
+class Main_Form_Window;
+class Splash_Window;
+
+// The whole program: builds every object, hands each its collaborators, and wires the Qt
+// windows to the headless main window in one place.
+class Application {
+ public:
+  Application(std::string appFolder, platform::Port_Table ports);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Shows the splash, loads and shows the main window. False when the program already closed
+  // during the load (a signal, or the window closed while it loaded).
+  bool Start();
+  // Start, then the event loop until the shutdown has run.
+  int Run();
+
+  Main_Window& Window();
+  Main_Form_Window& Main_Widget();
+  Splash_Window& Splash_Widget();
+  struct Parts;
+  Parts& Objects() { return *parts_; }
+
+ private:
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace app

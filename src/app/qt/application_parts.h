@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "app/qt/application.h"
+#include "app/qt/desktop_links.h"
+#include "app/qt/key_preview.h"
+#include "app/qt/main_form_window.h"
+#include "app/qt/null_audio_device.h"
+#include "app/qt/signal_watch.h"
+#include "app/qt/splash_window.h"
+#include "app/shell/main_window.h"
+#include "platform/qimage_surface.h"
+#include "platform/qt_clock.h"
+#include "platform/qt_dialogs.h"
+#include "platform/qt_event_pump.h"
+#include "platform/qt_form_binding.h"
+#include "platform/qt_serial_port.h"
+#include "platform/qt_timers.h"
+#include "platform/qt_window.h"
+#include "settings/settings.h"
+
+namespace app {
+
+// Every object of the program, in the order they are built (and destroyed in reverse).
+struct Application::Parts {
+  Parts(std::string appFolder, platform::Port_Table ports);
+
+  platform::Qt_Clock clock;
+  platform::Qt_Timers timers;
+  platform::Qt_Event_Pump events;
+  platform::Qt_Dialogs dialogs;
+  Splash_Window splashWidget;
+  platform::Qt_Splash splash;
+  Main_Form_Window mainWidget;
+  platform::Qt_Window window;
+  platform::Qt_Serial_Port serial;
+  Null_Audio_Device audio;
+  Qt_Program_Launcher programs;
+  Qt_Document_Opener documents;
+  platform::QImage_Surface picMeterPanel, picKnob, picBD, picGraph, picFilePosition;
+  settings::SettingsStore store;
+  Main_Window main;
+  platform::Qt_Form_Binding binding;
+  Key_Preview keys;
+  Signal_Watch signalWatch;
+  bool quit = false;
+};
+
+}  // namespace app

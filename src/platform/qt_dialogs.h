@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "core/dialogs.h"
+
+namespace platform {
+
+// The core's dialogs as Qt's own file, colour and message dialogs, modal to the main window.
+class Qt_Dialogs : public core::Dialogs {
+ public:
+  void Set_Parent(QWidget* parent) { parent_ = parent; }
+
+  std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest& request) override;
+  std::optional<core::FileDialogResult> File_Save(const core::FileDialogRequest& request) override;
+  std::optional<core::OleColour> Choose_Colour() override;
+  core::MsgResult Message_Box(std::string_view text, std::string_view title, core::MsgButtons buttons,
+                              core::MsgIcon icon) override;
+
+  // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".
+  static QString To_Qt_Filter(const std::string& filter);
+
+ private:
+  std::optional<core::FileDialogResult> Run_File_Dialog(const core::FileDialogRequest& request,
+                                                        bool save);
+
+  QPointer<QWidget> parent_;
+  QColor lastColour_ = Qt::white;
+};
+
+}  // namespace platform
