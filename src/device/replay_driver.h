@@ -11,6 +11,7 @@
 #include "core/sinks.h"
 #include "core/virtual_time.h"
 #include "device/device_info.h"
+#include "device/replay_options.h"
 #include "device/input_reception.h"
 #include "device/stream_port.h"
 #include "engine/headless_display.h"
@@ -19,20 +20,6 @@
 #include "settings/settings.h"
 
 namespace device {
-
-// What a replay may change from the settings defaults.
-struct Replay_Options {
-  std::string model = "40";
-  int dial = 1;
-  int gain = 8;
-  int bodyMotion = 2;
-  int lag = 2;
-  bool needleBd = true;
-  bool bdCounting = false;
-  bool freeze = false;
-  int switchMode = 1;
-  int burst = 1;  // frames per receive event
-};
 
 inline constexpr std::int64_t kFrameIntervalMs = 20;
 
