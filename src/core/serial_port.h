@@ -39,6 +39,9 @@ class SerialPort {
   virtual void Set_RThreshold(int chars) = 0;
   virtual int RThreshold() const = 0;
   virtual void Set_OnComm(std::function<void()> handler) = 0;
+  // Raised, from the event loop, after the port closed itself because the device failed or went
+  // away (a USB adapter unplugged while streaming).
+  virtual void Set_OnPortLost(std::function<void()> handler) { (void)handler; }
 
   virtual PortError Last_Error() const = 0;
   virtual std::string Last_Error_Text() const = 0;

@@ -33,6 +33,11 @@ class ScriptedSerialPort : public core::SerialPort {
   const std::vector<Write>& Writes() const { return writes_; }
   std::size_t Pending() const { return input_.size(); }
   void Fire_OnComm() { if (onComm_) onComm_(); }
+  // The device goes away while open: the port closes itself and reports the loss.
+  void Unplug() {
+    open_ = false;
+    if (onLost_) onLost_();
+  }
 
   // core::SerialPort
   void Set_CommPort(int number) override { port_ = number; }
@@ -54,6 +59,7 @@ class ScriptedSerialPort : public core::SerialPort {
   void Set_RThreshold(int chars) override { threshold_ = chars; }
   int RThreshold() const override { return threshold_; }
   void Set_OnComm(std::function<void()> handler) override { onComm_ = std::move(handler); }
+  void Set_OnPortLost(std::function<void()> handler) override { onLost_ = std::move(handler); }
   core::PortError Last_Error() const override { return error_; }
   std::string Last_Error_Text() const override;
 
@@ -66,6 +72,7 @@ class ScriptedSerialPort : public core::SerialPort {
   std::vector<Write> writes_;
   std::function<void(ScriptedSerialPort&, int, const std::string&)> answer_;
   std::function<void()> onComm_;
+  std::function<void()> onLost_;
   std::string settings_;
   int port_ = 1;
   int threshold_ = 0;

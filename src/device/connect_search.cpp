@@ -1,0 +1,47 @@
+// Connection > Connect: try every present port until a meter answers, or let the user retry or
+// carry on in demo mode.
+#include "device/device_link.h"
+
+namespace device {
+
+void Device_Link::mnuConnectionConnect_Click() {
+  port_.Set_RThreshold(0);
+  Com_Close();
+  Init_Ports();
+  splash_.Show();
+  state_.ConnectResolved = false;
+  while (!state_.ConnectResolved) {
+    for (int n = 1; n <= 16 && !state_.ConnectResolved; ++n) {
+      if (!info_.PortPresent[static_cast<std::size_t>(n)]) continue;
+      store_.session.CommPortNumber = static_cast<std::int16_t>(n);
+      if (Check_Version()) state_.ConnectResolved = true;
+    }
+    if (state_.ConnectResolved) break;
+    splash_.Set_Info("No Hardware Detected");
+    std::string text = "Check connection and Retry, or Cancel to run in demo mode.";
+    const std::string note = Unusable_Ports_Note();
+    if (!note.empty()) text += "\n\n" + note;
+    const core::MsgResult answer = dialogs_.Message_Box(text, "hv Zovoziv " + softwareVersion_,
+                                                        core::MsgButtons::RetryCancel,
+                                                        core::MsgIcon::Error);
+    if (answer == core::MsgResult::Retry) {
+      Init_Ports();
+      continue;
+    }
+    // Closing the box any other way is Cancel: demo mode.
+    state_.ConnectResolved = true;
+    store_.session.CommPortNumber = 0;
+    state_.ModeColour = store_.settings.Text_Color;
+    state_.ModeText = "Demo Mode";
+    state_.InputStatus = "Demo Mode";
+    // A later Connect from the menu must not leave the old status on the panel.
+    display_.Update_ModeDisplay();
+  }
+  splash_.Unload();
+  if (store_.session.CommPortNumber != 0) {
+    port_.Set_RThreshold(5);
+    if (recSaveMode_) recSaveMode_(store_.settings.RecordingMode_Index);
+  }
+}
+
+}  // namespace device

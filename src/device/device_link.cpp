@@ -1,0 +1,176 @@
+#include "device/device_link.h"
+
+#include "core/delay.h"
+
+namespace device {
+
+namespace {
+
+constexpr const char* kPortMenu = "mnuConnectionPortComm";
+constexpr core::OleColour kRed = 255;
+constexpr const char* kNoInput = "No Input";
+
+std::string Port_Reason(const UnusablePort& p) {
+  switch (p.error) {
+    case core::PortError::PermissionDenied:
+      return "permission denied. Your user must be in the dialout group "
+             "(sudo usermod -aG dialout $USER); log out and in again for it to take effect.";
+    case core::PortError::Busy:
+      return "busy: another program is using it.";
+    default:
+      return p.errorText.empty() ? "it could not be opened." : p.errorText + ".";
+  }
+}
+
+}  // namespace
+
+Device_Link::Device_Link(Wiring w)
+    : port_(w.port),
+      clock_(w.clock),
+      events_(w.events),
+      form_(w.form),
+      dialogs_(w.dialogs),
+      splash_(w.splash),
+      state_(w.state),
+      store_(w.store),
+      info_(w.info),
+      display_(w.display),
+      recSaveMode_(std::move(w.mnuRecSaveMode_Click)),
+      softwareVersion_(std::move(w.softwareVersion)) {
+  port_.Set_OnPortLost([this] { Port_Lost(); });
+}
+
+void Device_Link::Send(const char* command) { port_.Output(std::string(command) + "\r"); }
+
+void Device_Link::Wait_Ms(std::int64_t ms) {
+  core::TDelay(clock_, events_, static_cast<double>(ms) / 54.0);
+}
+
+void Device_Link::Com_Close() {
+  if (port_.PortOpen()) port_.Close();
+}
+
+void Device_Link::Com_Open() {
+  const int number = store_.session.CommPortNumber;
+  if (port_.PortOpen() || number == 0) return;
+  port_.Set_CommPort(number);
+  port_.Set_Settings("9600,n,8,1");
+  port_.Set_InBufferSize(25);
+  port_.Set_Handshaking_None();
+  port_.Set_InputLen(1);
+  const bool ok = port_.Open() && port_.Set_DTREnable(true) && port_.Set_RTSEnable(true);
+  if (!ok) {
+    dialogs_.Message_Box("Error Opening Comm" + std::to_string(number) + ":9600,n,8,1",
+                         "Open Comms Port", core::MsgButtons::OK, core::MsgIcon::Error);
+  }
+}
+
+void Device_Link::Init_Ports() {
+  Com_Close();
+  info_.PortPresent[0] = false;
+  unusable_.clear();
+  for (int n = 1; n <= 16; ++n) {
+    info_.PortPresent[static_cast<std::size_t>(n)] = true;
+    port_.Set_CommPort(n);
+    bool ok = port_.Open();
+    if (!ok) {
+      const core::PortError error = port_.Last_Error();
+      const std::string path = port_.Device_Path(n);
+      // A file that is not there is simply no port; one that is there but refuses is worth
+      // telling the user about when no meter is found.
+      if (error != core::PortError::NoDevice && !path.empty()) {
+        unusable_.push_back({n, path, error, port_.Last_Error_Text()});
+      }
+    } else {
+      ok = port_.Close();
+    }
+    if (!ok) info_.PortPresent[static_cast<std::size_t>(n)] = false;
+  }
+  form_.Set_Visible(form_.Id(kPortMenu, 0), true);
+  for (int n = 1; n <= 16; ++n) {
+    const core::ControlId item = form_.Id(kPortMenu, n);
+    if (info_.PortPresent[static_cast<std::size_t>(n)]) {
+      form_.Set_Caption(item, "Comm" + std::to_string(n) + ":");
+      form_.Set_ToolTip(item, port_.Device_Path(n));
+      form_.Set_Visible(item, true);
+      form_.Set_Visible(form_.Id(kPortMenu, 0), false);
+      form_.Set_Checked(item, false);
+    } else {
+      form_.Set_Visible(item, false);
+    }
+  }
+}
+
+std::string Device_Link::Unusable_Ports_Note() const {
+  if (unusable_.empty()) return "";
+  std::string note = "These serial devices exist but could not be opened:";
+  for (const UnusablePort& p : unusable_) {
+    note += "\n" + p.path + " (Comm" + std::to_string(p.number) + ":): " + Port_Reason(p);
+  }
+  return note;
+}
+
+void Device_Link::mnuSensorLocal_Click() {
+  // The Sensor menu is meant for an open model 31 port; with the port gone the command has no
+  // one to go to, and the check marks only follow what the meter sends.
+  if (!port_.PortOpen()) return;
+  Send("SL");
+  if (state_.ModeText == "LINK") {
+    state_.ModeText = state_.InputStatus;
+    state_.ModeColour = store_.settings.Text_Color;
+    display_.Update_ModeDisplay();
+  }
+  form_.Set_Checked("mnuSensorLocal", false);
+  form_.Set_Checked("mnuSensorRemote", false);
+}
+
+void Device_Link::mnuSensorRemote_Click() {
+  if (!port_.PortOpen()) return;
+  Send("SR");
+  form_.Set_Checked("mnuSensorLocal", false);
+  form_.Set_Checked("mnuSensorRemote", false);
+}
+
+void Device_Link::Attach_Receiver(std::function<void()> comm1OnComm) {
+  comm1OnComm_ = std::move(comm1OnComm);
+  port_.Set_OnComm([this] { On_Receive(); });
+}
+
+void Device_Link::On_Receive() {
+  if (comm1OnComm_) comm1OnComm_();
+  if (!state_.NewSample) return;
+  lastSampleMs_ = clock_.Now_Ms();
+  // Samples again after "No Input" (or after demo mode, left by a later Connect): the frames
+  // that do not restore the mode line themselves (remote readings) must not leave it stale.
+  if ((state_.ModeText == kNoInput || state_.ModeText == "Demo Mode") &&
+      state_.InputStatus == "Input OK") {
+    state_.ModeText = state_.InputStatus;
+    state_.ModeColour = store_.settings.Text_Color;
+    display_.Update_ModeDisplay();
+  }
+}
+
+void Device_Link::Show_No_Input() {
+  state_.InputStatus = kNoInput;
+  if (state_.ModeText == kNoInput) return;
+  state_.ModeText = kNoInput;
+  state_.ModeColour = kRed;
+  display_.Update_ModeDisplay();
+}
+
+void Device_Link::Port_Lost() {
+  // The port has closed itself; CommPortNumber stays, so Connect (or the next start) looks for
+  // the meter there first.
+  if (store_.session.CommPortNumber != 0) Show_No_Input();
+}
+
+void Device_Link::Check_Input_Stalled() {
+  if (store_.session.CommPortNumber == 0 || state_.PlayingBack || !port_.PortOpen() ||
+      port_.RThreshold() <= 0) {
+    return;
+  }
+  if (state_.ModeText == kNoInput || port_.InBufferCount() > 0) return;
+  if (clock_.Now_Ms() - lastSampleMs_ >= kInputStallMs) Show_No_Input();
+}
+
+}  // namespace device

@@ -1,0 +1,230 @@
+// hv3-meter-sim: a simulated meter for trying the program without hardware and for the
+// end-to-end tests. See Usage() for what it does.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "meter_protocol.h"
+#include "sim_device.h"
+#include "sim_options.h"
+#include "waveform.h"
+
+namespace {
+
+volatile std::sig_atomic_t gSwitchPresses = 0;
+volatile std::sig_atomic_t gLinkErrorBursts = 0;
+volatile std::sig_atomic_t gQuit = 0;
+
+constexpr std::int64_t kFrameNs = 20'000'000;
+constexpr int kLinkErrorBurst = 6;  // enough to bring up "LINK"
+
+std::int64_t Now_Ns() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::int64_t Seconds_Ns(double s) { return static_cast<std::int64_t>(s * 1e9); }
+
+void On_Signal(int sig) {
+  if (sig == SIGUSR1) {
+    gSwitchPresses = gSwitchPresses + 1;
+  } else if (sig == SIGUSR2) {
+    gLinkErrorBursts = gLinkErrorBursts + 1;
+  } else {
+    gQuit = 1;
+  }
+}
+
+void Install_Signals() {
+  struct sigaction sa{};
+  sa.sa_handler = On_Signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGUSR1, SIGUSR2, SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+class Command_Log {
+ public:
+  explicit Command_Log(const std::string& path) {
+    if (!path.empty()) file_ = std::fopen(path.c_str(), "w");
+    if (file_) std::setvbuf(file_, nullptr, _IOLBF, 0);
+  }
+  ~Command_Log() {
+    if (file_) std::fclose(file_);
+  }
+  bool Failed(const std::string& path) const { return !path.empty() && !file_; }
+  // Monotonic seconds (the same clock for every process on the machine), then the text.
+  void Line(const std::string& text) {
+    if (file_) std::fprintf(file_, "%.6f %s\n", static_cast<double>(Now_Ns()) / 1e9, text.c_str());
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+void Send(int fd, const std::string& bytes) {
+  // A full line (nobody reading) loses the bytes, as a wire would.
+  if (fd >= 0 && !bytes.empty()) (void)!::write(fd, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  bool help = false;
+  const auto parsed = sim::Parse_Options(std::vector<std::string>(argv + 1, argv + argc), error, help);
+  if (help) {
+    std::fputs(sim::Usage(), stdout);
+    return 0;
+  }
+  if (!parsed) {
+    std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
+    return 2;
+  }
+  const sim::SimOptions& o = *parsed;
+  std::optional<sim::StreamFrames> stream;
+  if (!o.streamFile.empty()) {
+    stream = sim::StreamFrames::Load(o.streamFile, error);
+    if (!stream) {
+      std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  Command_Log log(o.log);
+  if (log.Failed(o.log)) {
+    std::fprintf(stderr, "hv3-meter-sim: cannot write the log %s\n", o.log.c_str());
+    return 2;
+  }
+  Install_Signals();
+  sim::Sim_Device device;
+  if (!device.Open(o.device, o.link, error)) {
+    std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", device.Path().c_str());
+  std::fflush(stdout);
+
+  const sim::Waveform wave(o.wave, o.level);
+  sim::Meter_Protocol meter(o);
+  std::string command;
+  bool streaming = false;
+  bool silent = false;
+  bool unplugged = false;
+  std::int64_t tick = 0, streamStart = 0, nextFrame = 0, nextSwitch = 0, nextLinkErrors = 0;
+  std::int64_t replugAt = 0;
+  int switchesDue = 0, linkErrorsDue = 0;
+  std::sig_atomic_t switchSeen = 0, burstsSeen = 0;
+
+  while (!gQuit) {
+    const std::int64_t now = Now_Ns();
+    std::int64_t waitNs = 100'000'000;
+    if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
+    pollfd p{device.Fd(), POLLIN, 0};
+    const int ready = ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
+    if (ready > 0 && (p.revents & POLLIN)) {
+      char bytes[256];
+      const ssize_t n = ::read(device.Fd(), bytes, sizeof bytes);
+      for (ssize_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+          log.Line(command);
+          Send(device.Fd(), meter.Command(command));
+          command.clear();
+        } else if (c != '\n' && command.size() < 64) {
+          command += c;
+        }
+      }
+    } else if (ready > 0) {
+      ::usleep(10'000);  // a hang-up with nobody on the line: wait for the next open
+    }
+
+    const std::int64_t t = Now_Ns();
+    if (meter.Streaming() && !streaming) {
+      streaming = true;
+      silent = false;
+      tick = 0;
+      streamStart = nextFrame = t;
+      nextSwitch = streamStart + Seconds_Ns(o.switchEvery);
+      nextLinkErrors = streamStart + Seconds_Ns(o.linkErrorsEvery);
+      log.Line("# streaming");
+    } else if (!meter.Streaming() && streaming) {
+      streaming = false;
+    }
+    if (gSwitchPresses != switchSeen) {
+      switchesDue += gSwitchPresses - switchSeen;
+      switchSeen = gSwitchPresses;
+    }
+    if (gLinkErrorBursts != burstsSeen) {
+      linkErrorsDue += kLinkErrorBurst * (gLinkErrorBursts - burstsSeen);
+      burstsSeen = gLinkErrorBursts;
+    }
+    if (unplugged) {
+      if (replugAt != 0 && t >= replugAt) {
+        if (!device.Open(o.device, o.link, error)) {
+          std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
+          return 1;
+        }
+        meter = sim::Meter_Protocol(o);
+        unplugged = false;
+        replugAt = 0;
+        log.Line("# replugged " + device.Path());
+        std::printf("%s\n", device.Path().c_str());
+        std::fflush(stdout);
+      }
+      continue;
+    }
+    if (!streaming) continue;
+    if (o.unplugAfter > 0 && t - streamStart >= Seconds_Ns(o.unplugAfter) && replugAt == 0) {
+      device.Close();
+      unplugged = true;
+      streaming = false;
+      replugAt = o.replugAfter > 0 ? t + Seconds_Ns(o.replugAfter) : 0;
+      log.Line("# unplugged");
+      if (replugAt == 0) replugAt = -1;  // never comes back; keep answering nothing
+      continue;
+    }
+    if (o.stopAfter > 0 && !silent && t - streamStart >= Seconds_Ns(o.stopAfter)) {
+      silent = true;
+      log.Line("# silent");
+    }
+    if (silent || t < nextFrame) continue;
+    if (o.switchEvery > 0 && t >= nextSwitch) {
+      ++switchesDue;
+      nextSwitch += Seconds_Ns(o.switchEvery);
+    }
+    if (o.linkErrorsEvery > 0 && t >= nextLinkErrors) {
+      linkErrorsDue += kLinkErrorBurst;
+      nextLinkErrors += Seconds_Ns(o.linkErrorsEvery);
+    }
+    std::string frame;
+    if (stream) {
+      frame = stream->Frame(tick);
+    } else {
+      char letter = meter.Reading_Letter();
+      if (switchesDue > 0 && meter.Switch_Letter() != 0) {
+        letter = meter.Switch_Letter();
+        --switchesDue;
+      } else if (linkErrorsDue > 0 && meter.Has_Radio_Link()) {
+        letter = 'X';
+        --linkErrorsDue;
+      }
+      frame = sim::Format_Frame(letter, wave.Reading(tick));
+    }
+    Send(device.Fd(), frame);
+    ++tick;
+    nextFrame += kFrameNs;
+    // After a stall the meter goes on at its own pace; it does not send the missed frames.
+    if (t - nextFrame > 5 * kFrameNs) nextFrame = t + kFrameNs;
+  }
+  if (!o.link.empty()) ::unlink(o.link.c_str());
+  return 0;
+}

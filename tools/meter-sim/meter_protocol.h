@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sim_options.h"
+
+namespace sim {
+
+// What the simulated meter does with each command. "Q" and "V" stop the stream (so that a
+// probe of a running meter reads a clean reply); the model's start sequence, received in
+// order, starts it; "SL" / "SR" choose the sensor of a model 31 at any time.
+class Meter_Protocol {
+ public:
+  explicit Meter_Protocol(const SimOptions& options);
+
+  // One command, without its carriage return. Returns the bytes to send back.
+  std::string Command(const std::string& command);
+
+  bool Streaming() const { return streaming_; }
+  bool Remote() const { return remote_; }
+  // The letter of a plain reading: "P", or "L" / "R" by sensor for model 31.
+  char Reading_Letter() const;
+  // The letter of an external switch press, or 0 when the model has no switch frames.
+  char Switch_Letter() const { return model_ == "31" ? 0 : 'T'; }
+  bool Has_Radio_Link() const { return model_ == "31" && remote_; }
+
+ private:
+  bool Step_Matches(std::size_t step, const std::string& command) const;
+
+  std::string model_;
+  std::string reply_;
+  std::vector<std::string> sequence_;  // "S" stands for "SL" or "SR"
+  std::size_t progress_ = 0;
+  bool streaming_ = false;
+  bool remote_;
+  bool mute_;
+  bool garbage_;
+};
+
+}  // namespace sim

@@ -1,0 +1,147 @@
+#include "sim_options.h"
+
+#include <cstdlib>
+
+namespace sim {
+
+const char* Usage() {
+  return "usage: hv3-meter-sim [options]\n"
+         "A simulated hv3 meter. Opens a pseudo-terminal, prints its path on the first line of\n"
+         "standard output, answers the identification request, obeys its model's start sequence\n"
+         "and then streams a frame every 20 ms.\n"
+         "  --device PATH           use this serial device instead of a pseudo-terminal\n"
+         "  --link PATH             keep a symlink PATH to the pseudo-terminal\n"
+         "  --model CODE            model code: 40, 3A or 31 (default 40)\n"
+         "  --serial TEXT           hardware serial number (default HV<model>01234)\n"
+         "  --boot TEXT             boot loader version (default 1.2)\n"
+         "  --firmware TEXT         firmware version (default 3.4.1)\n"
+         "  --sensor local|remote   model 31: sensor until SL or SR arrives (default local)\n"
+         "  --wave flat|drift|spikes|steps   readings to stream (default drift)\n"
+         "  --level N               centre reading, 0..65535 (default 32768; 0x.. for hex)\n"
+         "  --stream FILE           stream the frames of FILE (bytes as sent by a meter), looped\n"
+         "  --switch-every S        press the external switch every S seconds\n"
+         "  --link-errors-every S   model 31 remote: six radio-link errors every S seconds\n"
+         "  --stop-after S          fall silent S seconds after streaming starts\n"
+         "  --unplug-after S        go away S seconds after streaming starts\n"
+         "  --replug-after S        come back S seconds after going away (a new device)\n"
+         "  --mute                  never answer (some other device on the port)\n"
+         "  --garbage               answer every command with noise\n"
+         "  --log FILE              log every command received: monotonic seconds, command\n"
+         "Signals: SIGUSR1 presses the external switch, SIGUSR2 sends six radio-link errors.\n";
+}
+
+namespace {
+
+bool To_Seconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && *end == '\0' && out >= 0;
+}
+
+}  // namespace
+
+std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, std::string& error,
+                                        bool& help) {
+  SimOptions o;
+  help = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto seconds = [&](double& out) {
+      std::string text;
+      if (!value(text)) return false;
+      if (!To_Seconds(text, out)) {
+        error = a + " expects seconds, not \"" + text + "\"";
+        return false;
+      }
+      return true;
+    };
+    std::string text;
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return o;
+    } else if (a == "--device") {
+      ok = value(o.device);
+    } else if (a == "--link") {
+      ok = value(o.link);
+    } else if (a == "--model") {
+      ok = value(o.model);
+      if (ok && o.model.size() != 2) {
+        error = "--model expects a two-character code such as 40, 3A or 31";
+        ok = false;
+      }
+    } else if (a == "--serial") {
+      ok = value(o.serial);
+    } else if (a == "--boot") {
+      ok = value(o.boot);
+    } else if (a == "--firmware") {
+      ok = value(o.firmware);
+    } else if (a == "--sensor") {
+      ok = value(text);
+      if (ok && text != "local" && text != "remote") {
+        error = "--sensor expects local or remote";
+        ok = false;
+      }
+      o.remote = text == "remote";
+    } else if (a == "--wave") {
+      ok = value(text);
+      if (text == "flat") {
+        o.wave = Wave::Flat;
+      } else if (text == "drift") {
+        o.wave = Wave::Drift;
+      } else if (text == "spikes") {
+        o.wave = Wave::Spikes;
+      } else if (text == "steps") {
+        o.wave = Wave::Steps;
+      } else if (ok) {
+        error = "--wave expects flat, drift, spikes or steps";
+        ok = false;
+      }
+    } else if (a == "--level") {
+      ok = value(text);
+      char* end = nullptr;
+      const long level = std::strtol(text.c_str(), &end, 0);
+      if (ok && (text.empty() || *end != '\0' || level < 0 || level > 65535)) {
+        error = "--level expects a number from 0 to 65535";
+        ok = false;
+      }
+      o.level = static_cast<int>(level);
+    } else if (a == "--stream") {
+      ok = value(o.streamFile);
+    } else if (a == "--switch-every") {
+      ok = seconds(o.switchEvery);
+    } else if (a == "--link-errors-every") {
+      ok = seconds(o.linkErrorsEvery);
+    } else if (a == "--stop-after") {
+      ok = seconds(o.stopAfter);
+    } else if (a == "--unplug-after") {
+      ok = seconds(o.unplugAfter);
+    } else if (a == "--replug-after") {
+      ok = seconds(o.replugAfter);
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else if (a == "--garbage") {
+      o.garbage = true;
+    } else if (a == "--log") {
+      ok = value(o.log);
+    } else {
+      error = "unknown option \"" + a + "\" (try --help)";
+      ok = false;
+    }
+    if (!ok) return std::nullopt;
+  }
+  const std::string prefix = "HV" + o.model;
+  if (o.serial.empty()) o.serial = prefix + "01234";
+  if (o.serial.rfind(prefix, 0) != 0) o.serial = prefix + o.serial;
+  return o;
+}
+
+}  // namespace sim

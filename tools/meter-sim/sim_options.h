@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Wave { Flat, Drift, Spikes, Steps };
+
+struct SimOptions {
+  std::string device;  // "" = a new pseudo-terminal
+  std::string link;    // symlink kept pointing at the pseudo-terminal
+  std::string model = "40";
+  std::string serial;  // "" = "HV" + model + "01234"
+  std::string boot = "1.2";
+  std::string firmware = "3.4.1";
+  bool remote = false;  // model 31 sensor before any SL / SR
+  Wave wave = Wave::Drift;
+  int level = 32768;
+  std::string streamFile;
+  double switchEvery = 0;      // seconds; 0 = never
+  double linkErrorsEvery = 0;  // seconds; 0 = never
+  double stopAfter = 0;        // seconds of streaming, then silence
+  double unplugAfter = 0;      // seconds of streaming, then the device goes away
+  double replugAfter = 0;      // seconds after unplugging, a new device appears
+  bool mute = false;
+  bool garbage = false;
+  std::string log;
+};
+
+// Parses the command line; on a bad option returns nothing and sets `error`. `help` is set
+// for --help.
+std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, std::string& error,
+                                        bool& help);
+const char* Usage();
+
+}  // namespace sim
