@@ -16,14 +16,13 @@ void Place(core::FormModel& form, core::ControlId id, double left, double top, d
 }  // namespace
 
 Window_Layout::Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
-                             const settings::SettingsStore& store, core::Surface& panel,
-                             core::Surface& positionBar, LayoutHooks hooks)
+                             const settings::SettingsStore& store, LayoutSurfaces surfaces,
+                             LayoutHooks hooks)
     : window_(window),
       form_(form),
       state_(state),
       store_(store),
-      panel_(panel),
-      positionBar_(positionBar),
+      surfaces_(surfaces),
       hooks_(std::move(hooks)) {}
 
 void Window_Layout::Measure_Window_Borders() {
@@ -40,6 +39,11 @@ double Window_Layout::Graph_Step() const {
   return s.GraphHeight_Index.As_Integer().value_or(0);
 }
 
+void Window_Layout::Size_Surface(core::Surface& surface, const core::Control& control) const {
+  surface.Set_Size_Pixels(core::Round_Half_Even(control.width / window_.Twips_Per_Pixel_X()),
+                          core::Round_Half_Even(control.height / window_.Twips_Per_Pixel_Y()));
+}
+
 void Window_Layout::Form_Resize() {
   if (resizing_) return;
   resizing_ = true;
@@ -53,9 +57,9 @@ void Window_Layout::Layout_Pass() {
   const core::ControlId frameId = form_.Id("fraRecord");
   const core::ControlId barId = form_.Id("picFilePosition");
   const core::ControlId exitId = form_.Id("cmdExit");
-  auto panel = [&]() -> const core::Control& { return form_.Get(panelId); };
+  auto meter = [&]() -> const core::Control& { return form_.Get(panelId); };
   auto setPanel = [&](double left, double width, double height) {
-    Place(form_, panelId, left, panel().top, width, height);
+    Place(form_, panelId, left, meter().top, width, height);
   };
 
   const double g = Graph_Step();
@@ -65,14 +69,14 @@ void Window_Layout::Layout_Pass() {
   const double nch = state_.NonClientHeight;
   const double ncw = state_.NonClientWidth;
 
-  setPanel(panel().left, panel().width, (window_.Height() - (r + nch)) / k);
+  setPanel(meter().left, meter().width, (window_.Height() - (r + nch)) / k);
 
   switch (window_.State()) {
     case core::WindowState::Maximised: {
       const double screen = window_.Screen_Width();
-      setPanel(panel().left, kAspect * panel().height, panel().height);
-      setPanel((screen - panel().width) / 2, panel().width, panel().height);
-      if (panel().width > screen) {
+      setPanel(meter().left, kAspect * meter().height, meter().height);
+      setPanel((screen - meter().width) / 2, meter().width, meter().height);
+      if (meter().width > screen) {
         const double h = screen / kAspect;
         setPanel(0, kAspect * h, h);
       }
@@ -83,12 +87,12 @@ void Window_Layout::Layout_Pass() {
       const double w = window_.Width() - ncw;
       setPanel(0, w, w / kAspect);
       const double work = window_.Work_Area_Height();
-      if (work < k * panel().height + r + b + nch) {
+      if (work < k * meter().height + r + b + nch) {
         const double h = (work - (r + nch)) / k;
         setPanel(0, kAspect * h, h);
-        if (h >= 0) window_.Set_Width(panel().width + ncw);
+        if (h >= 0) window_.Set_Width(meter().width + ncw);
       }
-      const double height = k * panel().height + r + nch;
+      const double height = k * meter().height + r + nch;
       if (height >= 0) window_.Set_Height(height);
       break;
     }
@@ -96,21 +100,29 @@ void Window_Layout::Layout_Pass() {
       break;
   }
 
-  const core::Control p = panel();
+  const core::Control p = meter();
   Place(form_, panelId, p.left, 0, p.width, p.height);
+  if (hooks_.panelSized) {
+    hooks_.panelSized(p.width, p.height,
+                      core::Round_Half_Even(p.width / window_.Twips_Per_Pixel_X()),
+                      core::Round_Half_Even(p.height / window_.Twips_Per_Pixel_Y()));
+  }
   Place(form_, graphId, p.left, p.height, p.width, p.height * g / 5);
+  Size_Surface(surfaces_.graph, form_.Get(graphId));
   if (hooks_.initGraph) hooks_.initGraph();
   Place(form_, barId, 200, 0, p.width - 400, b);
+  Size_Surface(surfaces_.positionBar, form_.Get(barId));
   Place(form_, frameId, p.left, k * p.height, p.width, r);
   Place(form_, exitId, p.left + p.width - kExitButtonSize, p.height - kExitButtonSize,
         kExitButtonSize, kExitButtonSize);
 
-  panel_.Set_Scale(-1000, 1200, 2000, -2000 / kAspect);
-  panel_.Set_DrawWidth(1);
-  positionBar_.Set_Scale(0, 0, 1000, 100);
+  core::Surface& panel = surfaces_.panel;
+  panel.Set_Scale(-1000, 1200, 2000, -2000 / kAspect);
+  panel.Set_DrawWidth(1);
+  surfaces_.positionBar.Set_Scale(0, 0, 1000, 100);
 
-  const double knobTop = panel_.ScaleTop() + panel_.ScaleHeight() + 400;
-  const double knobLeft = panel_.ScaleLeft() + 50;
+  const double knobTop = panel.ScaleTop() + panel.ScaleHeight() + 400;
+  const double knobLeft = panel.ScaleLeft() + 50;
   form_.Set_Geometry(form_.Id("picKnob"), knobLeft, knobTop, 300, 300);
   const core::ControlId freezeId = form_.Id("chkFreeze");
   const core::Control& freeze = form_.Get(freezeId);
@@ -127,7 +139,6 @@ void Window_Layout::Layout_Pass() {
   }
   form_.Set_Geometry(form_.Id("picBD"), 700, 200, 200, 100);
 
-  if (hooks_.panelSized) hooks_.panelSized(p.width, p.height);
   if (hooks_.drawPanel) hooks_.drawPanel();
   if (hooks_.redrawSelection) hooks_.redrawSelection();
 }

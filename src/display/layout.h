@@ -13,10 +13,17 @@ namespace display {
 
 // What a layout pass drives besides the window and the form model. Empty hooks are skipped.
 struct LayoutHooks {
-  std::function<void(double widthTwips, double heightTwips)> panelSized;  // the meter panel
-  std::function<void()> drawPanel;                                        // Draw_Panel
-  std::function<void()> initGraph;                                        // Init_Graph
+  // The meter panel's new size, in twips and in pixels.
+  std::function<void(double widthTwips, double heightTwips, int widthPx, int heightPx)> panelSized;
+  std::function<void()> drawPanel;        // Draw_Panel
+  std::function<void()> initGraph;        // Init_Graph
   std::function<void()> redrawSelection;  // the position bar's selected range
+};
+
+struct LayoutSurfaces {
+  core::Surface& panel;        // picMeterPanel
+  core::Surface& graph;        // picGraph
+  core::Surface& positionBar;  // picFilePosition
 };
 
 // The main window's vertical stack: meter panel (always 1.6 : 1), graph, recording panel.
@@ -28,8 +35,7 @@ class Window_Layout : public core::LayoutSink {
   static constexpr double kExitButtonSize = 855;
 
   Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
-                const settings::SettingsStore& store, core::Surface& panel,
-                core::Surface& positionBar, LayoutHooks hooks);
+                const settings::SettingsStore& store, LayoutSurfaces surfaces, LayoutHooks hooks);
 
   // NonClientHeight and NonClientWidth from the window's caption, menu bar and frame.
   void Measure_Window_Borders();
@@ -40,13 +46,14 @@ class Window_Layout : public core::LayoutSink {
  private:
   void Layout_Pass();
   double Graph_Step() const;
+  // Sizes a surface in pixels from a control's twips.
+  void Size_Surface(core::Surface& surface, const core::Control& control) const;
 
   core::Window& window_;
   core::FormModel& form_;
   engine::MeterState& state_;
   const settings::SettingsStore& store_;
-  core::Surface& panel_;
-  core::Surface& positionBar_;
+  LayoutSurfaces surfaces_;
   LayoutHooks hooks_;
   bool resizing_ = false;
 };

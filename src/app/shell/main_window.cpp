@@ -2,32 +2,45 @@
 
 #include <utility>
 
+#include "app/shell/main_window_parts.h"
 #include "core/main_form.h"
-#include "device/device_info.h"
-#include "engine/meter_state.h"
 
 namespace app {
 
-struct Main_Window::Parts {
-  Parts(const Platform& p, settings::SettingsStore& s, std::string folder)
-      : platform(p), store(s), appFolder(std::move(folder)) {
-    core::Build_Main_Form(form);
-  }
-  Platform platform;
-  settings::SettingsStore& store;
-  std::string appFolder;
-  engine::MeterState state;
-  core::FormModel form;
-  device::DeviceInfo device;
-  std::function<void()> quit;
-  std::function<void()> showAbout;
-  bool loading = false;
-  bool closed = false;
-};
+Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::string folder)
+    : platform(p),
+      store(s),
+      appFolder(std::move(folder)),
+      plainGraph(s.settings, p.dialogs, p.picGraph),
+      display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
+      engine(state, s, p.clock, p.timers, form, display, recorder),
+      layout(p.window, form, state, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
+             display::LayoutHooks{
+                 [this](double w, double h, int wPx, int hPx) {
+                   display.Set_Panel_Size(w, h, wPx, hPx);
+                 },
+                 [this] { display.Draw_Panel(); },
+                 [this] { graph->Init_Graph(); },
+                 [this] { recordingPanel.Draw_Selection(platform.picFilePosition); },
+             }),
+      recordingPanel(form, state, s, p.audio, p.dialogs, layout,
+                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); }, {}}),
+      demoLink(state, s, device),
+      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, graph) {
+  core::Build_Main_Form(form);
+}
 
 Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& store,
                          std::string appFolder)
-    : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {}
+    : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {
+  Parts& p = *parts_;
+  p.display.Set_Engine(&p.engine);
+  p.display.Set_Layout(&p.layout);
+  p.engine.Set_DialTypeSwitch(&p.display);
+  p.platform.serial.Set_OnComm([&p] { p.reception.Comm1_OnComm(); });
+  Build_Click_Table();
+}
+
 Main_Window::~Main_Window() = default;
 
 core::FormModel& Main_Window::Form() {
@@ -39,60 +52,44 @@ engine::MeterState& Main_Window::State() {
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
 }
-void Main_Window::Main(const std::function<void()>& showWindow) {
-  showWindow();
+
+bool Main_Window::Click(std::string_view name, int index) {
+  auto it = parts_->clicks.find(std::string(name));
+  if (it == parts_->clicks.end()) return false;
+  core::FormModel& form = parts_->form;
+  // A click on a check box flips its value first, as the box itself does.
+  if (form.Has(name) && form.Get(name).kind == core::ControlKind::CheckBox) {
+    const core::ControlId id = form.Id(name);
+    form.Set_Value(id, form.Get(id).value == 1 ? 0 : 1);
+  }
+  it->second(index);
+  return true;
 }
-void Main_Window::Form_Load() {}
-bool Main_Window::Loading() const {
-  return parts_->loading;
+
+void Main_Window::Mouse(std::string_view name, MouseAction action, int button, double x, double y) {
+  Parts& p = *parts_;
+  if (name == "picKnob") {
+    if (action == MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
+    if (action == MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
+  } else if (name == "picBD") {
+    if (action == MouseAction::Down) p.display.picBD_MouseDown();
+    if (action == MouseAction::Up) p.display.picBD_MouseUp();
+  }
 }
-void Main_Window::Request_Close(bool) {}
-void Main_Window::Form_QueryUnload(bool) {}
-bool Main_Window::Closed() const {
-  return parts_->closed;
+
+void Main_Window::Form_Resize() {
+  parts_->layout.Form_Resize();
 }
+
+void Main_Window::Measure_Window_Borders_And_Resize() {
+  parts_->layout.Measure_Window_Borders();
+  parts_->layout.Form_Resize();
+}
+
 void Main_Window::Set_Quit_Handler(std::function<void()> quit) {
   parts_->quit = std::move(quit);
 }
-void Main_Window::cmdExit_Click() {}
-void Main_Window::mnuExit_Click() {}
-void Main_Window::Form_KeyDown(int) {}
-void Main_Window::Form_KeyUp() {}
-bool Main_Window::Click(std::string_view, int) {
-  return false;
-}
-void Main_Window::Mouse(std::string_view, MouseAction, int, double, double) {}
-void Main_Window::Form_Resize() {}
-void Main_Window::Measure_Window_Borders_And_Resize() {}
-void Main_Window::mnuLoadSettings_Click() {}
-void Main_Window::mnuSaveSettings_Click() {}
-void Main_Window::mnuSaveSettingsAs_Click() {}
-void Main_Window::mnuSettingsAutoSaveOn_Click() {}
-void Main_Window::mnuSettingsAutoSavePrompt_Click() {}
-void Main_Window::mnuSettingsAutoSaveOff_Click() {}
-void Main_Window::Apply_Settings() {}
-void Main_Window::mnuSetColPanel_Click() {}
-void Main_Window::mnuSetColDial_Click() {}
-void Main_Window::mnuSetColNeedleMain_Click() {}
-void Main_Window::mnuSetColNeedleBm_Click() {}
-void Main_Window::mnuSetColScale_Click() {}
-void Main_Window::mnuSetColAlertSet_Click() {}
-void Main_Window::mnuSetColAlertBM_Click() {}
-void Main_Window::mnuSetColAlertLag_Click() {}
-void Main_Window::mnuSetColText_Click() {}
-void Main_Window::mnuSetColBackground_Click() {}
-void Main_Window::mnuSetColNeedleShadow_Index_Click(int) {}
-void Main_Window::mnuSettingsNeedleWidth_Click(int) {}
-void Main_Window::mnuSettingsColorsDefault_Click() {}
-void Main_Window::mnuViewGraph_Click() {}
-void Main_Window::mnuGraphGrid_Click() {}
-void Main_Window::mnuGraphHeightIndex_Click(int) {}
-AboutInfo Main_Window::About_Box() const {
-  return {};
-}
-void Main_Window::cmdSysInfo_Click() {}
-void Main_Window::StartSysInfo() {}
-void Main_Window::mnuHelpHelp_Click() {}
+
 void Main_Window::Set_About_Handler(std::function<void()> showAbout) {
   parts_->showAbout = std::move(showAbout);
 }

@@ -65,6 +65,8 @@ enum class MouseAction { Down, Move, Up };
 // Form() also holds "frmMain" itself (caption, back colour = the window background).
 class Main_Window {
  public:
+  struct Parts;  // the owned objects; only the shell's own files see inside
+
   // `appFolder` is the chosen application folder (no trailing "/"); `store` is the process's
   // settings store.
   Main_Window(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
@@ -104,7 +106,8 @@ class Main_Window {
   void Form_KeyUp();
 
   // Every click on a menu item, button or check box, by control name and array index (-1 for
-  // a single control). Returns false for a control without a click action.
+  // a single control). Returns false for a control without a click action. A check box's
+  // value is flipped here (the Qt layer only reports the click and shows the model).
   bool Click(std::string_view name, int index = -1);
   // Mouse on a picture (picKnob, picBD, picFilePosition), in the picture's user coordinates.
   // `button`: 1 left, 2 right.
@@ -154,7 +157,10 @@ class Main_Window {
   void Set_About_Handler(std::function<void()> showAbout);
 
  private:
-  struct Parts;
+  void Build_Click_Table();
+  void Apply_Colour_Item(std::string_view name);
+  void Show_Text_Colour_On_Knob();
+
   std::unique_ptr<Parts> parts_;
 };
 

@@ -1,0 +1,60 @@
+#include "app/shell/main_window.h"
+#include "app/shell/main_window_parts.h"
+
+namespace app {
+namespace {
+
+constexpr int kKeySpace = 32;
+constexpr int kKeyUp = 38;
+constexpr int kKeyDown = 40;
+
+}  // namespace
+
+void Main_Window::Form_KeyDown(int keyCode) {
+  Parts& p = *parts_;
+  engine::MeterState& st = p.state;
+  // A held T repeats key presses without releases; only the first one tags.
+  if (keyCode == 'T' && !st.KeyReleased) keyCode = 0;
+  st.KeyReleased = false;
+  auto enabled = [&p](const char* button) { return p.form.Get(button).enabled; };
+  switch (keyCode) {
+    case kKeySpace:
+      p.engine.Request_Set();
+      break;
+    case kKeyUp:
+      p.engine.Go_Up();
+      break;
+    case kKeyDown:
+      p.engine.Go_Down();
+      break;
+    case 'C':
+      p.engine.Toggle_BdCounting();
+      break;
+    case 'Z':
+      p.engine.Zero_BdCounter();
+      break;
+    case 'F':
+      p.engine.Toggle_Freeze();
+      break;
+    case 'R':
+      if (enabled("cmdRecord")) p.recorder.cmdRecord_Click();
+      break;
+    case 'S':
+      if (enabled("cmdStop")) p.recorder.cmdStop_Click();
+      break;
+    case 'P':
+      if (enabled("cmdPlay")) p.recorder.cmdPlay_Click();
+      break;
+    case 'T':
+      p.engine.Add_Tag();
+      break;
+    default:
+      break;
+  }
+}
+
+void Main_Window::Form_KeyUp() {
+  parts_->state.KeyReleased = true;
+}
+
+}  // namespace app

@@ -1,0 +1,141 @@
+#include <filesystem>
+#include <system_error>
+
+#include "app/shell/main_window.h"
+#include "app/shell/main_window_parts.h"
+#include "app/shell/program_info.h"
+#include "core/delay.h"
+#include "engine/gain_step.h"
+#include "settings/derived_colours.h"
+#include "settings/session_config.h"
+#include "settings/settings_file.h"
+
+namespace app {
+namespace {
+
+constexpr int kReceiveThreshold = 5;  // one frame waiting raises the receive event
+constexpr double kSettleTicks = 2;
+
+}  // namespace
+
+void Main_Window::Main(const std::function<void()>& showWindow) {
+  Parts& p = *parts_;
+  p.platform.splash.Show();
+  p.platform.splash.Set_Info("Loading");
+  p.platform.events.Process_Events();
+  Form_Load();
+  if (showWindow && !p.closed) showWindow();
+  p.platform.events.Process_Events();
+}
+
+void Main_Window::Form_Load() {
+  Parts& p = *parts_;
+  const Platform& io = p.platform;
+  engine::MeterState& st = p.state;
+  settings::SessionFields& session = p.store.session;
+  settings::Settings& s = p.store.settings;
+  p.loading = true;
+
+  // The window's timers exist from here on; only the clock runs.
+  p.engine.Wire_Timers();
+  p.display.Wire_Clock_Timer(io.timers);
+
+  st.KeyReleased = true;
+  p.layout.Measure_Window_Borders();
+  st.TempRecordingPath = p.appFolder + "/tmp.hvd";
+  st.ClockFilePath = p.appFolder + "/" + kClockFileName;
+  std::error_code ec;
+  std::filesystem::current_path(p.appFolder, ec);
+  if (!settings::Load_Session_Config(session, p.appFolder)) {
+    settings::Save_Session_Config(session, p.appFolder, io.dialogs);
+  }
+  settings::Load_Settings(p.store, io.window.Screen_Width());
+  io.window.Set_Left(s.frmMainLeft);
+  io.window.Set_Top(s.frmMainTop);
+  io.window.Set_Width(s.frmMainWidth);
+  io.window.Set_Height(s.frmMainHeight);
+  io.window.Set_State(static_cast<core::WindowState>(s.frmMainWindowState));
+  (void)engine::Gain_Steps();
+  p.link->Init_Ports();
+  const int port = session.CommPortNumber;
+  if (port != 0) {
+    io.splash.Set_Info("Checking for Hardware");
+    const bool present = port > 0 && port < static_cast<int>(p.device.PortPresent.size()) &&
+                         p.device.PortPresent[static_cast<std::size_t>(port)];
+    if (present && p.link->Check_Version()) st.ConnectResolved = true;
+  } else {
+    io.splash.Set_Info("Running in Demo Mode");
+    st.ConnectResolved = true;
+    st.ModeColour = s.Text_Color;
+    st.ModeText = "Demo Mode";
+    st.InputStatus = "Demo Mode";
+  }
+  if (!st.ConnectResolved) p.link->mnuConnectionConnect_Click();
+  io.events.Process_Events();
+  io.splash.Unload();
+  Apply_Settings();
+  st.BdDimColour = settings::Calc_Dim_Color(s);
+  p.engine.Set_Start_Values();
+  p.display.Draw_Panel();
+  io.events.Process_Events();
+  io.serial.Clear_InBuffer();
+  if (session.CommPortNumber != 0) io.serial.Set_RThreshold(kReceiveThreshold);
+  st.RestartPending = true;
+  st.SetRequest = true;
+  core::TDelay(io.clock, io.events, kSettleTicks);
+
+  p.loading = false;
+  if (p.closeHeld) Request_Close(p.closeHeldSignal);
+}
+
+bool Main_Window::Loading() const {
+  return parts_->loading;
+}
+bool Main_Window::Closed() const {
+  return parts_->closed;
+}
+
+void Main_Window::Request_Close(bool fromSignal) {
+  Parts& p = *parts_;
+  if (p.closed) return;
+  if (p.loading) {
+    // The load lets events run; a close then waits for its end. A close box asked for
+    // alongside a signal still prompts nothing.
+    p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
+    p.closeHeld = true;
+    return;
+  }
+  Form_QueryUnload(fromSignal);
+}
+
+void Main_Window::Form_QueryUnload(bool fromSignal) {
+  Parts& p = *parts_;
+  if (p.closed) return;
+  p.closed = true;
+  const Platform& io = p.platform;
+  settings::SessionFields& session = p.store.session;
+  p.state.PlayingBack = false;
+  settings::Save_Session_Config(session, p.appFolder, io.dialogs);
+  if (session.AutoSaveMode == 1) {
+    settings::Save_Settings(p.store, io.window);
+  } else if (session.AutoSaveMode == 2 && !fromSignal) {
+    const std::string question = "Save settings to " + session.SettingsFilePath + "?";
+    if (io.dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
+                               core::MsgIcon::None) == core::MsgResult::Yes) {
+      settings::Save_Settings(p.store, io.window);
+    }
+  }
+  io.audio.Send("close WavFile", nullptr);
+  p.recorder.Close_Recording_File();
+  if (io.serial.PortOpen()) io.serial.Close();
+  if (p.quit) p.quit();
+}
+
+void Main_Window::cmdExit_Click() {
+  Request_Close(false);
+}
+void Main_Window::mnuExit_Click() {
+  Request_Close(false);
+}
+
+}  // namespace app

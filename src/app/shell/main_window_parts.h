@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/shell/main_window.h"
+#include "app/shell/stand_ins.h"
+#include "core/form_model.h"
+#include "device/device_info.h"
+#include "device/input_reception.h"
+#include "display/layout.h"
+#include "display/meter_display.h"
+#include "engine/meter_engine.h"
+#include "engine/meter_state.h"
+#include "recorder/recording_panel.h"
+
+namespace app {
+
+// The objects of the main window, built in dependency order: the state and the model first,
+// then the display (which the engine draws through), the engine, the layout and the panels.
+struct Main_Window::Parts {
+  Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+
+  Platform platform;
+  settings::SettingsStore& store;
+  std::string appFolder;
+
+  engine::MeterState state;
+  core::FormModel form;
+  device::DeviceInfo device;
+
+  Idle_Recorder recorder;
+  Plain_Graph plainGraph;
+  GraphCalls* graph = &plainGraph;
+  display::Meter_Display display;
+  engine::Meter_Engine engine;
+  display::Window_Layout layout;
+  recorder::Recording_Panel recordingPanel;
+  Demo_Device_Link demoLink;
+  DeviceLinkCalls* link = &demoLink;
+  device::Input_Reception reception;
+
+  // Click handlers by control name; array handlers receive the index.
+  std::unordered_map<std::string, std::function<void(int)>> clicks;
+
+  std::function<void()> quit;
+  std::function<void()> showAbout;
+  bool loading = false;
+  bool closeHeld = false;        // a close asked for during the load
+  bool closeHeldSignal = false;  // ... by a signal
+  bool closed = false;
+};
+
+}  // namespace app

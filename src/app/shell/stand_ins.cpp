@@ -1,0 +1,28 @@
+#include "app/shell/stand_ins.h"
+
+namespace app {
+
+void Demo_Device_Link::mnuConnectionConnect_Click() {
+  store_.session.CommPortNumber = 0;
+  state_.ConnectResolved = true;
+  state_.ModeColour = store_.settings.Text_Color;
+  state_.ModeText = "Demo Mode";
+  state_.InputStatus = "Demo Mode";
+}
+
+void Plain_Graph::mnuSetColorGraphPen_Click() {
+  if (auto colour = dialogs_.Choose_Colour()) settings_.GraphPen_Color = *colour;
+}
+
+void Plain_Graph::mnuSetColorGraphSheet_Click() {
+  if (auto colour = dialogs_.Choose_Colour()) {
+    settings_.GraphSheet_Color = *colour;
+    strip_.Set_BackColor(*colour);
+  }
+}
+
+void Plain_Graph::mnuSetColorGraphGrid_Click() {
+  if (auto colour = dialogs_.Choose_Colour()) settings_.GraphGrid_Color = *colour;
+}
+
+}  // namespace app
