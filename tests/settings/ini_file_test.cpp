@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/ini_document.h"
+#include "settings/ini_file.h"
+#include "test_support.h"
+
+namespace {
+
+using settings::IniDocument;
+using settings_test::Read_File;
+using settings_test::TempDir;
+using settings_test::Write_File;
+
+TEST(IniDocument, GetMatchesNamesLooselyAndUnquotesOnePair) {
+  const IniDocument doc(
+      "Gain=1\n"  // before any section: belongs to none
+      "; [Format]\n"
+      "  [ format ]  \n"
+      "Needle_Width  =  \" 6 \"  \n"
+      "needle_width=7\n"  // the first match wins
+      "Quoted=\"\"x\"\"\n"
+      "Empty=\n"
+      ";DialType_Index=2\n"
+      "#GraphVisible=1\n"
+      "NoEquals\n"
+      "[Colors]\r\n"
+      "TEXT_COLOR=\t255\t\r\n");
+  struct Case {
+    const char *section, *key;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"Format", "NEEDLE_WIDTH", " 6 "},
+      {"FORMAT", " Quoted ", "\"x\""},
+      {"Format", "Empty", ""},
+      {"Format", "DialType_Index", std::nullopt},
+      {"Format", "GraphVisible", std::nullopt},
+      {"Format", "NoEquals", std::nullopt},
+      {"Format", "Gain", std::nullopt},
+      {"Colors", "Text_Color", "255"},
+      {"Settings", "Gain", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(doc.Get(c.section, c.key), c.value) << c.key;
+}
+
+TEST(IniDocument, SetChangesOnlyWhatItMust) {
+  struct Case {
+    const char* name;
+    std::string before;
+    const char *section, *key, *value;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"replaces in place, keeping spelling, spacing and CR LF",
+       "[FORMAT]\r\n  gain =  5 \r\nx=1\r\n", "Format", "Gain", "8",
+       "[FORMAT]\r\n  gain =  8\r\nx=1\r\n"},
+      {"adds after the section's last key, before its blank line",
+       "[Colors]\na=1\n\n; about the next one\n[Format]\nb=2\n", "Colors", "Text_Color", "0",
+       "[Colors]\na=1\nText_Color=0\n\n; about the next one\n[Format]\nb=2\n"},
+      {"adds right after the header of an empty section", "[Colors]\n\n[Format]\n", "Colors", "k",
+       "v", "[Colors]\nk=v\n\n[Format]\n"},
+      {"adds to the first of two sections of one name", "[A]\nx=1\n[B]\n[a]\ny=2\n", "A", "z", "3",
+       "[A]\nx=1\nz=3\n[B]\n[a]\ny=2\n"},
+      {"ends an unterminated last line first", "[A]\r\nx=1", "A", "y", "2",
+       "[A]\r\nx=1\r\ny=2\r\n"},
+      {"adds a missing section at the end, set apart by a blank line", "[A]\r\nx=1\r\n", "B", "y",
+       "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+      {"new text uses LF", "", "Colors", "Dial_Color", "1", "[Colors]\nDial_Color=1\n"},
+      {"a line break in a value cannot split the line", "", "S", "SavePath", "a\r\nb",
+       "[S]\nSavePath=a  b\n"},
+      {"a key with no name changes nothing", "[A]\n", "A", " ", "1", "[A]\n"},
+  };
+  for (const Case& c : cases) {
+    IniDocument doc(c.before);
+    doc.Set(c.section, c.key, c.value);
+    EXPECT_EQ(doc.Text(), c.after) << c.name;
+  }
+}
+
+TEST(IniFile, ReadGivesDefaultsAndCutsLongValues) {
+  TempDir dir;
+  const std::string path = dir / "s.ini";
+  const std::string longText(300, 'x');
+  EXPECT_EQ(settings::Read_Ini_Value("A", "k", "def", path), "def");  // no file
+  Write_File(path, "[A]\nk=" + longText + "\n");
+  EXPECT_EQ(settings::Read_Ini_Value("A", "k", "def", path), longText.substr(0, 254));
+  EXPECT_EQ(settings::Read_Ini_Value("A", "other", longText, path), longText.substr(0, 254));
+  EXPECT_EQ(settings::Read_Ini_Value("B", "k", "def", path), "def");
+  EXPECT_EQ(settings::Read_Ini_Value("A", "k", "def", dir.path().string()), "def");  // a folder
+}
+
+TEST(IniFile, WriteCreatesAMissingFileButNoFolder) {
+  TempDir dir;
+  settings::Write_Ini_Value("Settings", "Gain", "8", dir / "new.ini");
+  EXPECT_EQ(Read_File(dir / "new.ini"), "[Settings]\nGain=8\n");
+  settings::Write_Ini_Value("Settings", "Gain", "8", dir / "missing/new.ini");
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "settings/session_config.h"
+
+#include <gtest/gtest.h>
+
+#include "doubles/scripted_dialogs.h"
+#include "test_support.h"
+
+namespace {
+
+using settings_test::Read_File;
+using settings_test::TempDir;
+using settings_test::Write_File;
+
+TEST(SessionConfig, ReadsLeniently) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<settings::SessionFields> read;  // nullopt: the read fails
+  };
+  const Case cases[] = {
+      {"as written", "\"/a/b c.ini\"\r\n2\r\n3\r\n", settings::SessionFields{"/a/b c.ini", 2, 3}},
+      {"LF only, no final line end", "\"/a.ini\"\n1\n20", settings::SessionFields{"/a.ini", 1, 20}},
+      {"one line, commas, blanks", "  \"/a,b.ini\" , 1 ,  4  \r\n",
+       settings::SessionFields{"/a,b.ini", 1, 4}},
+      {"unquoted path ends at a comma", "/x/y.ini,0,7\r\n",
+       settings::SessionFields{"/x/y.ini", 0, 7}},
+      {"unquoted path ends at the line end", " /x/y z.ini \r\n0\r\n1\r\n",
+       settings::SessionFields{"/x/y z.ini", 0, 1}},
+      {"blank lines between items", "\"/a.ini\"\r\n\r\n1\r\n\r\n2\r\n",
+       settings::SessionFields{"/a.ini", 1, 2}},
+      {"a port with no entry means no port", "\"/a.ini\"\r\n0\r\n21\r\n",
+       settings::SessionFields{"/a.ini", 0, 0}},
+      {"a negative port likewise", "\"/a.ini\"\r\n0\r\n-1\r\n",
+       settings::SessionFields{"/a.ini", 0, 0}},
+      {"only the first line", "\"/a.ini\"\r\n", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"not a number", "\"/a.ini\"\r\nOn\r\n0\r\n", std::nullopt},
+      {"past 16 bits", "\"/a.ini\"\r\n0\r\n40000\r\n", std::nullopt},
+      {"unclosed quote", "\"/a.ini\r\n0\r\n0\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = settings::Parse_Session_Config(c.text);
+    ASSERT_EQ(got.has_value(), c.read.has_value()) << c.name;
+    if (!got) continue;
+    EXPECT_EQ(got->SettingsFilePath, c.read->SettingsFilePath) << c.name;
+    EXPECT_EQ(got->AutoSaveMode, c.read->AutoSaveMode) << c.name;
+    EXPECT_EQ(got->CommPortNumber, c.read->CommPortNumber) << c.name;
+  }
+}
+
+TEST(SessionConfig, AnyFailureGivesAllThreeDefaults) {
+  TempDir dir;
+  settings::SessionFields f{"/old.ini", 2, 5};
+  Write_File(dir / "hv3_Zovoziv.cfg", "\"/other.ini\"\r\n");
+  EXPECT_FALSE(settings::Load_Session_Config(f, dir.path().string()));
+  EXPECT_EQ(f.SettingsFilePath, dir / "hv3_Zovoziv.ini");
+  EXPECT_EQ(f.AutoSaveMode, 0);
+  EXPECT_EQ(f.CommPortNumber, 0);
+}
+
+TEST(SessionConfig, SavesThreeCrLfLinesAndReadsThemBack) {
+  TempDir dir;
+  doubles::ScriptedDialogs dialogs;
+  settings::SessionFields f{dir / "hv3_Zovoziv.ini", 2, 3};
+  ASSERT_TRUE(settings::Save_Session_Config(f, dir.path().string(), dialogs));
+  EXPECT_EQ(Read_File(dir / "hv3_Zovoziv.cfg"),
+            "\"" + (dir / "hv3_Zovoziv.ini") + "\"\r\n2\r\n3\r\n");
+  settings::SessionFields back;
+  EXPECT_TRUE(settings::Load_Session_Config(back, dir.path().string()));
+  EXPECT_EQ(back.SettingsFilePath, f.SettingsFilePath);
+  EXPECT_EQ(back.AutoSaveMode, 2);
+  EXPECT_EQ(back.CommPortNumber, 3);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(SessionConfig, FailedSaveSaysSo) {
+  TempDir dir;
+  doubles::ScriptedDialogs dialogs;
+  EXPECT_FALSE(settings::Save_Session_Config({"/a.ini", 0, 0}, dir / "missing", dialogs));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "Error Saving Session Config File");
+  EXPECT_EQ(dialogs.messages[0].title, "Save Config File");
+  EXPECT_EQ(dialogs.messages[0].buttons, core::MsgButtons::OK);
+  EXPECT_EQ(dialogs.messages[0].icon, core::MsgIcon::Error);
+}
+
+}  // namespace

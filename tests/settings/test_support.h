@@ -1,0 +1,94 @@
+#pragma once
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "core/window.h"
+
+namespace settings_test {
+
+// A fresh folder under /tmp that an unprivileged user can enter; removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/hv3-settings-XXXXXX";
+    path_ = ::mkdtemp(name);
+    std::filesystem::permissions(path_, std::filesystem::perms::all);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path_, ec)) {
+      if (e.is_directory(ec))
+        std::filesystem::permissions(e.path(), std::filesystem::perms::all, ec);
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::all, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void Write_File(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string Read_File(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs fn in a child process whose permission checks apply: root drops to the unprivileged
+// user 65534 first, since chmod alone does not stop root. Returns the child's exit code.
+inline int Run_Unprivileged(const std::function<int()>& fn) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+    }
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// A main window that stands still, for the geometry a save writes.
+class FakeWindow : public core::Window {
+ public:
+  double left = 0, top = 0, width = 0, height = 0;
+  core::WindowState state = core::WindowState::Normal;
+  double Left() const override { return left; }
+  double Top() const override { return top; }
+  double Width() const override { return width; }
+  double Height() const override { return height; }
+  void Set_Left(double v) override { left = v; }
+  void Set_Top(double v) override { top = v; }
+  void Set_Width(double v) override { width = v; }
+  void Set_Height(double v) override { height = v; }
+  core::WindowState State() const override { return state; }
+  void Set_State(core::WindowState s) override { state = s; }
+  double Twips_Per_Pixel_X() const override { return 15; }
+  double Twips_Per_Pixel_Y() const override { return 15; }
+  int Caption_Height_Px() const override { return 0; }
+  int Menu_Height_Px() const override { return 0; }
+  int Frame_Height_Px() const override { return 0; }
+  int Frame_Width_Px() const override { return 0; }
+  double Screen_Width() const override { return 28800; }
+  double Work_Area_Height() const override { return 15000; }
+};
+
+}  // namespace settings_test
