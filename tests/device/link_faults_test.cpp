@@ -1,0 +1,139 @@
+// What the link does when the device goes away, falls silent, or is told to change sensor.
+#include "link_fixture.h"
+
+namespace device_test {
+namespace {
+
+class StreamingTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    Meter_On(2, model31_ ? "V,HV31-5,1,2\r" : kReply40);
+    link.mnuConnectionConnect_Click();
+    ASSERT_EQ(store.session.CommPortNumber, 2);
+    // The receive side as a remote reading leaves it: a sample, "Input OK", mode line untouched.
+    link.Attach_Receiver([this] {
+      while (port.InBufferCount() > 0) port.Input();
+      state.NewSample = true;
+      state.InputStatus = "Input OK";
+    });
+    state.ModeText = state.InputStatus = "Input OK";
+    state.ModeColour = kTextColour;
+    Frame();
+  }
+  void Frame() {
+    port.Feed("R8000\r");
+    port.Fire_OnComm();
+  }
+  bool model31_ = false;
+};
+
+TEST_F(StreamingTest, UnpluggedShowsNoInputKeepsThePortAndConnectFindsTheMeterAgain) {
+  port.Unplug();
+
+  EXPECT_EQ(state.ModeText, "No Input");
+  EXPECT_EQ(state.InputStatus, "No Input");
+  EXPECT_EQ(state.ModeColour, 255);
+  EXPECT_EQ(display.shown.back(), "No Input");
+  EXPECT_EQ(store.session.CommPortNumber, 2);
+  EXPECT_FALSE(port.PortOpen());
+  link.Check_Input_Stalled();  // a closed port is not also a stalled one
+  EXPECT_EQ(display.shown.size(), 1u);
+
+  link.mnuConnectionConnect_Click();
+  EXPECT_EQ(store.session.CommPortNumber, 2);
+  EXPECT_TRUE(port.PortOpen());
+  EXPECT_EQ(port.RThreshold(), 5);
+  Frame();
+  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(state.ModeColour, kTextColour);
+}
+
+TEST_F(StreamingTest, MeterThatStopsStreamingShowsNoInputUntilSamplesReturn) {
+  const std::int64_t last = clock.Now_Ms();
+  clock.Advance_To(last + device::Device_Link::kInputStallMs - 1);
+  link.Check_Input_Stalled();
+  EXPECT_EQ(state.ModeText, "Input OK");
+
+  clock.Advance_To(last + device::Device_Link::kInputStallMs);
+  link.Check_Input_Stalled();
+  EXPECT_EQ(state.ModeText, "No Input");
+  EXPECT_EQ(state.ModeColour, 255);
+  link.Check_Input_Stalled();
+  EXPECT_EQ(display.shown, std::vector<std::string>{"No Input"}) << "drawn once";
+
+  Frame();
+  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(state.ModeColour, kTextColour);
+  EXPECT_EQ(display.shown.back(), "Input OK");
+}
+
+TEST_F(StreamingTest, NoStallWhileCharactersWaitOrWithoutLiveInput) {
+  clock.Advance_By(5000);
+  port.Feed("R80");  // the receive event is on its way
+  link.Check_Input_Stalled();
+  EXPECT_EQ(state.ModeText, "Input OK");
+  port.Clear_InBuffer();
+
+  state.PlayingBack = true;
+  link.Check_Input_Stalled();
+  EXPECT_EQ(state.ModeText, "Input OK");
+  state.PlayingBack = false;
+
+  port.Set_RThreshold(0);  // probing, or inside a receive event
+  link.Check_Input_Stalled();
+  EXPECT_EQ(state.ModeText, "Input OK");
+}
+
+class SensorTest : public StreamingTest {
+ protected:
+  void SetUp() override {
+    model31_ = true;
+    StreamingTest::SetUp();
+    form.Set_Checked("mnuSensorRemote", true);
+  }
+  std::vector<std::string> Texts_After(std::size_t from) const {
+    std::vector<std::string> texts;
+    for (std::size_t i = from; i < port.Writes().size(); ++i) texts.push_back(port.Writes()[i].text);
+    return texts;
+  }
+};
+
+TEST_F(SensorTest, LocalSendsSlClearsLinkAndBothMarks) {
+  EXPECT_TRUE(form.Get("mnuConnectSensor").visible);
+  state.ModeText = "LINK";
+  state.ModeColour = 255;
+  const auto before = port.Writes().size();
+
+  link.mnuSensorLocal_Click();
+
+  EXPECT_EQ(Texts_After(before), std::vector<std::string>{"SL\r"});
+  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(state.ModeColour, kTextColour);
+  EXPECT_FALSE(form.Get("mnuSensorLocal").checked);
+  EXPECT_FALSE(form.Get("mnuSensorRemote").checked);
+}
+
+TEST_F(SensorTest, RemoteSendsSrAndLeavesLinkShown) {
+  state.ModeText = "LINK";
+  const auto before = port.Writes().size();
+
+  link.mnuSensorRemote_Click();
+
+  EXPECT_EQ(Texts_After(before), std::vector<std::string>{"SR\r"});
+  EXPECT_EQ(state.ModeText, "LINK");
+  EXPECT_FALSE(form.Get("mnuSensorRemote").checked);
+}
+
+TEST_F(SensorTest, CommandWhileThePortIsClosedIsDropped) {
+  link.Com_Close();
+  const auto before = port.Writes().size();
+
+  link.mnuSensorLocal_Click();
+  link.mnuSensorRemote_Click();
+
+  EXPECT_TRUE(Texts_After(before).empty());
+  EXPECT_TRUE(form.Get("mnuSensorRemote").checked);
+}
+
+}  // namespace
+}  // namespace device_test

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/form_model.h"
+#include "core/sinks.h"
+#include "core/virtual_time.h"
+#include "core/window.h"
+#include "device/device_link.h"
+#include "doubles/fake_event_pump.h"
+#include "doubles/scripted_dialogs.h"
+#include "doubles/scripted_serial_port.h"
+
+namespace device_test {
+
+class FakeSplash : public core::Splash {
+ public:
+  void Show() override { ++shown; }
+  void Set_Info(const char* text) override { infos.emplace_back(text); }
+  void Unload() override { ++unloaded; }
+  std::vector<std::string> infos;
+  int shown = 0, unloaded = 0;
+};
+
+class ModeLineDisplay : public core::MeterDisplay {
+ public:
+  explicit ModeLineDisplay(const engine::MeterState& state) : state_(state) {}
+  void Draw_Needle(std::int32_t) override {}
+  void Remove_Needle() override {}
+  void Update_LED(core::OleColour) override {}
+  void Update_BaseDisplay(const std::string&) override {}
+  void Update_BdDisplay(const std::string&) override {}
+  void Update_ModeDisplay() override { shown.push_back(state_.ModeText); }
+  void Update_SensKnob() override {}
+  std::vector<std::string> shown;  // the mode line each time it was drawn
+
+ private:
+  const engine::MeterState& state_;
+};
+
+inline constexpr core::OleColour kTextColour = 0x00123456;
+inline const std::string kReply40 = "V,HV40-0042,1.2,3.4.1\r";
+
+// One write to the port: port number, text, virtual time in ms.
+struct W {
+  int port;
+  std::string text;
+  std::int64_t atMs;
+  bool operator==(const W&) const = default;
+};
+void PrintTo(const W& w, std::ostream* os);
+
+class LinkTest : public ::testing::Test {
+ protected:
+  LinkTest();
+
+  // A meter of `reply` on port `number`: answers "V" with the reply. Other present ports stay
+  // silent, as a port with some other device on it would.
+  void Meter_On(int number, std::string reply = kReply40);
+  // Writes as (port, text, ms after `fromMs`), the form the tables are written in.
+  std::vector<W> Writes_Since(std::int64_t fromMs = 0) const;
+  std::string Port_Menu() const;  // the visible port menu captions, "|"-joined
+
+  core::VirtualClock clock;
+  doubles::FakeEventPump events{clock};
+  doubles::ScriptedSerialPort port{clock};
+  core::FormModel form;
+  doubles::ScriptedDialogs dialogs;
+  FakeSplash splash;
+  engine::MeterState state;
+  settings::SettingsStore store;
+  device::DeviceInfo info;
+  ModeLineDisplay display{state};
+  std::vector<int> saveModes;
+  device::Device_Link link;
+};
+
+}  // namespace device_test
