@@ -1,0 +1,192 @@
+#include "display/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "core/main_form.h"
+#include "display/fake_window.h"
+#include "doubles/recording_surface.h"
+
+namespace {
+
+using core::WindowState;
+
+struct LayoutRig {
+  testing_shell::FakeWindow window;
+  core::FormModel form;
+  engine::MeterState state;
+  settings::SettingsStore store;
+  doubles::RecordingSurface panel, graph, bar;
+  int draws = 0, graphInits = 0;
+  int panelPxWidth = 0;
+  display::Window_Layout layout{window,
+                                form,
+                                state,
+                                store,
+                                {panel, graph, bar},
+                                display::LayoutHooks{
+                                    [this](double, double, int wPx, int) { panelPxWidth = wPx; },
+                                    [this] { ++draws; },
+                                    [this] { ++graphInits; },
+                                    {},
+                                }};
+
+  LayoutRig() {
+    core::Build_Main_Form(form);
+    store.settings = settings::Default_Settings();
+    store.settings.GraphVisible = false;
+    store.settings.GraphHeight_Index.Set_Number(5);
+    Show_Recording(false);
+    // The toolkit answers every size the layout sets with a resize event.
+    window.onResize = [this] { layout.Form_Resize(); };
+    layout.Measure_Window_Borders();
+  }
+  void Show_Recording(bool shown) {
+    for (auto [name, h] : {std::pair{"fraRecord", 1215.0}, std::pair{"picFilePosition", 300.0}}) {
+      const core::Control& c = form.Get(name);
+      form.Set_Geometry(form.Id(name), c.left, c.top, c.width, shown ? h : 0);
+    }
+  }
+  const core::Control& Get(const char* name) { return form.Get(name); }
+};
+
+TEST(WindowLayout, MeasuresTheBordersInTwips) {
+  LayoutRig rig;
+  EXPECT_FLOAT_EQ(rig.state.NonClientHeight, 15 * (23 + 20 + 2 * 3));
+  EXPECT_FLOAT_EQ(rig.state.NonClientWidth, 15 * 2 * 4);
+}
+
+struct LayoutCase {
+  const char* what;
+  WindowState state;
+  double width, height;  // window before the pass
+  double screenWidth, workArea;
+  int graphStep;  // 0: graph hidden
+  bool recording;
+  // Expected
+  double panelLeft, panelWidth, panelHeight;
+  double windowWidth, windowHeight;
+};
+
+// NonClientHeight 735, NonClientWidth 120 throughout.
+const LayoutCase kCases[] = {
+    {"normal, graph and recording hidden", WindowState::Normal, 16120, 5000, 28800, 30000, 0, false,
+     0, 16000, 10000, 16120, 10735},
+    {"normal, graph as high as the panel", WindowState::Normal, 16120, 5000, 28800, 30000, 5, false,
+     0, 16000, 10000, 16120, 20735},
+    {"normal, narrower than the minimum", WindowState::Normal, 5000, 5000, 28800, 30000, 0, false,
+     0, 7880, 4925, 8000, 5660},
+    {"normal, work area too low for the stack and the position bar", WindowState::Normal, 16120,
+     5000, 28800, 9000, 0, true, 0, 11280, 7050, 11400, 9000},
+    {"maximised on a wide screen: centred", WindowState::Maximised, 28800, 16000, 28800, 16000, 0,
+     false, 2188, 24424, 15265, 28800, 16000},
+    {"maximised on a narrow screen: full width from the left", WindowState::Maximised, 12000, 16000,
+     12000, 16000, 0, false, 0, 12000, 7500, 12000, 16000},
+    {"maximised with graph and recording", WindowState::Maximised, 28800, 16000, 28800, 16000, 5,
+     true, 8780, 11240, 7025, 28800, 16000},
+};
+
+TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
+  for (const LayoutCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    LayoutRig rig;
+    rig.window.state = c.state;
+    rig.window.width = c.width;
+    rig.window.height = c.height;
+    rig.window.screenWidth = c.screenWidth;
+    rig.window.workAreaHeight = c.workArea;
+    rig.store.settings.GraphVisible = c.graphStep > 0;
+    rig.store.settings.GraphHeight_Index.Set_Number(c.graphStep > 0 ? c.graphStep : 5);
+    rig.Show_Recording(c.recording);
+
+    rig.layout.Form_Resize();
+
+    const core::Control& p = rig.Get("picMeterPanel");
+    const double k = 1 + c.graphStep / 5.0;
+    EXPECT_DOUBLE_EQ(p.width, c.panelWidth);
+    EXPECT_DOUBLE_EQ(p.height, c.panelHeight);
+    EXPECT_DOUBLE_EQ(p.width, 1.6 * p.height);
+    EXPECT_DOUBLE_EQ(p.left, c.panelLeft);
+    EXPECT_DOUBLE_EQ(p.top, 0);
+    EXPECT_DOUBLE_EQ(rig.window.width, c.windowWidth);
+    EXPECT_DOUBLE_EQ(rig.window.height, c.windowHeight);
+
+    const core::Control& g = rig.Get("picGraph");
+    EXPECT_DOUBLE_EQ(g.top, p.height);
+    EXPECT_DOUBLE_EQ(g.height, p.height * c.graphStep / 5);
+    EXPECT_DOUBLE_EQ(g.left, p.left);
+    const core::Control& frame = rig.Get("fraRecord");
+    EXPECT_DOUBLE_EQ(frame.top, k * p.height);
+    EXPECT_DOUBLE_EQ(frame.left, p.left);
+    EXPECT_DOUBLE_EQ(frame.width, p.width);
+    EXPECT_DOUBLE_EQ(rig.Get("picFilePosition").width, p.width - 400);
+    const core::Control& exit = rig.Get("cmdExit");
+    EXPECT_DOUBLE_EQ(exit.left + exit.width, p.left + p.width);
+    EXPECT_DOUBLE_EQ(exit.top + exit.height, p.height);
+    EXPECT_EQ(exit.width, 855);
+
+    // One pass, even though the window answered every size it was given with a resize.
+    EXPECT_EQ(rig.draws, 1);
+    EXPECT_EQ(rig.graphInits, 1);
+    EXPECT_EQ(rig.panelPxWidth, core::Round_Half_Even(p.width / 15));
+  }
+}
+
+TEST(WindowLayout, LaysOutThePanelChildrenAndCoordinates) {
+  LayoutRig rig;
+  rig.layout.Form_Resize();
+  EXPECT_DOUBLE_EQ(rig.panel.ScaleLeft(), -1000);
+  EXPECT_DOUBLE_EQ(rig.panel.ScaleTop(), 1200);
+  EXPECT_DOUBLE_EQ(rig.panel.ScaleWidth(), 2000);
+  EXPECT_DOUBLE_EQ(rig.panel.ScaleHeight(), -1250);
+  EXPECT_DOUBLE_EQ(rig.bar.ScaleWidth(), 1000);
+  EXPECT_DOUBLE_EQ(rig.bar.ScaleHeight(), 100);
+  const core::Control& knob = rig.Get("picKnob");
+  EXPECT_EQ((std::vector<double>{knob.left, knob.top, knob.width, knob.height}),
+            (std::vector<double>{-950, 350, 300, 300}));
+  const core::Control& bd = rig.Get("picBD");
+  EXPECT_EQ((std::vector<double>{bd.left, bd.top, bd.width, bd.height}),
+            (std::vector<double>{700, 200, 200, 100}));
+
+  struct FreezePlace {
+    int dialType;
+    double left, top;
+  };
+  for (FreezePlace f : {FreezePlace{0, 350, 80}, FreezePlace{2, 300, 150}, FreezePlace{1, 300, 150},
+                        FreezePlace{7, 300, 150}}) {
+    SCOPED_TRACE(f.dialType);
+    rig.store.settings.DialType_Index = static_cast<std::int16_t>(f.dialType);
+    rig.layout.Form_Resize();
+    EXPECT_DOUBLE_EQ(rig.Get("chkFreeze").left, f.left);  // 7: left where 1 put it
+    EXPECT_DOUBLE_EQ(rig.Get("chkFreeze").top, f.top);
+  }
+}
+
+TEST(WindowLayout, MinimisedKeepsTheStackAndRestoringLaysItOutAgain) {
+  LayoutRig rig;
+  rig.layout.Form_Resize();
+  const core::Control before = rig.Get("picMeterPanel");
+  rig.window.state = WindowState::Minimised;
+  rig.window.height = 300;  // less than the borders: the panel height would be negative
+  rig.window.log.clear();
+  rig.layout.Form_Resize();
+  EXPECT_TRUE(rig.window.log.empty()) << "the window's size is set only in the normal state";
+  EXPECT_DOUBLE_EQ(rig.Get("picMeterPanel").height, before.height);
+  EXPECT_DOUBLE_EQ(rig.Get("picMeterPanel").width, before.width);
+  EXPECT_EQ(rig.draws, 2);
+
+  rig.window.state = WindowState::Normal;
+  rig.window.width = 24120;
+  rig.layout.Form_Resize();
+  EXPECT_DOUBLE_EQ(rig.Get("picMeterPanel").width, 24000);
+  EXPECT_DOUBLE_EQ(rig.window.height, 15000 + 735);
+}
+
+TEST(WindowLayout, NormalStateUndoesAHeightChangeAlone) {
+  LayoutRig rig;
+  rig.layout.Form_Resize();
+  rig.window.height = 3000;
+  rig.layout.Form_Resize();
+  EXPECT_DOUBLE_EQ(rig.window.height, 10735);
+}
+
+}  // namespace
