@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "display/dial_geometry.h"
+
 namespace display {
 
 void Draw_Circular_Face(core::Surface& panel, const settings::Settings& s) {
@@ -21,12 +23,11 @@ void Draw_Circular_Face(core::Surface& panel, const settings::Settings& s) {
   panel.Set_DrawWidth(2);
   panel.Circle(0, cy, 550, s.Scale_Color);
 
-  // Single-precision steps: the sum falls just short of a full turn after 40 ticks, so
-  // twelve o'clock is not drawn twice.
-  for (float t = 0; t <= 6.28318; t = static_cast<float>(t + 6.28318 / 40)) {
+  // Twelve o'clock is not drawn twice: the float sum ends just past a full turn.
+  For_Single_Steps(0, 6.28318 / 40, 6.28318, [&](float t) {
     panel.Line(550 * std::sin(t), cy + 550 * std::cos(t), 575 * std::sin(t),
                cy + 575 * std::cos(t));
-  }
+  });
 }
 
 void Draw_Traditional_Face(core::Surface& panel, const settings::Settings& s) {

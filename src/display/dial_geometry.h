@@ -13,6 +13,16 @@ inline constexpr double kPanelScaleTop = 1200;
 inline constexpr double kPanelScaleWidth = 2000;
 inline constexpr double kPanelScaleHeight = -2000 / 1.6;
 
+// Scales step their angle in single precision: start, step and end are all held as floats,
+// which decides whether the last step lands on the end (40 circular ticks, 10 knob ticks,
+// 13 clock dots).
+template <typename Draw>
+void For_Single_Steps(double start, double step, double end, Draw&& draw) {
+  const auto last = static_cast<float>(end);
+  const auto increment = static_cast<float>(step);
+  for (auto t = static_cast<float>(start); t <= last; t = t + increment) draw(t);
+}
+
 // Pie-slice angles are passed negated, so an angle of exactly 0 would lose its radius.
 float CAng(float Ang);
 

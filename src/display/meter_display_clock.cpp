@@ -19,9 +19,8 @@ void Meter_Display::Update_Clock(int hr, int Min, int) {
 
   panel_.Set_ForeColor(s.Text_Color);
   panel_.Set_DrawWidth(4);
-  for (float t = 0; t <= 6.28318; t = static_cast<float>(t + pi / 6)) {
-    panel_.PSet(cx + 150 * std::sin(t), cy + 150 * std::cos(t));
-  }
+  For_Single_Steps(0, pi / 6, 6.28318,
+                   [&](float t) { panel_.PSet(cx + 150 * std::sin(t), cy + 150 * std::cos(t)); });
   panel_.Set_DrawWidth(1);
 
   // Each hand is a thin pie slice whose point is the tip and whose arc lies behind the centre.

@@ -20,11 +20,9 @@ void Meter_Display::Update_SensKnob() {
   knob_.Circle(0, 0, 0.9, s.Text_Color, 21.99113 / 4, 15.70795 / 4);
   knob_.Circle(0, 0, 0.4, std::nullopt);
 
-  const double last = 15.70795 / 4;
-  const double step = (15.70795 / 4 - (-3.14159 / 4)) / 9;
-  for (float t = static_cast<float>(-3.14159 / 4); t <= last; t = static_cast<float>(t + step)) {
+  For_Single_Steps(-3.14159 / 4, (15.70795 / 4 - (-3.14159 / 4)) / 9, 15.70795 / 4, [&](float t) {
     knob_.Line(0.9 * std::cos(t), 0.9 * std::sin(t), 0.7 * std::cos(t), 0.7 * std::sin(t));
-  }
+  });
 
   // Pointer: a dot and a 45-degree wedge whose tip is the dot, opening back to the body.
   const auto a = static_cast<float>(Knob_Pointer_Angle(s.Gain));

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "display/dial_geometry.h"
+#include "display_fixture.h"
+
+namespace {
+
+using doubles::SurfaceCall;
+using doubles::SurfaceOp;
+using namespace display_test;
+
+struct NeedleTest : DisplayFixture {
+  std::vector<SurfaceCall> Step(std::int32_t angle) {
+    panel.Clear_Calls();
+    display.Draw_Needle(angle);
+    return panel.Calls_Of(SurfaceOp::Line);
+  }
+  void Set_Dial(int d) { store.settings.DialType_Index = static_cast<std::int16_t>(d); }
+};
+
+// Needle-unit angle of a drawn line, from its outer end relative to the centre.
+double Line_Units(const SurfaceCall& l, double cy) {
+  return std::atan2(l.x2, l.y2 - cy) * 65536 / 6.28318;
+}
+
+TEST_F(NeedleTest, EachDialErasesTheOldLineInDialColourThenDrawsTheNew) {
+  struct Case {
+    int dial;
+    double cy, inner, outer;
+  };
+  const Case cases[] = {{0, 600, 50, 500}, {1, 0, 500, 1000}, {2, 0, 500, 1000}};
+  for (const Case& c : cases) {
+    Set_Dial(c.dial);
+    state.Work = {};
+    Step(1000);
+    const auto lines = Step(-3000);
+    ASSERT_EQ(lines.size(), 2u) << c.dial;
+    const SurfaceCall& erase = lines[0];
+    const SurfaceCall& draw = lines[1];
+    EXPECT_EQ(erase.colour, kDial);
+    EXPECT_NEAR(Line_Units(erase, c.cy), 1000, 0.5);
+    EXPECT_EQ(draw.colour, kNeedle);
+    EXPECT_NEAR(Line_Units(draw, c.cy), -3000, 0.5);
+    EXPECT_NEAR(std::hypot(draw.x1, draw.y1 - c.cy), c.inner, 1e-3);
+    EXPECT_NEAR(std::hypot(draw.x2, draw.y2 - c.cy), c.outer, 1e-3);
+    EXPECT_EQ(erase.drawWidth, 4);
+    EXPECT_EQ(draw.drawWidth, 4);
+    // The erase repeats the previous line exactly.
+    const auto again = Step(500);
+    EXPECT_EQ(again[0].x1, draw.x1);
+    EXPECT_EQ(again[0].y2, draw.y2);
+  }
+}
+
+TEST_F(NeedleTest, FrozenNeedleTakesTheFreezeColourButErasesInDialColour) {
+  state.NeedleFrozen = true;
+  for (int dial : {0, 1, 2}) {
+    Set_Dial(dial);
+    const auto lines = Step(2000);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].colour, kDial);
+    EXPECT_EQ(lines[1].colour, kFrozen);
+  }
+}
+
+TEST_F(NeedleTest, WidthOffDrawsNothingOnAnyDial) {
+  store.settings.Needle_Width = 0;
+  for (int dial : {0, 1, 2}) {
+    Set_Dial(dial);
+    for (std::int32_t a : {0, 7000, -9000, 2000}) EXPECT_TRUE(Step(a).empty()) << dial << " " << a;
+  }
+  // The circular needle keeps its old line; the traditional dials still follow the angle.
+  Set_Dial(0);
+  state.Work.NeedleLine = {};
+  Step(3000);
+  EXPECT_EQ(state.Work.NeedleLine.outerY, 0);
+  Set_Dial(1);
+  Step(3000);
+  EXPECT_NEAR(state.Work.NeedleLine.outerX, 1000 * std::sin(3000 * 6.28318 / 65536), 1e-3);
+}
+
+TEST_F(NeedleTest, UnknownDialTypeDrawsNothing) {
+  Set_Dial(4);
+  EXPECT_TRUE(Step(3000).empty());
+}
+
+TEST_F(NeedleTest, ContinuousShadowKeepsItsStateBetween4000And6000) {
+  Set_Dial(2);
+  struct Case {
+    std::int32_t angle;
+    bool shown;
+  };
+  const Case steps[] = {{0, false},    {5000, false},  {6001, true},  {5000, true},
+                        {4001, true},  {3999, false},  {5000, false}, {6500, true},
+                        {-7000, true}, {-4500, true},  {-3000, false}, {-6001, true}};
+  bool before = false;
+  for (const Case& c : steps) {
+    const auto lines = Step(c.angle);
+    EXPECT_EQ(state.Work.ShadowShown, c.shown) << c.angle;
+    std::vector<SurfaceCall> erased, shadows;
+    for (const SurfaceCall& l : lines) {
+      if (l.colour == kDial) erased.push_back(l);
+      if (l.colour == kShadow) shadows.push_back(l);
+    }
+    // The old shadow is erased only if it was shown.
+    EXPECT_EQ(erased.size(), before ? 2u : 1u) << c.angle;
+    ASSERT_EQ(shadows.size(), c.shown ? 1u : 0u) << c.angle;
+    if (c.shown) {
+      const std::int32_t s = c.angle > 0 ? c.angle - 14016 : c.angle + 14016;
+      EXPECT_NEAR(Line_Units(shadows[0], 0), s, 0.5) << c.angle;
+      EXPECT_EQ(shadows[0].drawWidth, 4);
+    }
+    before = c.shown;
+  }
+}
+
+TEST_F(NeedleTest, AutoSetDialNeverDrawsAShadow) {
+  Set_Dial(1);
+  for (std::int32_t a : {8000, 9000, -9000}) {
+    for (const SurfaceCall& l : Step(a)) EXPECT_NE(l.colour, kShadow);
+  }
+  EXPECT_FALSE(state.Work.ShadowShown);
+}
+
+TEST_F(NeedleTest, RemoveNeedleCoversTheNeedleArea) {
+  Set_Dial(0);
+  panel.Clear_Calls();
+  display.Remove_Needle();
+  auto circles = panel.Calls_Of(SurfaceOp::Circle);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_EQ(circles[0].radius, 505);
+  EXPECT_EQ(circles[0].colour, kDial);
+  EXPECT_EQ(circles[0].fillColour, kDial);
+  EXPECT_EQ(circles[0].fillStyle, core::FillStyle::Solid);
+  EXPECT_EQ(circles[1].radius, 35);
+  EXPECT_EQ(circles[1].colour, kScale);
+  EXPECT_EQ(circles[1].drawWidth, 3);
+  EXPECT_EQ(circles[1].fillStyle, core::FillStyle::Transparent);
+
+  for (int dial : {1, 2}) {
+    Set_Dial(dial);
+    panel.Clear_Calls();
+    display.Remove_Needle();
+    circles = panel.Calls_Of(SurfaceOp::Circle);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0].radius, 1000);
+    EXPECT_EQ(circles[0].fillColour, kDial);
+    EXPECT_NEAR(Deg(-*circles[0].start), 28.9, 0.05);
+    EXPECT_NEAR(Deg(-*circles[0].end), 151.1, 0.05);
+    EXPECT_EQ(circles[1].radius, 465);
+    EXPECT_EQ(circles[1].fillColour, kPanel);
+    EXPECT_NEAR(Deg(-*circles[1].start), 25.3, 0.05);
+    EXPECT_NEAR(Deg(-*circles[1].end), 154.7, 0.05);
+    // The mode line lies in the cleared area and is printed again.
+    EXPECT_EQ(panel.Calls_Of(SurfaceOp::Print).back().text, "Demo Mode");
+  }
+  Set_Dial(3);
+  panel.Clear_Calls();
+  display.Remove_Needle();
+  EXPECT_TRUE(panel.Calls().empty());
+}
+
+}  // namespace

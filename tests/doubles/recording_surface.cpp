@@ -1,0 +1,135 @@
+#include "doubles/recording_surface.h"
+
+namespace doubles {
+
+RecordingSurface::RecordingSurface(int widthPx, int heightPx, double dpi)
+    : width_(widthPx), height_(heightPx), dpi_(dpi), scaleW_(widthPx), scaleH_(heightPx) {}
+
+std::vector<SurfaceCall> RecordingSurface::Calls_Of(SurfaceOp op) const {
+  std::vector<SurfaceCall> out;
+  for (const SurfaceCall& c : calls_) {
+    if (c.op == op) out.push_back(c);
+  }
+  return out;
+}
+
+SurfaceCall RecordingSurface::Call(SurfaceOp op, std::optional<core::OleColour> colour) const {
+  SurfaceCall c;
+  c.op = op;
+  c.colour = colour.value_or(fore_);
+  c.colourGiven = colour.has_value();
+  c.drawWidth = drawWidth_;
+  c.fillStyle = fillStyle_;
+  c.fillColour = fill_;
+  c.foreColour = fore_;
+  c.backColour = back_;
+  c.fontFace = face_;
+  c.fontSize = size_;
+  c.fontBold = bold_;
+  c.fontItalic = italic_;
+  c.fontTransparent = transparent_;
+  return c;
+}
+
+void RecordingSurface::Set_Size_Pixels(int width, int height) {
+  width_ = width;
+  height_ = height;
+  if (points_) Set_ScaleMode_Points();
+}
+
+void RecordingSurface::Set_Scale(double left, double top, double width, double height) {
+  points_ = false;
+  left_ = left;
+  top_ = top;
+  scaleW_ = width;
+  scaleH_ = height;
+}
+
+void RecordingSurface::Set_ScaleMode_Points() {
+  points_ = true;
+  left_ = 0;
+  top_ = 0;
+  scaleW_ = width_ * 72.0 / dpi_;
+  scaleH_ = height_ * 72.0 / dpi_;
+}
+
+void RecordingSurface::Set_BackColor(core::OleColour colour) {
+  back_ = colour;
+  calls_.push_back(Call(SurfaceOp::BackColor, colour));
+}
+
+void RecordingSurface::Cls() {
+  currentX_ = left_;
+  currentY_ = top_;
+  calls_.push_back(Call(SurfaceOp::Cls, back_));
+}
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2,
+                            std::optional<core::OleColour> colour) {
+  SurfaceCall c = Call(SurfaceOp::Line, colour);
+  c.x1 = x1;
+  c.y1 = y1;
+  c.x2 = x2;
+  c.y2 = y2;
+  calls_.push_back(c);
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void RecordingSurface::Box(double x1, double y1, double x2, double y2,
+                           std::optional<core::OleColour> colour, bool filled) {
+  SurfaceCall c = Call(SurfaceOp::Box, colour);
+  c.x1 = x1;
+  c.y1 = y1;
+  c.x2 = x2;
+  c.y2 = y2;
+  c.filled = filled;
+  calls_.push_back(c);
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void RecordingSurface::Circle(double x, double y, double radius,
+                              std::optional<core::OleColour> colour, std::optional<double> start,
+                              std::optional<double> end) {
+  SurfaceCall c = Call(SurfaceOp::Circle, colour);
+  c.x1 = x;
+  c.y1 = y;
+  c.radius = radius;
+  c.start = start;
+  c.end = end;
+  calls_.push_back(c);
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void RecordingSurface::PSet(double x, double y, std::optional<core::OleColour> colour) {
+  SurfaceCall c = Call(SurfaceOp::PSet, colour);
+  c.x1 = x;
+  c.y1 = y;
+  calls_.push_back(c);
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void RecordingSurface::Print(std::string_view text) {
+  SurfaceCall c = Call(SurfaceOp::Print, std::nullopt);
+  c.x1 = currentX_;
+  c.y1 = currentY_;
+  c.text = std::string(text);
+  calls_.push_back(c);
+  currentX_ = left_;
+}
+
+double RecordingSurface::TextWidth(std::string_view text) const {
+  return static_cast<double>(text.size()) * size_;
+}
+
+void RecordingSurface::Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) {
+  face_ = std::string(face);
+  size_ = sizePoints;
+  bold_ = bold;
+  italic_ = italic;
+}
+
+}  // namespace doubles
