@@ -39,15 +39,19 @@ std::string Fixed_Text(int hundredths, bool keepSecondDecimal) {
 std::uint8_t Base_Index(std::int32_t reading) {
   // Half the reading, ties to even, kept in integers for the whole reading range.
   const std::int32_t half = reading / 2;
-  const std::int32_t d = reading >= 0 ? half + ((reading & 1) & (half & 1))
-                                      : core::Round_Half_Even(reading / 2.0);
+  const std::int32_t d =
+      reading >= 0 ? half + ((reading & 1) & (half & 1)) : core::Round_Half_Even(reading / 2.0);
   const std::int32_t a = (d * 61550) / 32768 + 1170;
   return static_cast<std::uint8_t>(a / 256);
 }
 
-std::string Base_Text(int halfIndex) { return Fixed_Text((halfIndex + 8) * 5, true); }
+std::string Base_Text(int halfIndex) {
+  return Fixed_Text((halfIndex + 8) * 5, true);
+}
 
-std::string Bd_Text(int tenths) { return Fixed_Text(tenths * 10, false); }
+std::string Bd_Text(int tenths) {
+  return Fixed_Text(tenths * 10, false);
+}
 
 std::uint16_t Base_Word(std::uint8_t baseIndex, std::int16_t bdTotal) {
   const int bd = std::min(bdTotal / 4, 511);

@@ -29,10 +29,18 @@ void Meter_Engine::Calc_Needle(std::int32_t& x, std::int32_t& angle) {
     angle = s.DialType_Index == 0 ? 0 : kSetAngle;
   } else {
     switch (s.DialType_Index) {
-      case 0: angle = Circular_Angle(x, m); break;
-      case 1: angle = Traditional_Angle(x, m, false); break;
-      case 2: angle = Traditional_Angle(x, m, true); break;
-      default: angle = 0; break;
+      case 0:
+        angle = Circular_Angle(x, m);
+        break;
+      case 1:
+        angle = Traditional_Angle(x, m, false);
+        break;
+      case 2:
+        angle = Traditional_Angle(x, m, true);
+        break;
+      default:
+        angle = 0;
+        break;
     }
   }
   state_.Work.LastGain = s.Gain;
@@ -81,13 +89,17 @@ std::int32_t Meter_Engine::Traditional_Angle(std::int32_t x, std::int32_t m, boo
     // Off-scale: re-centre after the timer's delay unless the needle comes back first.
     if (angle > kOffScale) {
       if (angle > kClampAngle) angle = kClampAngle;
-      if (!timers_.Enabled(core::TimerId::tmrFall)) timers_.Set_Enabled(core::TimerId::tmrFall, true);
+      if (!timers_.Enabled(core::TimerId::tmrFall))
+        timers_.Set_Enabled(core::TimerId::tmrFall, true);
     } else if (angle < -kOffScale) {
       if (angle < -kClampAngle) angle = -kClampAngle;
-      if (!timers_.Enabled(core::TimerId::tmrRise)) timers_.Set_Enabled(core::TimerId::tmrRise, true);
+      if (!timers_.Enabled(core::TimerId::tmrRise))
+        timers_.Set_Enabled(core::TimerId::tmrRise, true);
     } else {
-      if (timers_.Enabled(core::TimerId::tmrRise)) timers_.Set_Enabled(core::TimerId::tmrRise, false);
-      if (timers_.Enabled(core::TimerId::tmrFall)) timers_.Set_Enabled(core::TimerId::tmrFall, false);
+      if (timers_.Enabled(core::TimerId::tmrRise))
+        timers_.Set_Enabled(core::TimerId::tmrRise, false);
+      if (timers_.Enabled(core::TimerId::tmrFall))
+        timers_.Set_Enabled(core::TimerId::tmrFall, false);
     }
   }
   if (state_.SetRequest) {

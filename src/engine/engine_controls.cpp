@@ -27,7 +27,8 @@ void Meter_Engine::Go_Down() {
 void Meter_Engine::mnuSettingsLagThreshold_Click(int index) {
   form_.Check_Only("mnuSettingsLagThreshold", index);
   store_.settings.DataLag_Index = static_cast<std::int16_t>(index);
-  if (index >= 1 && index <= kLagItems) state_.LagThresholdSamples = static_cast<std::int16_t>(index);
+  if (index >= 1 && index <= kLagItems)
+    state_.LagThresholdSamples = static_cast<std::int16_t>(index);
 }
 
 void Meter_Engine::mnuSettingsBodyMotionThreshold_Click(int index) {
@@ -106,7 +107,9 @@ void Meter_Engine::tmrFall_Timer() {
   timers_.Set_Enabled(core::TimerId::tmrFall, false);
 }
 
-void Meter_Engine::Request_Set() { state_.SetRequest = true; }
+void Meter_Engine::Request_Set() {
+  state_.SetRequest = true;
+}
 
 void Meter_Engine::Toggle_BdCounting() {
   state_.BdCounting = !state_.BdCounting;
@@ -119,7 +122,9 @@ void Meter_Engine::Zero_BdCounter() {
   display_.Update_BdDisplay(state_.BdText);
 }
 
-void Meter_Engine::Toggle_Freeze() { Set_Freeze_Box(form_.Get("chkFreeze").value != 1); }
+void Meter_Engine::Toggle_Freeze() {
+  Set_Freeze_Box(form_.Get("chkFreeze").value != 1);
+}
 
 void Meter_Engine::Add_Tag() {
   if (!state_.Recording) return;

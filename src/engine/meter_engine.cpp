@@ -17,8 +17,13 @@ constexpr std::int32_t kBodyMotionHoldMs = 500;
 Meter_Engine::Meter_Engine(MeterState& state, settings::SettingsStore& store,
                            const core::Clock& clock, core::Timers& timers, core::FormModel& form,
                            core::MeterDisplay& display, core::RecordWriter& writer)
-    : state_(state), store_(store), clock_(clock), timers_(timers), form_(form),
-      display_(display), writer_(writer) {}
+    : state_(state),
+      store_(store),
+      clock_(clock),
+      timers_(timers),
+      form_(form),
+      display_(display),
+      writer_(writer) {}
 
 void Meter_Engine::Update_Needle() {
   std::int32_t angle = 0;

@@ -58,11 +58,11 @@ class Meter_Engine {
   void Set_Start_Values();
 
   // Key actions.
-  void Request_Set();       // Space
-  void Toggle_BdCounting(); // C
-  void Zero_BdCounter();    // Z
-  void Toggle_Freeze();     // F
-  void Add_Tag();           // T, only while recording
+  void Request_Set();        // Space
+  void Toggle_BdCounting();  // C
+  void Zero_BdCounter();     // Z
+  void Toggle_Freeze();      // F
+  void Add_Tag();            // T, only while recording
 
  private:
   void Live_Sample();

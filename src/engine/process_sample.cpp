@@ -114,12 +114,16 @@ void Meter_Engine::Playback_Sample() {
     const std::uint8_t changed = rec.Flags ^ w.LastFlags;
     if (changed & kLampBits) {
       switch (rec.Flags & kLampBits) {
-        case 1: Set_Led(s.LED_Set_Color); break;
+        case 1:
+          Set_Led(s.LED_Set_Color);
+          break;
         case 2:
           state_.BodyMotionActive = true;
           Set_Led(s.LED_BM_Color);
           break;
-        case 3: Set_Led(s.LED_Lag_Color); break;
+        case 3:
+          Set_Led(s.LED_Lag_Color);
+          break;
         default:
           state_.BodyMotionActive = false;
           Set_Led(s.Dial_Color);

@@ -52,10 +52,10 @@ TEST(CalcBaseTest, WhenBaseAndBdFollowTheReading) {
     bool indexKept;  // LastBaseIndex moved to 90
   };
   const Case cases[] = {
-      {0, false, false, false, true, true, true},   {0, false, false, true, false, false, true},
-      {2, false, false, false, true, true, true},   {2, false, false, true, false, false, true},
+      {0, false, false, false, true, true, true},    {0, false, false, true, false, false, true},
+      {2, false, false, false, true, true, true},    {2, false, false, true, false, false, true},
       {1, false, false, false, false, false, false}, {1, true, false, false, true, true, true},
-      {1, false, true, false, true, true, true},    {1, true, false, true, true, false, true},
+      {1, false, true, false, true, true, true},     {1, true, false, true, true, false, true},
       {3, true, true, false, false, false, false},
   };
   for (const Case& c : cases) {

@@ -89,8 +89,8 @@ TEST(BdGestureTest, ClickTogglesCountingAndLongPressResets) {
     rig.engine.picBD_MouseDown();
     rig.clock.Advance_By(c.holdMs);
     rig.engine.picBD_MouseUp();
-    const std::string where = std::to_string(c.playing) + std::to_string(c.overrideLive) + " " +
-                              std::to_string(c.holdMs);
+    const std::string where =
+        std::to_string(c.playing) + std::to_string(c.overrideLive) + " " + std::to_string(c.holdMs);
     EXPECT_EQ(rig.state.BdCounting, c.toggled) << where;
     EXPECT_EQ(rig.state.BdTotal, c.reset ? 0 : 40) << where;
     EXPECT_EQ(rig.state.BdText, c.reset ? "0.0" : "1.0") << where;

@@ -58,8 +58,8 @@ TEST(AutoSetTimerTest, OffScaleLongEnoughSetsTheNeedle) {
     int offForMs;  // how long it stays there
     bool set;
   };
-  const Case cases[] = {{10000, 300, false}, {10000, 400, true},
-                        {-14000, 900, false}, {-14000, 1000, true}};
+  const Case cases[] = {
+      {10000, 300, false}, {10000, 400, true}, {-14000, 900, false}, {-14000, 1000, true}};
   for (const Case& c : cases) {
     EngineRig rig;
     rig.Sample_At(0, 30000);

@@ -19,7 +19,8 @@ class PlaybackTest : public EngineTest {
     Set().Gain = 8;
   }
 
-  void Play(std::uint16_t base, std::uint8_t flags, std::int16_t needle = 0, std::uint8_t gain = 8) {
+  void Play(std::uint16_t base, std::uint8_t flags, std::int16_t needle = 0,
+            std::uint8_t gain = 8) {
     state.CurrentRecord.Base = base;
     state.CurrentRecord.Flags = flags;
     state.CurrentRecord.Needle = needle;

@@ -58,8 +58,7 @@ TEST(BodyMotionTest, SecondDifferenceAgainstThreshold) {
   };
   const std::vector<int> step = {1000, 1000, 1000, 1031};
   const std::vector<int> spike = {1000, 1000, 1000, 1040, 1000, 1000};
-  const Case cases[] = {{1, step, 3},  {2, step, -1},  {1, spike, 3},
-                        {2, spike, 4}, {3, spike, -1}};
+  const Case cases[] = {{1, step, 3}, {2, step, -1}, {1, spike, 3}, {2, spike, 4}, {3, spike, -1}};
   for (const Case& c : cases) {
     EngineRig rig;
     rig.engine.mnuSettingsBodyMotionThreshold_Click(c.thresholdIndex);

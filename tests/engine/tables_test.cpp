@@ -18,11 +18,11 @@ TEST(GainStepTest, LabelValueAndMultiplier) {
     int multiplier;
   };
   // Halves round to even: 2.5 and 4.5 round down, 3.5 and 7.5 up.
-  const Case cases[] = {{0, "1.0", 1.0, 1},   {3, "1.4", 1.4, 1},   {4, "1.6", 1.6, 2},
-                        {8, "2.5", 2.5, 2},   {13, "3.5", 3.5, 4},  {18, "4.5", 4.5, 4},
-                        {22, "5.5", 5.5, 6},  {26, "6.5", 6.5, 6},  {29, "7.5", 7.5, 8},
-                        {32, "8.5", 8.5, 8},  {35, "9.5", 9.5, 10}, {36, "10", 10, 10},
-                        {60, "33", 33, 33},   {63, "40", 40, 40}};
+  const Case cases[] = {{0, "1.0", 1.0, 1},  {3, "1.4", 1.4, 1},   {4, "1.6", 1.6, 2},
+                        {8, "2.5", 2.5, 2},  {13, "3.5", 3.5, 4},  {18, "4.5", 4.5, 4},
+                        {22, "5.5", 5.5, 6}, {26, "6.5", 6.5, 6},  {29, "7.5", 7.5, 8},
+                        {32, "8.5", 8.5, 8}, {35, "9.5", 9.5, 10}, {36, "10", 10, 10},
+                        {60, "33", 33, 33},  {63, "40", 40, 40}};
   for (const Case& c : cases) {
     const engine::GainStep& step = engine::Gain_Step(c.gain);
     EXPECT_EQ(step.label, c.label) << c.gain;
@@ -42,7 +42,8 @@ TEST(BaseIndexTest, ReadingToIndexAndText) {
     int index;
     const char* text;
   };
-  const Case cases[] = {{0, 4, "0.5"}, {32768, 124, "3.5"}, {65535, 245, "6.5"}, {5000, 22, "0.95"}};
+  const Case cases[] = {
+      {0, 4, "0.5"}, {32768, 124, "3.5"}, {65535, 245, "6.5"}, {5000, 22, "0.95"}};
   for (const Case& c : cases) {
     const int b = engine::Base_Index(c.reading);
     EXPECT_EQ(b, c.index) << c.reading;
