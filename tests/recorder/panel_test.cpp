@@ -1,0 +1,208 @@
+#include "recorder/recording_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/main_form.h"
+#include "doubles/fake_audio_device.h"
+#include "doubles/scripted_dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CountingLayout : core::LayoutSink {
+  int passes = 0;
+  void Form_Resize() override { ++passes; }
+};
+
+struct PanelRig {
+  core::FormModel form;
+  engine::MeterState state;
+  settings::SettingsStore store;
+  doubles::FakeAudioDevice audio;
+  doubles::ScriptedDialogs dialogs;
+  CountingLayout layout;
+  int fileCloses = 0;
+  bool folderWritable = true;
+  std::vector<std::string> created;
+  fs::path dir;
+  recorder::Recording_Panel panel{form,
+                                  state,
+                                  store,
+                                  audio,
+                                  dialogs,
+                                  layout,
+                                  recorder::PanelHooks{[this] { ++fileCloses; },
+                                                       [this](const std::string& path) {
+                                                         created.push_back(path);
+                                                         return folderWritable &&
+                                                                recorder::Create_Empty_File(path);
+                                                       }}};
+
+  PanelRig() {
+    core::Build_Main_Form(form);
+    store.settings = settings::Default_Settings();
+    dir = fs::temp_directory_path() /
+          ("hv3-panel-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    state.ClockFilePath = (dir / "dummy.mp3").string();
+    std::ofstream(state.ClockFilePath) << "mp3";
+  }
+  ~PanelRig() { fs::remove_all(dir); }
+  const core::Control& Get(const char* name) { return form.Get(name); }
+};
+
+TEST(SaveMode, ModeChoiceTestsTheFolderAndSetsTheButtons) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool folderSet, writable;
+    int port;
+    // Expected
+    bool savePathKept, recEnabled;
+    const char* saveCaption;
+    const char* tooltip;  // "<dir>" stands for the save folder
+  };
+  const Case cases[] = {
+      {"Manual with a port", 1, true, true, 3, true, true, "Save As", ""},
+      {"Auto Name, writable folder", 2, true, true, 3, true, true, "DIR", "<dir>Date Time"},
+      {"Auto Name, demo mode", 2, true, true, 0, true, false, "DIR", "<dir>Date Time"},
+      {"Auto Save, no folder", 3, false, true, 3, true, false, "DIR", ""},
+      {"Auto Save, unwritable folder", 3, true, false, 3, false, false, "DIR", "Date Time"},
+      {"Capture, writable folder", 4, true, true, 3, true, true, "DIR", "<dir>Date Time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PanelRig rig;
+    const std::string folder = rig.dir.string() + "/";
+    rig.store.settings.SavePath = c.folderSet ? folder : "";
+    rig.store.session.CommPortNumber = static_cast<std::int16_t>(c.port);
+    rig.folderWritable = c.writable;
+
+    rig.panel.mnuRecSaveMode_Click(c.mode);
+
+    EXPECT_EQ(rig.store.settings.RecordingMode_Index, c.mode);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(rig.form.Get("mnuRecSaveMode", i).checked, i == c.mode);
+    static const char* const names[] = {"", "Manual", "Auto Name", "Auto Save", "Capture"};
+    EXPECT_EQ(rig.Get("lblRecordMode").caption, names[c.mode]);
+    EXPECT_EQ(rig.store.settings.SavePath, c.savePathKept && c.folderSet ? folder : "");
+    EXPECT_EQ(rig.Get("cmdRecord").enabled, c.recEnabled);
+    EXPECT_EQ(rig.Get("cmdSave").caption, c.saveCaption);
+    std::string tooltip = c.tooltip;
+    if (tooltip.starts_with("<dir>")) tooltip = folder + tooltip.substr(5);
+    EXPECT_EQ(rig.Get("lblRecordMode").toolTip, tooltip);
+    EXPECT_EQ(rig.panel.Rec_Rule(), c.recEnabled);
+    const bool tested = c.mode != 1 && c.folderSet;
+    EXPECT_EQ(rig.created.size(), tested ? 1u : 0u);
+    EXPECT_EQ(fs::exists(rig.dir / "temp.hvd"), tested && c.writable);
+    EXPECT_EQ(rig.fileCloses, tested ? 1 : 0);
+  }
+}
+
+TEST(SaveMode, AFolderThatIsNotThereFailsTheRealTest) {
+  PanelRig rig;
+  rig.store.settings.SavePath = (rig.dir / "gone" / "").string();
+  rig.store.session.CommPortNumber = 3;
+  rig.panel.mnuRecSaveMode_Click(2);
+  EXPECT_EQ(rig.store.settings.SavePath, "");
+  EXPECT_FALSE(rig.Get("cmdRecord").enabled);
+}
+
+TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {
+  PanelRig rig;
+  rig.store.session.CommPortNumber = 2;
+  rig.store.settings.RecordVisible = false;
+  rig.store.settings.RecordingMode_Index = 1;
+  rig.store.settings.AudioEnable = true;
+  rig.state.RecordingSavable = true;
+  rig.form.Set_Caption("lblLoadedFile", "session 1");
+
+  rig.panel.mnuViewRecording_Click();  // shown
+  EXPECT_TRUE(rig.store.settings.RecordVisible);
+  EXPECT_TRUE(rig.Get("mnuRecording").enabled);
+  EXPECT_TRUE(rig.Get("mnuViewRecording").checked);
+  EXPECT_DOUBLE_EQ(rig.Get("fraRecord").height, 1215);
+  EXPECT_DOUBLE_EQ(rig.Get("picFilePosition").height, 300);
+  EXPECT_TRUE(rig.Get("fraRecord").visible);
+  EXPECT_TRUE(rig.Get("cmdRecord").enabled);
+  EXPECT_TRUE(rig.Get("cmdLoad").enabled);
+  for (const char* off : {"cmdStop", "cmdPlay", "cmdSave"})
+    EXPECT_FALSE(rig.Get(off).enabled) << off;
+  EXPECT_FALSE(rig.state.RecordingSavable);
+  EXPECT_EQ(rig.Get("lblLoadedFile").caption, "No File Loaded");
+  EXPECT_TRUE(rig.Get("mnuRecAudioOn").checked);
+  EXPECT_FALSE(rig.Get("chkOveride").visible);
+  EXPECT_EQ(rig.layout.passes, 1);
+
+  const std::size_t sent = rig.audio.Commands().size();
+  rig.panel.mnuViewRecording_Click();  // hidden
+  EXPECT_FALSE(rig.Get("mnuRecording").enabled);
+  EXPECT_FALSE(rig.Get("mnuViewRecording").checked);
+  EXPECT_DOUBLE_EQ(rig.Get("fraRecord").height, 0);
+  EXPECT_DOUBLE_EQ(rig.Get("picFilePosition").height, 0);
+  EXPECT_FALSE(rig.Get("fraRecord").visible);
+  for (const char* off : {"cmdRecord", "cmdStop", "cmdPlay", "cmdSave", "cmdLoad"}) {
+    EXPECT_FALSE(rig.Get(off).enabled) << off;
+  }
+  EXPECT_EQ(std::vector<std::string>(rig.audio.Commands().begin() + static_cast<long>(sent),
+                                     rig.audio.Commands().end()),
+            std::vector<std::string>{"close WavFile"});
+  EXPECT_EQ(rig.fileCloses, 1);
+  EXPECT_EQ(rig.layout.passes, 2);
+}
+
+TEST(RecordingPanel, AudioOffChecksTheClockFile) {
+  struct Case {
+    const char* what;
+    int clock;  // 0 present, 1 missing, 2 a folder of that name
+    const char* title;
+  };
+  for (Case c : {Case{"present", 0, nullptr}, Case{"missing", 1, "File Not Found"},
+                 Case{"unreadable", 2, "hv3 Zovoziv"}}) {
+    SCOPED_TRACE(c.what);
+    PanelRig rig;
+    if (c.clock != 0) fs::remove(rig.state.ClockFilePath);
+    if (c.clock == 2) fs::create_directory(rig.state.ClockFilePath);
+    rig.store.settings.AudioEnable = true;
+    rig.panel.mnuRecAudioOff_Click();
+    EXPECT_FALSE(rig.store.settings.AudioEnable);
+    EXPECT_TRUE(rig.Get("mnuRecAudioOff").checked);
+    EXPECT_FALSE(rig.Get("mnuRecAudioOn").checked);
+    EXPECT_TRUE(rig.audio.Commands().empty()) << "audio off leaves the device alone";
+    if (c.title == nullptr) {
+      EXPECT_TRUE(rig.dialogs.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    const auto& m = rig.dialogs.messages[0];
+    EXPECT_EQ(m.title, c.title);
+    if (c.clock == 1) {
+      EXPECT_EQ(m.text,
+                "The Dummy.mp3 file is missing. This should be located in the application "
+                "directory.");
+      EXPECT_EQ(m.icon, core::MsgIcon::Exclamation);
+    } else {
+      EXPECT_TRUE(m.text.starts_with(
+          "The Dummy.mp3 file could not be loaded for the following reason(s): \n"))
+          << m.text;
+      EXPECT_EQ(m.icon, core::MsgIcon::None);
+    }
+  }
+}
+
+TEST(RecordingPanel, ShowingWithAudioOffAndNoClockFileWarnsOnce) {
+  PanelRig rig;
+  fs::remove(rig.state.ClockFilePath);
+  rig.store.settings.RecordVisible = false;
+  rig.store.settings.AudioEnable = false;
+  rig.panel.mnuViewRecording_Click();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_EQ(rig.dialogs.messages[0].title, "File Not Found");
+}
+
+}  // namespace
