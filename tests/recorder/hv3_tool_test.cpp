@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built hv3-tool through the shell, with its output caught in files.
+class ToolRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("HV3_BIN_DIR");
+    ASSERT_NE(bin, nullptr) << "HV3_BIN_DIR names the folder of hv3-tool";
+    tool_ = fs::path(bin) / "hv3-tool";
+    dir_ = fs::temp_directory_path() / ("hv3_tool_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  Outcome Run(const std::string& args, const std::string& input = "/dev/null") const {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args + " <" + input +
+                            " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    Outcome o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Read(dir_ / "out.txt");
+    o.err = Read(dir_ / "err.txt");
+    return o;
+  }
+
+  fs::path tool_;
+  fs::path dir_;
+};
+
+std::vector<std::vector<std::string>> Csv_Rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream cells(line);
+    while (std::getline(cells, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+int Line_Count(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+TEST_F(ToolRun, ReplayThenDumpGivesOneRowPerDrawnSample) {
+  // P, a tagging switch frame, a bare CR, an unknown letter, O, and a frame cut at the end.
+  Write("stream.bin", "P8000\rT8100\r\rZ0001\rO8200\rP83");
+  const Outcome replay = Run("replay --switch 2 --gain 12 --dial=2 stream.bin out.hvd");
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(replay.err, "");
+  const Outcome dump = Run("dump out.hvd");
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+
+  const auto rows = Csv_Rows(dump.out);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(dump.out.substr(0, dump.out.find('\n')),
+            "record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,bd_counting,dial,tag,frame_code");
+  const struct {
+    const char* record;
+    const char* time;
+    const char* raw;
+    const char* tag;
+    const char* frameCode;
+  } expected[] = {{"1", "20", "32768", "", "80"},
+                  {"2", "40", "33024", "1", "80"},
+                  {"3", "100", "33280", "", "79"},
+                  {"4", "120", "131", "", "80"}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& row = rows[i + 1];
+    ASSERT_EQ(row.size(), 15u) << i;
+    EXPECT_EQ(row[0], expected[i].record);
+    EXPECT_EQ(row[1], expected[i].time);
+    EXPECT_EQ(row[2], expected[i].raw);
+    EXPECT_EQ(row[7], "12");
+    EXPECT_EQ(row[12], "2");
+    EXPECT_EQ(row[13], expected[i].tag);
+    EXPECT_EQ(row[14], expected[i].frameCode);
+    EXPECT_EQ(std::stoi(row[8]), std::stoi(row[9]) | std::stoi(row[10]) << 2 | std::stoi(row[11]) << 3 | 2 << 5);
+  }
+
+  // The same bytes on standard input give the same file.
+  const Outcome piped = Run("replay --switch 2 --gain 12 --dial=2 - piped.hvd", "stream.bin");
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(Read(dir_ / "piped.hvd"), Read(dir_ / "out.hvd"));
+}
+
+TEST_F(ToolRun, DumpOfADamagedFileShowsItsWholeRecordsAndFails) {
+  Write("stream.bin", "P0001\rP0002\rP0003\r");
+  ASSERT_EQ(Run("replay stream.bin out.hvd").exitCode, 0);
+  Write("damaged.hvd", Read(dir_ / "out.hvd").substr(0, 40));
+  const Outcome dump = Run("dump damaged.hvd");
+  EXPECT_EQ(dump.exitCode, 1);
+  EXPECT_EQ(Line_Count(dump.out), 3);  // header and two records
+  EXPECT_EQ(Line_Count(dump.err), 1);
+  EXPECT_NE(dump.err.find("damaged.hvd"), std::string::npos);
+}
+
+TEST_F(ToolRun, BadOptionsAndFilesGiveOneLineAndExitTwo) {
+  Write("stream.bin", "P0001\r");
+  fs::create_directories(dir_ / "folder");
+  const char* cases[] = {
+      "replay --model 50 stream.bin out.hvd",
+      "replay --burst 0 stream.bin out.hvd",
+      "replay --burst 51 stream.bin out.hvd",
+      "replay --gain 8x stream.bin out.hvd",
+      "replay --freeze yes stream.bin out.hvd",
+      "replay --colour 3 stream.bin out.hvd",
+      "replay stream.bin out.hvd --lag",
+      "replay stream.bin",
+      "replay missing.bin out.hvd",
+      "replay folder out.hvd",
+      "replay stream.bin no/such/folder/out.hvd",
+      "replay stream.bin folder",
+      "dump",
+      "dump missing.hvd",
+      "dump folder",
+  };
+  for (const char* args : cases) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 2) << args;
+    EXPECT_EQ(Line_Count(o.err), 1) << args << ": " << o.err;
+  }
+}
+
+}  // namespace

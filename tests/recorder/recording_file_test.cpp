@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "recorder/recording_file.h"
+
+namespace {
+
+std::filesystem::path Temp_Path(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".hvd");
+}
+
+void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+core::SessionRecord Numbered(std::int32_t n) {
+  core::SessionRecord r;
+  r.TimeMs = n * 20;
+  r.Raw = static_cast<std::uint16_t>(n);
+  r.FrameCode = 'P';
+  return r;
+}
+
+TEST(RecordCount, FileLengthInRecordsRoundsHalfToEven) {
+  const struct {
+    std::int64_t bytes;
+    std::int32_t records;
+  } cases[] = {{0, 0}, {8, 0}, {9, 1}, {16, 1}, {24, 2}, {40, 2}, {56, 4}, {-1, 0}};
+  for (const auto& k : cases) EXPECT_EQ(recorder::Record_Count_For_Length(k.bytes), k.records) << k.bytes;
+}
+
+TEST(RecordingFile, RecordsReadBackAcrossWriteBlocksAndRewrites) {
+  const auto path = Temp_Path("recording_file_blocks");
+  recorder::Recording_File file;
+  Write_Bytes(path, "old content");
+  ASSERT_TRUE(file.Create(path.string()));
+  EXPECT_EQ(file.Length(), 0);
+  constexpr std::int32_t kCount = 10000;  // several write blocks
+  for (std::int32_t n = 1; n <= kCount; ++n) ASSERT_TRUE(file.Write(n, Numbered(n)));
+  core::SessionRecord changed = Numbered(7);
+  changed.Needle = -5;
+  ASSERT_TRUE(file.Write(7, changed));  // out of order: an earlier record again
+
+  EXPECT_EQ(file.RecordCount(), kCount);
+  EXPECT_EQ(file.DurationMs(), kCount * 20);
+  EXPECT_EQ(file.Read(7)->Needle, -5);
+  EXPECT_EQ(file.Read(kCount)->Raw, kCount % 65536);
+  EXPECT_EQ(file.Read(4097)->TimeMs, 4097 * 20);
+  EXPECT_FALSE(file.Read(kCount + 1));
+  EXPECT_FALSE(file.Read(0));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{kCount} * 16);
+  std::filesystem::remove(path);
+}
+
+TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
+  const auto path = Temp_Path("recording_file_damaged");
+  auto bytes = core::Encode_Record(Numbered(1));
+  std::string content(bytes.begin(), bytes.end());
+  bytes = core::Encode_Record(Numbered(2));
+  content.append(bytes.begin(), bytes.begin() + 6);  // TimeMs and Raw of record 2 only
+  Write_Bytes(path, content);
+
+  recorder::Recording_File file;
+  ASSERT_TRUE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_EQ(file.Length(), 22);
+  EXPECT_EQ(file.RecordCount(), 1);  // 1.375 records
+  const auto partial = file.Read(2);
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(partial->Raw, 2);
+  EXPECT_EQ(partial->FrameCode, 0);
+  EXPECT_FALSE(file.Write(3, Numbered(3)));
+  file.Close();
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_FALSE(file.Open(std::filesystem::temp_directory_path().string(), recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_EQ(file.DurationMs(), 0);
+}
+
+}  // namespace

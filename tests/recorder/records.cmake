@@ -1,0 +1,6 @@
+hv3_add_test(recorder_records_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/records_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recording_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hv3_tool_test.cpp
+  LIBS hv3_recorder)

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "recorder/play_time.h"
+#include "recorder/record_writer.h"
+#include "recorder/recording_file.h"
+
+namespace {
+
+// One writer on a fresh buffer file, recording without audio.
+struct WriterRig {
+  WriterRig() {
+    store.settings = settings::Default_Settings();
+    store.settings.AudioEnable = false;
+    path = std::filesystem::temp_directory_path() / ("records_test_" + std::to_string(::getpid()) + ".hvd");
+    EXPECT_TRUE(file.Create(path.string()));
+    state.Recording = true;
+    state.RecordNumber = 1;
+  }
+  ~WriterRig() {
+    file.Close();
+    std::filesystem::remove(path);
+  }
+  core::SessionRecord Write(std::int16_t needle = 0, std::uint8_t code = 'P') {
+    writer.Write_Record(needle, code);
+    return *file.Read(state.RecordNumber - 1);
+  }
+
+  engine::MeterState state;
+  settings::SettingsStore store;
+  std::filesystem::path path;
+  recorder::Recording_File file;
+  recorder::Record_Writer writer{state, store, file};
+};
+
+TEST(WriteRecord, FieldsAndFlags) {
+  WriterRig r;
+  settings::Settings& s = r.store.settings;
+  s.Gain = 37;
+  s.DialType_Index = 2;
+  r.state.Reading = 40000;  // above 32767: stored as its low 16 bits
+  r.state.CurrentRecord.Base = 21 * 512 + 12;
+  r.state.NeedleFrozen = true;
+  r.state.BdCounting = true;
+  r.state.LedColour = s.LED_BM_Color;
+  r.state.SampleCount = 3;
+  const core::SessionRecord rec = r.Write(-2503, 'O');
+  EXPECT_EQ(rec.TimeMs, 60);
+  EXPECT_EQ(rec.Raw, 40000);
+  EXPECT_EQ(rec.Needle, -2503);
+  EXPECT_EQ(rec.Base, 21 * 512 + 12);
+  EXPECT_EQ(rec.Gain, 37);
+  EXPECT_EQ(rec.Flags, 2 | 4 | 8 | 2 << 5);
+  EXPECT_EQ(rec.FrameCode, 'O');
+  EXPECT_EQ(r.state.RecordNumber, 2);
+}
+
+TEST(WriteRecord, LampCodeIsTheFirstEqualColour) {
+  settings::Settings s = settings::Default_Settings();
+  s.Dial_Color = 1;
+  s.LED_Set_Color = 2;
+  s.LED_BM_Color = 3;
+  s.LED_Lag_Color = 4;
+  const struct {
+    core::OleColour lamp;
+    std::uint8_t code;
+  } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {99, 0}};
+  for (const auto& k : cases) EXPECT_EQ(recorder::Lamp_Code(k.lamp, s), k.code) << k.lamp;
+
+  s.LED_BM_Color = s.LED_Lag_Color = s.LED_Set_Color;
+  EXPECT_EQ(recorder::Lamp_Code(s.LED_Lag_Color, s), 1);
+  s.Dial_Color = s.LED_Set_Color;
+  EXPECT_EQ(recorder::Lamp_Code(s.LED_Lag_Color, s), 0);
+}
+
+TEST(WriteRecord, TagsOnlyThePendingSample) {
+  const struct {
+    std::int32_t tag;
+    std::uint8_t low, high;
+  } cases[] = {{300, 44, 1}, {1, 1, 0}, {65535, 255, 255}, {65536 + 300, 44, 1}};
+  for (const auto& k : cases) {
+    WriterRig r;
+    r.state.TagNumber = k.tag;
+    r.state.TagPending = true;
+    const core::SessionRecord tagged = r.Write();
+    EXPECT_EQ(tagged.TagLow, k.low) << k.tag;
+    EXPECT_EQ(tagged.TagHigh, k.high) << k.tag;
+    EXPECT_EQ(tagged.TagMark, 84) << k.tag;
+    EXPECT_FALSE(r.state.TagPending);
+    const core::SessionRecord next = r.Write();
+    EXPECT_EQ(next.TagLow + next.TagHigh + next.TagMark, 0) << k.tag;
+  }
+}
+
+TEST(WriteRecord, TimeWithAudioIsAnchoredToTheAudioSecond) {
+  const struct {
+    std::int32_t audioSecond, sampleCount;
+    std::int16_t lastSecondSamples;
+    std::int32_t timeMs;
+  } cases[] = {
+      {3, 1, 49, 2990}, {3, 1, 50, 3000}, {3, 1, 51, 3010},  // first sample of a second
+      {3, 2, 49, 3020},                                      // later samples: no correction
+      {0, 1, 0, 0},                                          // -10 is stored as 0
+  };
+  for (const auto& k : cases) {
+    WriterRig r;
+    r.store.settings.AudioEnable = true;
+    r.state.AudioSecond = k.audioSecond;
+    r.state.SampleCount = k.sampleCount;
+    r.state.Work.LastSecondSamples = k.lastSecondSamples;
+    EXPECT_EQ(r.Write().TimeMs, k.timeMs) << k.audioSecond << " " << k.sampleCount << " " << k.lastSecondSamples;
+    EXPECT_EQ(r.state.Work.LastSecondSamples, k.sampleCount);
+  }
+}
+
+TEST(WriteRecord, AValueThatDoesNotFitWritesNothing) {
+  WriterRig r;
+  r.state.SampleCount = 200'000'000;  // x 20 ms is past 32 bits
+  r.writer.Write_Record(0, 'P');
+  EXPECT_EQ(r.state.RecordNumber, 1);
+  EXPECT_EQ(r.file.Length(), 0);
+
+  WriterRig readOnly;
+  readOnly.file.Close();
+  ASSERT_TRUE(readOnly.file.Open(readOnly.path.string(), recorder::Recording_File::Mode::ReadOnly));
+  readOnly.writer.Write_Record(0, 'P');
+  EXPECT_EQ(readOnly.state.RecordNumber, 1);
+}
+
+TEST(FormatPlayTime, MinutesAndSecondsKeepTheirLastTwoCharacters) {
+  const struct {
+    std::int32_t seconds;
+    const char* text;
+  } cases[] = {{0, "00:00"}, {75, "01:15"}, {6000, "00:00"}, {-1, "00:-1"}, {5999, "99:59"},
+               {-75, "-1:15"}, {599, "09:59"}};
+  for (const auto& k : cases) EXPECT_EQ(recorder::Format_PlayTime(k.seconds), k.text) << k.seconds;
+}
+
+}  // namespace
