@@ -21,6 +21,12 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] || sleep 1
 fi
 
+# The sound server: a null sink fed by a null source through a loopback, so that a stream on an
+# otherwise idle sink does not stall. It counts as up only once the sink's latency has settled
+# under 0.1 s (about 2 s after start); before that, streams open but stall.
+hv3_sink_settled() {
+  pactl list sinks 2>/dev/null | awk '/^[[:space:]]*Latency:/ { if ($2 + 0 < 100000) ok = 1 } END { exit !ok }'
+}
 if ! pactl info >/dev/null 2>&1; then
   export XDG_RUNTIME_DIR="$(mktemp -d)"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -34,9 +40,16 @@ if ! pactl info >/dev/null 2>&1; then
     for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl set-default-sink nullsink >/dev/null 2>&1 || true
     pactl set-default-source nullsrc >/dev/null 2>&1 || true
-    export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-    export HV3_SOUND_SERVER=1
+    for _ in $(seq 1 100); do hv3_sink_settled && break; sleep 0.1; done
+    if hv3_sink_settled; then
+      export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+      export HV3_SOUND_SERVER=1
+    else
+      echo "services.sh: the sound server did not settle; audio tests run without it" >&2
+    fi
+  else
+    echo "services.sh: the sound server did not start; audio tests run without it" >&2
   fi
-else
+elif hv3_sink_settled; then
   export HV3_SOUND_SERVER=1
 fi

@@ -1,0 +1,173 @@
+#include "platform/audio_capture.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::int64_t kStallNs = 2'000'000'000;  // no delivery this long: the device is gone
+constexpr std::int64_t kHeaderNs = 500'000'000;   // header sizes at least once a second
+constexpr auto kWorkerPeriod = std::chrono::milliseconds(50);
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
+AudioCapture::AudioCapture(AudioHost* host, std::filesystem::path spoolPath)
+    : host_(host), spoolPath_(std::move(spoolPath)), ring_(1 << 18) {}
+
+AudioCapture::~AudioCapture() {
+  Stop();
+}
+
+int AudioCapture::Open() {
+  return spool_.Create(spoolPath_, format_.samplesPerSec, format_.channels) ? kAudioOk
+                                                                            : kAudioWriteFailed;
+}
+
+int AudioCapture::Set_Format(const AudioFormat& format) {
+  if (recording_ || spool_.Written() > 0) return kAudioBusy;
+  if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
+      format.samplesPerSec < 8000 || format.samplesPerSec > 192000) {
+    return kAudioBadParameter;
+  }
+  format_ = format;
+  return Open();
+}
+
+std::int64_t AudioCapture::Take_Frames(std::int64_t nowNs) const {
+  return Frames_At(clock_.Read(), nowNs, format_.samplesPerSec);
+}
+
+std::int64_t AudioCapture::Position() {
+  return recording_ ? keptBefore_ + Take_Frames(Audio_Now_Ns()) : position_;
+}
+
+std::int64_t AudioCapture::Length() {
+  return recording_ ? Position() : spool_.Kept_Length();
+}
+
+int AudioCapture::Seek(std::int64_t frame) {
+  if (recording_) return kAudioBusy;
+  position_ = std::clamp<std::int64_t>(frame, 0, spool_.Kept_Length());
+  return kAudioOk;
+}
+
+int AudioCapture::Record() {
+  if (recording_) return kAudioOk;
+  if (!spool_.Is_Open()) return kAudioWriteFailed;
+  ring_.Clear();
+  captured_ = 0;
+  dropped_ = 0;
+  droppedWritten_ = 0;
+  takeStart_ = spool_.Written();
+  keptBefore_ = spool_.Kept_Length();
+  const std::int64_t now = Audio_Now_Ns();
+  lastHeaderNs_ = now;
+  clock_.Publish({0, now, 0, 0, false}, false);
+  if (host_) {
+    stream_ = Start_Stream(host_->Open_Input(format_.samplesPerSec, format_.channels, paInt16,
+                                             &AudioCapture::Callback, this));
+  }
+  if (!stream_) clock_.Publish({0, now, 0, kNoLimit, true}, true);
+  recording_ = true;
+  quit_ = false;
+  worker_ = std::thread([this] { Run_Worker(); });
+  return kAudioOk;
+}
+
+int AudioCapture::Stop() {
+  if (!recording_) return kAudioOk;
+  const std::int64_t now = Audio_Now_Ns();
+  Close_Stream(stream_, clock_.Retired());  // a dead device might never drain
+  stream_ = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+  Drain(now);  // the rest of the ring, and silence up to now when running without a device
+  spool_.Refresh_Header();
+  spool_.Keep_From(takeStart_);
+  recording_ = false;
+  position_ = spool_.Kept_Length();
+  return kAudioOk;
+}
+
+int AudioCapture::Delete(std::int64_t from, std::int64_t to) {
+  if (recording_) return kAudioBusy;
+  if (!spool_.Delete(from, to)) return kAudioBadParameter;
+  position_ = std::min(position_, spool_.Kept_Length());
+  return kAudioOk;
+}
+
+int AudioCapture::Save(const std::filesystem::path& path) {
+  if (recording_) return kAudioBusy;
+  return spool_.Save(path) ? kAudioOk : kAudioWriteFailed;
+}
+
+int AudioCapture::Callback(const void* input, void*, unsigned long frames,
+                           const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
+  auto* c = static_cast<AudioCapture*>(self);
+  if (c->clock_.Retired()) return paContinue;
+  const std::size_t samples = frames * static_cast<std::size_t>(c->format_.channels);
+  std::size_t written = 0;
+  if (input) {
+    written = c->ring_.Write(static_cast<const std::int16_t*>(input), samples);
+  } else {
+    static const std::int16_t kZeros[1024] = {};
+    while (written < samples) {
+      const std::size_t n = c->ring_.Write(kZeros, std::min(samples - written, std::size(kZeros)));
+      if (n == 0) break;
+      written += n;
+    }
+  }
+  const auto channels = static_cast<std::size_t>(c->format_.channels);
+  if (written < samples) c->dropped_ += static_cast<std::int64_t>((samples - written) / channels);
+  const std::int64_t total = c->captured_ += static_cast<std::int64_t>(frames);
+  c->clock_.Try_Publish({total, Audio_Now_Ns(), 0, total, false});
+  return paContinue;
+}
+
+void AudioCapture::Run_Worker() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!quit_) {
+    wake_.wait_for(lock, kWorkerPeriod);
+    if (quit_) break;
+    lock.unlock();
+    const std::int64_t now = Audio_Now_Ns();
+    const AudioAnchor a = clock_.Read();
+    if (!a.freeRunning && now - a.timeNs > kStallNs) {
+      // The device stopped delivering: go on from its last frame in real time, so the gap
+      // becomes silence and the timeline stays whole.
+      clock_.Publish({a.frames, a.timeNs, 0, kNoLimit, true}, true);
+    }
+    Drain(now);
+    if (now - lastHeaderNs_ >= kHeaderNs) {
+      spool_.Refresh_Header();
+      lastHeaderNs_ = now;
+    }
+    lock.lock();
+  }
+}
+
+void AudioCapture::Drain(std::int64_t nowNs) {
+  std::int16_t buffer[8192];
+  const auto channels = static_cast<std::size_t>(format_.channels);
+  const std::size_t chunk = std::size(buffer) / channels * channels;
+  for (std::size_t n; (n = ring_.Read(buffer, chunk)) > 0;) {
+    spool_.Append(buffer, static_cast<std::int64_t>(n / channels));
+  }
+  const std::int64_t dropped = dropped_.load();
+  spool_.Append_Silence(dropped - droppedWritten_);
+  droppedWritten_ = dropped;
+  const AudioAnchor a = clock_.Read();
+  if (a.freeRunning) {
+    const std::int64_t due = Frames_At(a, nowNs, format_.samplesPerSec);
+    spool_.Append_Silence(due - (spool_.Written() - takeStart_));
+  }
+}
+
+}  // namespace platform

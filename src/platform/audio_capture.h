@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_clock.h"
+#include "platform/audio_host.h"
+#include "platform/audio_media.h"
+#include "platform/audio_ring.h"
+#include "platform/audio_spool.h"
+
+namespace platform {
+
+// Recording from the default input into a spool file. The sound callback only fills a ring;
+// a worker moves the ring to the spool. Without a sound device (`host` null, or the stream
+// will not open) or when the device stops delivering, the capture runs on in real time with
+// silence, so that positions keep advancing.
+class AudioCapture : public AudioMedia {
+ public:
+  AudioCapture(AudioHost* host, std::filesystem::path spoolPath);
+  ~AudioCapture() override;
+
+  int Open();  // an empty spool in the current format
+
+  AudioFormat Format() const override { return format_; }
+  std::int64_t Position() override;
+  std::int64_t Length() override;
+  const char* Mode() override { return recording_ ? "recording" : "stopped"; }
+  int Seek(std::int64_t frame) override;
+  int Stop() override;
+  int Record() override;
+  int Set_Format(const AudioFormat& format) override;
+  int Delete(std::int64_t from, std::int64_t to) override;
+  int Save(const std::filesystem::path& path) override;
+
+ private:
+  static int Callback(const void* input, void* output, unsigned long frames,
+                      const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
+                      void* self);
+  void Run_Worker();
+  void Drain(std::int64_t nowNs);
+  std::int64_t Take_Frames(std::int64_t nowNs) const;
+
+  AudioHost* host_;
+  std::filesystem::path spoolPath_;
+  AudioFormat format_;
+  AudioSpool spool_;
+  AudioRing<std::int16_t> ring_;
+  AudioClock clock_;
+  std::atomic<std::int64_t> captured_{0};  // frames the callback was given this take
+  std::atomic<std::int64_t> dropped_{0};   // of those, frames the full ring could not take
+  std::int64_t droppedWritten_ = 0;        // worker side: dropped frames already padded
+  std::int64_t lastHeaderNs_ = 0;
+  PaStream* stream_ = nullptr;
+  bool recording_ = false;
+  std::int64_t takeStart_ = 0;   // spool frame where this take began
+  std::int64_t keptBefore_ = 0;  // kept frames before this take
+  std::int64_t position_ = 0;    // while stopped
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool quit_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+
+inline std::int64_t Audio_Now_Ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Where a stream stands: `frames` was reached at `timeNs` and is heard `latencyNs` later; the
+// position never passes `limit` (what has actually been delivered). A free-running anchor has
+// no stream behind it and advances in real time: no sound device, or one that went away.
+struct AudioAnchor {
+  std::int64_t frames = 0;
+  std::int64_t timeNs = 0;
+  std::int64_t latencyNs = 0;
+  std::int64_t limit = 0;
+  bool freeRunning = false;
+};
+
+inline std::int64_t Frames_At(const AudioAnchor& a, std::int64_t nowNs, int rate) {
+  const std::int64_t elapsed = nowNs - a.timeNs - (a.freeRunning ? 0 : a.latencyNs);
+  std::int64_t frames = a.frames;
+  if (elapsed > 0) {
+    frames += elapsed / 1000 * rate / 1'000'000;  // whole microseconds: no overflow for days
+  }
+  return frames < a.limit ? frames : a.limit;
+}
+
+// The anchor shared between the sound callback and the UI thread: a sequence lock whose writer
+// side is a try-lock, so that the callback never waits (it skips one update instead) while a
+// worker taking over a dead stream can still write.
+class AudioClock {
+ public:
+  // From the callback: gives up when another writer holds the lock or the stream was retired.
+  void Try_Publish(const AudioAnchor& a) {
+    std::uint64_t seq = seq_.load(std::memory_order_relaxed);
+    if ((seq & 1) != 0 || retired_.load(std::memory_order_relaxed)) return;
+    if (!seq_.compare_exchange_strong(seq, seq + 1, std::memory_order_acquire)) return;
+    if (!retired_.load(std::memory_order_relaxed)) Store(a);
+    seq_.store(seq + 2, std::memory_order_release);
+  }
+
+  // From the UI thread or a worker; `retire` stops further updates from the callback.
+  void Publish(const AudioAnchor& a, bool retire) {
+    for (;;) {
+      std::uint64_t seq = seq_.load(std::memory_order_relaxed);
+      if ((seq & 1) == 0 && seq_.compare_exchange_weak(seq, seq + 1, std::memory_order_acquire)) {
+        retired_.store(retire, std::memory_order_relaxed);
+        Store(a);
+        seq_.store(seq + 2, std::memory_order_release);
+        return;
+      }
+    }
+  }
+
+  bool Retired() const { return retired_.load(std::memory_order_relaxed); }
+
+  AudioAnchor Read() const {
+    for (;;) {
+      const std::uint64_t before = seq_.load(std::memory_order_acquire);
+      if ((before & 1) != 0) continue;
+      AudioAnchor a;
+      a.frames = frames_.load(std::memory_order_relaxed);
+      a.timeNs = timeNs_.load(std::memory_order_relaxed);
+      a.latencyNs = latencyNs_.load(std::memory_order_relaxed);
+      a.limit = limit_.load(std::memory_order_relaxed);
+      a.freeRunning = freeRunning_.load(std::memory_order_relaxed);
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (seq_.load(std::memory_order_relaxed) == before) return a;
+    }
+  }
+
+ private:
+  void Store(const AudioAnchor& a) {
+    frames_.store(a.frames, std::memory_order_relaxed);
+    timeNs_.store(a.timeNs, std::memory_order_relaxed);
+    latencyNs_.store(a.latencyNs, std::memory_order_relaxed);
+    limit_.store(a.limit, std::memory_order_relaxed);
+    freeRunning_.store(a.freeRunning, std::memory_order_relaxed);
+  }
+
+  std::atomic<std::uint64_t> seq_{0};
+  std::atomic<bool> retired_{false};
+  std::atomic<std::int64_t> frames_{0};
+  std::atomic<std::int64_t> timeNs_{0};
+  std::atomic<std::int64_t> latencyNs_{0};
+  std::atomic<std::int64_t> limit_{0};
+  std::atomic<bool> freeRunning_{false};
+};
+
+}  // namespace platform

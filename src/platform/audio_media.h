@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/audio_command.h"
+
+namespace platform {
+
+struct AudioFormat {
+  int samplesPerSec = 22050;
+  int channels = 1;
+  int bitsPerSample = 16;
+  int Block_Align() const { return channels * bitsPerSample / 8; }
+};
+
+// What an open alias holds: a capture into a spool, or a file to play. Positions are frames;
+// the device turns them into the alias's time format. Commands that do not apply to the kind
+// answer kAudioUnsupported.
+class AudioMedia {
+ public:
+  virtual ~AudioMedia() = default;
+  virtual AudioFormat Format() const = 0;
+  virtual std::int64_t Position() = 0;
+  virtual std::int64_t Length() = 0;
+  virtual const char* Mode() = 0;  // "playing", "recording" or "stopped"
+  virtual int Seek(std::int64_t frame) = 0;
+  virtual int Stop() = 0;
+  virtual int Play(std::int64_t /*from*/, std::int64_t /*to*/) { return kAudioUnsupported; }
+  virtual int Record() { return kAudioUnsupported; }
+  virtual int Set_Format(const AudioFormat&) { return kAudioUnsupported; }
+  virtual int Delete(std::int64_t /*from*/, std::int64_t /*to*/) { return kAudioUnsupported; }
+  virtual int Save(const std::filesystem::path&) { return kAudioUnsupported; }
+};
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/audio_sound_device.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "platform/audio_capture.h"
+#include "platform/audio_playback.h"
+
+namespace platform {
+namespace {
+
+std::string Key_Of(std::string_view alias) {
+  std::string key(alias);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// An alias names a spool file, so it must be a plain word.
+bool Valid_Alias(std::string_view alias) {
+  return !alias.empty() && std::all_of(alias.begin(), alias.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+}
+
+const char* Time_Format_Text(TimeFormat f) {
+  switch (f) {
+    case TimeFormat::kBytes:
+      return "bytes";
+    case TimeFormat::kSamples:
+      return "samples";
+    default:
+      return "milliseconds";
+  }
+}
+
+}  // namespace
+
+SoundDevice::SoundDevice(std::filesystem::path appDir, AudioBackend backend)
+    : appDir_(std::move(appDir)), backend_(backend) {}
+
+SoundDevice::~SoundDevice() {
+  aliases_.clear();
+}
+
+std::filesystem::path SoundDevice::Spool_Path(std::string_view alias) const {
+  return appDir_ / ("capture-" + Key_Of(alias) + ".wav");
+}
+
+AudioHost* SoundDevice::Host() {
+  if (backend_ == AudioBackend::kNull) return nullptr;
+  return host_.Ready() ? &host_ : nullptr;
+}
+
+int SoundDevice::Send(std::string_view command, std::string* reply) {
+  if (reply) reply->clear();
+  AudioCommand cmd;
+  if (const int code = Parse_Audio_Command(command, &cmd); code != kAudioOk) return code;
+  if (cmd.verb == AudioVerb::kOpen) return Open(cmd);
+  const auto it = aliases_.find(Key_Of(cmd.alias));
+  if (it == aliases_.end()) return kAudioNotOpen;
+  if (cmd.verb == AudioVerb::kClose) {
+    aliases_.erase(it);
+    return kAudioOk;
+  }
+  return Run(it->second, cmd, reply);
+}
+
+int SoundDevice::Open(const AudioCommand& cmd) {
+  if (!Valid_Alias(cmd.alias)) return kAudioBadParameter;
+  const bool wave = cmd.deviceType == "waveaudio";
+  if (!wave && cmd.deviceType != "mpegvideo") return kAudioUnsupported;
+  // The old device goes first: a new one on the same alias takes over.
+  aliases_.erase(Key_Of(cmd.alias));
+  Alias alias;
+  alias.mpeg = !wave;
+  if (cmd.path.empty()) {
+    if (!wave) return kAudioUnsupported;
+    auto capture = std::make_unique<AudioCapture>(Host(), Spool_Path(cmd.alias));
+    if (const int code = capture->Open(); code != kAudioOk) return code;
+    alias.media = std::move(capture);
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(cmd.path, ec)) return kAudioFileError;
+    auto playback = std::make_unique<AudioPlayback>(Host());
+    if (const int code = playback->Open(cmd.path); code != kAudioOk) return code;
+    alias.media = std::move(playback);
+  }
+  aliases_.emplace(Key_Of(cmd.alias), std::move(alias));
+  return kAudioOk;
+}
+
+int SoundDevice::Run(Alias& alias, const AudioCommand& cmd, std::string* reply) {
+  AudioMedia& m = *alias.media;
+  switch (cmd.verb) {
+    case AudioVerb::kSet:
+      return Set(alias, cmd.settings);
+    case AudioVerb::kRecord:
+      return m.Record();
+    case AudioVerb::kPlay:
+      return m.Play(cmd.from ? To_Frames(alias, *cmd.from) : -1,
+                    cmd.to ? To_Frames(alias, *cmd.to) : -1);
+    case AudioVerb::kStop:
+      return m.Stop();
+    case AudioVerb::kSeek:
+      return m.Seek(cmd.seekTarget == SeekTarget::kStart ? 0
+                    : cmd.seekTarget == SeekTarget::kEnd ? m.Length()
+                                                         : To_Frames(alias, cmd.position));
+    case AudioVerb::kDelete:
+      return m.Delete(cmd.from ? To_Frames(alias, *cmd.from) : 0,
+                      cmd.to ? To_Frames(alias, *cmd.to) : m.Length());
+    case AudioVerb::kSave:
+      return m.Save(cmd.path);
+    case AudioVerb::kStatus:
+      return Status(alias, cmd.item, reply);
+    default:
+      return kAudioUnknownCommand;
+  }
+}
+
+int SoundDevice::Set(Alias& alias, const AudioSettings& s) {
+  if (s.timeFormat) {
+    if (alias.mpeg && *s.timeFormat == TimeFormat::kBytes) return kAudioUnsupported;
+  }
+  if (s.bitsPerSample || s.channels || s.samplesPerSec || s.alignment || s.bytesPerSec) {
+    AudioFormat f = alias.media->Format();
+    f.bitsPerSample = s.bitsPerSample.value_or(f.bitsPerSample);
+    f.channels = s.channels.value_or(f.channels);
+    f.samplesPerSec = s.samplesPerSec.value_or(f.samplesPerSec);
+    // Alignment and byte rate follow from the rest; a contradicting value is refused.
+    if (s.alignment && *s.alignment != f.Block_Align()) return kAudioBadParameter;
+    if (s.bytesPerSec && *s.bytesPerSec != f.Block_Align() * f.samplesPerSec) {
+      return kAudioBadParameter;
+    }
+    if (const int code = alias.media->Set_Format(f); code != kAudioOk) return code;
+  }
+  if (s.timeFormat) alias.timeFormat = *s.timeFormat;
+  return kAudioOk;
+}
+
+int SoundDevice::Status(Alias& alias, const std::string& item, std::string* reply) {
+  AudioMedia& m = *alias.media;
+  const AudioFormat f = m.Format();
+  std::string text;
+  if (item == "position")
+    text = std::to_string(To_Units(alias, m.Position()));
+  else if (item == "length")
+    text = std::to_string(To_Units(alias, m.Length()));
+  else if (item == "mode")
+    text = m.Mode();
+  else if (item == "samplespersec")
+    text = std::to_string(f.samplesPerSec);
+  else if (item == "bitspersample")
+    text = std::to_string(f.bitsPerSample);
+  else if (item == "channels")
+    text = std::to_string(f.channels);
+  else if (item == "alignment")
+    text = std::to_string(f.Block_Align());
+  else if (item == "bytespersec")
+    text = std::to_string(f.Block_Align() * f.samplesPerSec);
+  else if (item == "time format")
+    text = Time_Format_Text(alias.timeFormat);
+  else if (item == "ready")
+    text = "true";
+  else
+    return kAudioBadParameter;
+  if (reply) *reply = std::move(text);
+  return kAudioOk;
+}
+
+std::int64_t SoundDevice::To_Frames(const Alias& alias, std::int64_t units) const {
+  const AudioFormat f = alias.media->Format();
+  switch (alias.timeFormat) {
+    case TimeFormat::kBytes:
+      return units / f.Block_Align();
+    case TimeFormat::kSamples:
+      return units;
+    default:
+      return units * f.samplesPerSec / 1000;
+  }
+}
+
+std::int64_t SoundDevice::To_Units(const Alias& alias, std::int64_t frames) const {
+  const AudioFormat f = alias.media->Format();
+  switch (alias.timeFormat) {
+    case TimeFormat::kBytes:
+      return frames * f.Block_Align();
+    case TimeFormat::kSamples:
+      return frames;
+    default:
+      return frames * 1000 / f.samplesPerSec;
+  }
+}
+
+}  // namespace platform

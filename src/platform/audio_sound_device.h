@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/audio_device.h"
+#include "platform/audio_command.h"
+#include "platform/audio_host.h"
+#include "platform/audio_media.h"
+
+namespace platform {
+
+enum class AudioBackend {
+  kSoundSystem,  // PortAudio's default devices; the null device when there are none
+  kNull,         // never touch the sound system: silence in, nothing out, real-time clock
+};
+
+// The audio device behind the command strings: recording from the default input into a
+// spool file in the application folder, playing WAV and MP3 files to the default output.
+// Called on the UI thread only.
+class SoundDevice : public core::AudioDevice {
+ public:
+  explicit SoundDevice(std::filesystem::path appDir,
+                       AudioBackend backend = AudioBackend::kSoundSystem);
+  ~SoundDevice() override;
+
+  int Send(std::string_view command, std::string* reply) override;
+
+  // Where "open new ... alias NAME" spools its capture.
+  std::filesystem::path Spool_Path(std::string_view alias) const;
+
+ private:
+  struct Alias {
+    std::unique_ptr<AudioMedia> media;
+    TimeFormat timeFormat = TimeFormat::kMilliseconds;
+    bool mpeg = false;
+  };
+
+  int Open(const AudioCommand& cmd);
+  int Run(Alias& alias, const AudioCommand& cmd, std::string* reply);
+  int Set(Alias& alias, const AudioSettings& settings);
+  int Status(Alias& alias, const std::string& item, std::string* reply);
+  std::int64_t To_Frames(const Alias& alias, std::int64_t units) const;
+  std::int64_t To_Units(const Alias& alias, std::int64_t frames) const;
+  AudioHost* Host();
+
+  std::filesystem::path appDir_;
+  AudioBackend backend_;
+  AudioHost host_;
+  std::map<std::string, Alias> aliases_;  // by lower-case name; closed before the host stops
+};
+
+}  // namespace platform
