@@ -1,0 +1,257 @@
+// The serial adapter against pseudo-terminals: the test holds the far (meter) end.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <array>
+#include <cstdio>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt_serial_port.h"
+
+namespace {
+
+// A pseudo-terminal whose slave is the device under test; the test writes and reads the master.
+class Pty {
+ public:
+  Pty() {
+    int slave = -1;
+    char name[128] = {};
+    if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0) return;
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    slave_ = slave;  // held, so the line stays raw between the adapter's opens
+    path_ = name;
+  }
+  ~Pty() { Unplug(); }
+  const std::string& Path() const { return path_; }
+  void Write(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // What the adapter wrote, waiting up to 1 s for `count` bytes.
+  std::string Read(std::size_t count) {
+    std::string got;
+    while (got.size() < count) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0) break;
+      char c[64];
+      const ssize_t n = ::read(master_, c, sizeof c);
+      if (n <= 0) break;
+      got.append(c, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  void Unplug() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::string path_;
+};
+
+bool Pump_Until(const std::function<bool()>& done, int ms = 1000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+  return done();
+}
+
+void Pump_For(int ms) {
+  Pump_Until([] { return false; }, ms);
+}
+
+platform::Port_Table Table_With(int number, const std::string& path) {
+  platform::Port_Table t;
+  std::string error;
+  t.Apply_Ports_Option("none", error);
+  t.Set_Path(number, path);
+  return t;
+}
+
+class QtSerialPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(pty.Path().empty());
+    port.Set_CommPort(3);
+    port.Set_Settings("9600,n,8,1");
+    port.Set_InBufferSize(25);
+    port.Set_Handshaking_None();
+    port.Set_InputLen(1);
+  }
+  Pty pty;
+  platform::Qt_Serial_Port port{Table_With(3, pty.Path())};
+};
+
+TEST_F(QtSerialPortTest, OpensTheTablesDeviceWritesAndReadsOneCharacterAtATime) {
+  ASSERT_TRUE(port.Open()) << port.Last_Error_Text();
+  EXPECT_TRUE(port.PortOpen());
+  EXPECT_TRUE(port.Set_DTREnable(true)) << "no modem lines on a pty: a no-op";
+  EXPECT_TRUE(port.Set_RTSEnable(true));
+  EXPECT_EQ(port.Device_Path(3), pty.Path());
+
+  EXPECT_TRUE(port.Output("V\r"));
+  EXPECT_EQ(pty.Read(2), "V\r") << "written at once, without the event loop";
+
+  pty.Write("AB");
+  // Without the event loop running, as in the receive routine's busy wait.
+  QElapsedTimer t;
+  t.start();
+  while (port.InBufferCount() < 2 && t.elapsed() < 1000) {
+  }
+  EXPECT_EQ(port.InBufferCount(), 2);
+  EXPECT_EQ(port.Input(), 'A');
+  EXPECT_EQ(port.Input(), 'B');
+  EXPECT_EQ(port.Input(), -1);
+
+  pty.Write("xyz\r");
+  Pump_Until([&] { return port.InBufferCount() == 4; });
+  port.Clear_InBuffer();
+  EXPECT_EQ(port.InBufferCount(), 0);
+
+  EXPECT_TRUE(port.Close());
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_FALSE(port.Output("V\r"));
+  EXPECT_EQ(port.Input(), -1);
+}
+
+TEST_F(QtSerialPortTest, ReceiveEventFiresAtTheThresholdAndNeverInsideItself) {
+  ASSERT_TRUE(port.Open());
+  int events = 0, depth = 0, maxDepth = 0;
+  std::string drained;
+  port.Set_OnComm([&] {
+    ++events;
+    maxDepth = std::max(maxDepth, ++depth);
+    if (events == 1) {
+      // More arrives and the event loop runs inside the handler: no second event now.
+      pty.Write("P0002\r");
+      Pump_For(50);
+    }
+    while (port.InBufferCount() > 0) drained += static_cast<char>(port.Input());
+    --depth;
+  });
+  port.Set_RThreshold(5);
+
+  pty.Write("P00");
+  Pump_For(100);
+  EXPECT_EQ(events, 0) << "three characters wait, fewer than five";
+
+  pty.Write("01\r");
+  ASSERT_TRUE(Pump_Until([&] { return events >= 1; }));
+  EXPECT_EQ(maxDepth, 1);
+  EXPECT_EQ(drained, "P0001\rP0002\r");
+
+  port.Set_RThreshold(0);
+  pty.Write("P0003\r");
+  Pump_For(100);
+  EXPECT_EQ(events, 1) << "threshold 0 raises nothing";
+  port.Set_RThreshold(5);
+  ASSERT_TRUE(Pump_Until([&] { return events == 2; })) << "what already waits raises it";
+  EXPECT_EQ(drained, "P0001\rP0002\rP0003\r");
+  Pump_For(50);
+  EXPECT_EQ(events, 2);
+}
+
+TEST_F(QtSerialPortTest, HandlerThatReadsNothingIsNotCalledInALoop) {
+  ASSERT_TRUE(port.Open());
+  int events = 0;
+  port.Set_OnComm([&] { ++events; });
+  port.Set_RThreshold(5);
+  pty.Write("P0001\r");
+  ASSERT_TRUE(Pump_Until([&] { return events >= 1; }));
+  Pump_For(100);
+  EXPECT_EQ(events, 1);
+}
+
+TEST_F(QtSerialPortTest, OpenErrorsSayWhy) {
+  platform::Qt_Serial_Port other(Table_With(3, pty.Path()));
+  ASSERT_TRUE(port.Open());
+  other.Set_CommPort(3);
+  EXPECT_FALSE(other.Open());
+  EXPECT_EQ(other.Last_Error(), core::PortError::Busy) << other.Last_Error_Text();
+  EXPECT_FALSE(port.Open()) << "already open";
+  EXPECT_EQ(port.Last_Error(), core::PortError::Busy);
+
+  struct Case {
+    int number;
+    std::string path;
+    const char* settings;
+    core::PortError error;
+  };
+  const Case cases[] = {
+      {4, "", "9600,n,8,1", core::PortError::NoDevice},
+      {4, "/dev/no-such-tty", "9600,n,8,1", core::PortError::NoDevice},
+      {17, "", "9600,n,8,1", core::PortError::NoDevice},
+      {4, pty.Path(), "9600,x,8,1", core::PortError::Other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.settings);
+    port.Close();
+    platform::Qt_Serial_Port p(Table_With(4, c.path));
+    p.Set_CommPort(c.number);
+    p.Set_Settings(c.settings);
+    EXPECT_FALSE(p.Open());
+    EXPECT_EQ(p.Last_Error(), c.error);
+    EXPECT_FALSE(p.PortOpen());
+  }
+}
+
+TEST_F(QtSerialPortTest, DeviceGoneWhileOpenClosesThePortOnceAndReportsIt) {
+  ASSERT_TRUE(port.Open());
+  int lost = 0;
+  port.Set_OnPortLost([&] { ++lost; });
+  port.Set_OnComm([&] {
+    while (port.InBufferCount() > 0) port.Input();
+  });
+  port.Set_RThreshold(5);
+  pty.Write("P0001\r");
+  Pump_For(50);
+
+  pty.Unplug();
+  ASSERT_TRUE(Pump_Until([&] { return lost > 0; }));
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_EQ(port.InBufferCount(), 0);
+  EXPECT_EQ(port.Input(), -1);
+  Pump_For(100);
+  EXPECT_EQ(lost, 1);
+}
+
+// As root every open succeeds, so the probe runs as nobody: the pty belongs to root.
+TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialoutGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
+  Pty pty;
+  ASSERT_FALSE(pty.Path().empty());
+  const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                              std::string(HV3_SERIAL_PORT_PROBE) + " /dev/no-such-tty," +
+                              pty.Path() + " 2>&1";
+  std::FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string text;
+  std::array<char, 256> buf{};
+  while (std::fgets(buf.data(), buf.size(), out)) text += buf.data();
+  ASSERT_EQ(::pclose(out), 0) << text;
+
+  EXPECT_NE(text.find("Comm1 NoDevice\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Comm2 PermissionDenied\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("PortPresent[2] 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(pty.Path() + " (Comm2:): permission denied. Your user must be in the "
+                                   "dialout group"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("no-such-tty ("), std::string::npos) << "a missing file is no port: " << text;
+}
+
+}  // namespace
