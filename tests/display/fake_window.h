@@ -19,12 +19,17 @@ class FakeWindow : public core::Window {
   double screenWidth = 28800, workAreaHeight = 30000;
   std::function<void()> onResize;
   std::vector<std::string> log;  // "left", "top", "width", "height", "state" as they are set
+  std::vector<std::string>* echo = nullptr;  // also told when the left edge is set
 
   double Left() const override { return left; }
   double Top() const override { return top; }
   double Width() const override { return width; }
   double Height() const override { return height; }
-  void Set_Left(double v) override { left = v, log.push_back("left"); }
+  void Set_Left(double v) override {
+    left = v;
+    log.push_back("left");
+    if (echo) echo->push_back("window placed");
+  }
   void Set_Top(double v) override { top = v, log.push_back("top"); }
   void Set_Width(double v) override { Resize(width, v, "width"); }
   void Set_Height(double v) override { Resize(height, v, "height"); }

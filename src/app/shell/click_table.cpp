@@ -48,9 +48,9 @@ void Main_Window::Build_Click_Table() {
   plain("mnuSettingsAutoSaveOff", [this] { mnuSettingsAutoSaveOff_Click(); });
 
   // Connection
-  plain("mnuConnectionConnect", [&p] { p.link->mnuConnectionConnect_Click(); });
-  plain("mnuSensorLocal", [&p] { p.link->mnuSensorLocal_Click(); });
-  plain("mnuSensorRemote", [&p] { p.link->mnuSensorRemote_Click(); });
+  plain("mnuConnectionConnect", [&p] { p.link.mnuConnectionConnect_Click(); });
+  plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
+  plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 
   // View, Graph, Recording
   plain("mnuViewRecording", [&p] { p.recordingPanel.mnuViewRecording_Click(); });

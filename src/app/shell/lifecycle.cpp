@@ -39,6 +39,11 @@ void Main_Window::Form_Load() {
   // The window's timers exist from here on; only the clock runs.
   p.engine.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
+  // The clock's tick also notices a meter that has stopped sending.
+  io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
+    p.display.tmrClock_Timer();
+    p.link.Check_Input_Stalled();
+  });
 
   st.KeyReleased = true;
   p.layout.Measure_Window_Borders();
@@ -56,13 +61,13 @@ void Main_Window::Form_Load() {
   io.window.Set_Height(s.frmMainHeight);
   io.window.Set_State(static_cast<core::WindowState>(s.frmMainWindowState));
   (void)engine::Gain_Steps();
-  p.link->Init_Ports();
+  p.link.Init_Ports();
   const int port = session.CommPortNumber;
   if (port != 0) {
     io.splash.Set_Info("Checking for Hardware");
     const bool present = port > 0 && port < static_cast<int>(p.device.PortPresent.size()) &&
                          p.device.PortPresent[static_cast<std::size_t>(port)];
-    if (present && p.link->Check_Version()) st.ConnectResolved = true;
+    if (present && p.link.Check_Version()) st.ConnectResolved = true;
   } else {
     io.splash.Set_Info("Running in Demo Mode");
     st.ConnectResolved = true;
@@ -70,7 +75,7 @@ void Main_Window::Form_Load() {
     st.ModeText = "Demo Mode";
     st.InputStatus = "Demo Mode";
   }
-  if (!st.ConnectResolved) p.link->mnuConnectionConnect_Click();
+  if (!st.ConnectResolved) p.link.mnuConnectionConnect_Click();
   io.events.Process_Events();
   io.splash.Unload();
   Apply_Settings();
@@ -127,7 +132,7 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   }
   io.audio.Send("close WavFile", nullptr);
   p.recorder.Close_Recording_File();
-  if (io.serial.PortOpen()) io.serial.Close();
+  p.link.Com_Close();
   if (p.quit) p.quit();
 }
 

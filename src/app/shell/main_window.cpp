@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/shell/main_window_parts.h"
+#include "app/shell/program_info.h"
 #include "core/main_form.h"
 
 namespace app {
@@ -25,9 +26,16 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
              }),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout,
                      recorder::PanelHooks{[this] { recorder.Close_Recording_File(); }, {}}),
-      demoLink(state, s, device),
-      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, graph) {
+      link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
+                                       state, s, device, display,
+                                       [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
+                                       std::string("Version ") + kVersionNumbers}),
+      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, graph) {}
+
+core::FormModel Main_Window::Parts::Built_Form() {
+  core::FormModel form;
   core::Build_Main_Form(form);
+  return form;
 }
 
 Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& store,
@@ -37,7 +45,7 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
   p.display.Set_Engine(&p.engine);
   p.display.Set_Layout(&p.layout);
   p.engine.Set_DialTypeSwitch(&p.display);
-  p.platform.serial.Set_OnComm([&p] { p.reception.Comm1_OnComm(); });
+  p.link.Attach_Receiver([&p] { p.reception.Comm1_OnComm(); });
   Build_Click_Table();
 }
 

@@ -9,6 +9,7 @@
 #include "app/shell/stand_ins.h"
 #include "core/form_model.h"
 #include "device/device_info.h"
+#include "device/device_link.h"
 #include "device/input_reception.h"
 #include "display/layout.h"
 #include "display/meter_display.h"
@@ -22,13 +23,14 @@ namespace app {
 // then the display (which the engine draws through), the engine, the layout and the panels.
 struct Main_Window::Parts {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+  static core::FormModel Built_Form();
 
   Platform platform;
   settings::SettingsStore& store;
   std::string appFolder;
 
   engine::MeterState state;
-  core::FormModel form;
+  core::FormModel form = Built_Form();  // before the objects that look up its controls
   device::DeviceInfo device;
 
   Idle_Recorder recorder;
@@ -38,8 +40,7 @@ struct Main_Window::Parts {
   engine::Meter_Engine engine;
   display::Window_Layout layout;
   recorder::Recording_Panel recordingPanel;
-  Demo_Device_Link demoLink;
-  DeviceLinkCalls* link = &demoLink;
+  device::Device_Link link;
   device::Input_Reception reception;
 
   // Click handlers by control name; array handlers receive the index.

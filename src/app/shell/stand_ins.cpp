@@ -2,14 +2,6 @@
 
 namespace app {
 
-void Demo_Device_Link::mnuConnectionConnect_Click() {
-  store_.session.CommPortNumber = 0;
-  state_.ConnectResolved = true;
-  state_.ModeColour = store_.settings.Text_Color;
-  state_.ModeText = "Demo Mode";
-  state_.InputStatus = "Demo Mode";
-}
-
 void Plain_Graph::mnuSetColorGraphPen_Click() {
   if (auto colour = dialogs_.Choose_Colour()) settings_.GraphPen_Color = *colour;
 }

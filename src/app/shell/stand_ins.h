@@ -3,30 +3,9 @@
 #include "app/shell/subsystem_links.h"
 #include "core/dialogs.h"
 #include "core/surface.h"
-#include "device/device_info.h"
-#include "engine/meter_state.h"
 #include "settings/settings.h"
 
 namespace app {
-
-// Until the port search is wired in: no port is present and the connect search ends in demo
-// mode at once.
-class Demo_Device_Link : public DeviceLinkCalls {
- public:
-  Demo_Device_Link(engine::MeterState& state, settings::SettingsStore& store,
-                   device::DeviceInfo& info)
-      : state_(state), store_(store), info_(info) {}
-  void Init_Ports() override { info_.PortPresent.fill(false); }
-  bool Check_Version() override { return false; }
-  void mnuConnectionConnect_Click() override;
-  void mnuSensorLocal_Click() override {}
-  void mnuSensorRemote_Click() override {}
-
- private:
-  engine::MeterState& state_;
-  settings::SettingsStore& store_;
-  device::DeviceInfo& info_;
-};
 
 // Until the chart strip is wired in: the colour items keep their colours; nothing is drawn
 // but the sheet's background.

@@ -6,20 +6,6 @@
 
 namespace app {
 
-// What the main window asks of the device link: the port list, the check of the stored port,
-// the connect search and the sensor items.
-class DeviceLinkCalls {
- public:
-  virtual ~DeviceLinkCalls() = default;
-  virtual void Init_Ports() = 0;
-  // Identifies the meter on CommPortNumber; true when it answered.
-  virtual bool Check_Version() = 0;
-  // Returns once the meter was found or demo mode was chosen.
-  virtual void mnuConnectionConnect_Click() = 0;
-  virtual void mnuSensorLocal_Click() = 0;
-  virtual void mnuSensorRemote_Click() = 0;
-};
-
 // What the main window asks of the chart recorder besides adding samples.
 class GraphCalls : public core::GraphSink {
  public:

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/main_window.h"
+#include "app/shell_rig.h"
+#include "engine/meter_state.h"
+
+namespace {
+
+using testing_shell::Read_File;
+using testing_shell::ShellRig;
+using testing_shell::Write_File;
+
+std::string Test_Name() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::string Cfg_Text(const std::string& iniPath, int autoSave, int port) {
+  return "\"" + iniPath + "\"\r\n" + std::to_string(autoSave) + "\r\n" + std::to_string(port) +
+         "\r\n";
+}
+
+TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
+  ShellRig rig(Test_Name());
+  rig.Load();
+
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 0));
+  const testing_shell::EventLog expected = {
+      "splash shown",
+      "splash: Loading",
+      "events",         // Main, before the load
+      "window placed",  // stored geometry
+      "splash: Running in Demo Mode",
+      "events",           // no port stored
+      "splash unloaded",  // then settings applied, panel drawn
+      "events",
+      "receive buffer emptied",
+      "events",  // settle, empty the buffer, short delay
+      "window shown",
+      "events",
+  };
+  EXPECT_EQ(rig.Collapsed(), expected);
+
+  engine::MeterState& st = rig.main->State();
+  EXPECT_EQ(st.ModeText, "Demo Mode");
+  EXPECT_EQ(st.InputStatus, "Demo Mode");
+  EXPECT_TRUE(st.ConnectResolved);
+  EXPECT_EQ(rig.serial.RThreshold(), 0) << "no receive events without a port";
+  EXPECT_TRUE(st.KeyReleased);
+  EXPECT_TRUE(st.RestartPending);
+  EXPECT_TRUE(st.SetRequest);
+  EXPECT_EQ(st.BaseText, "-.--");
+  EXPECT_EQ(st.BdText, "0.0");
+  EXPECT_EQ(st.TempRecordingPath, rig.dir.string() + "/tmp.hvd");
+  EXPECT_EQ(st.ClockFilePath, rig.dir.string() + "/dummy.mp3");
+  EXPECT_EQ(core::Get_Red(st.BdDimColour), 36);
+  EXPECT_EQ(core::Get_Green(st.BdDimColour), 136);
+  EXPECT_EQ(core::Get_Blue(st.BdDimColour), 123);
+  EXPECT_TRUE(rig.clock.Enabled(core::TimerId::tmrClock));
+  EXPECT_EQ(rig.clock.Interval(core::TimerId::tmrClock), 800);
+  for (core::TimerId off : {core::TimerId::tmrLED, core::TimerId::tmrRise, core::TimerId::tmrFall,
+                            core::TimerId::tmrBdMouseDown}) {
+    EXPECT_FALSE(rig.clock.Enabled(off));
+  }
+  // The last wait lets two ticks of 54 ms go by.
+  EXPECT_GE(rig.clock.Now_Ms(), 108);
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+  EXPECT_FALSE(rig.main->Loading());
+}
+
+TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
+  rig.dialogs.messageAnswers.push_back(core::MsgResult::Cancel);  // demo mode
+  rig.Load();
+  const auto log = rig.Collapsed();
+  EXPECT_NE(std::find(log.begin(), log.end(), "splash: Checking for Hardware"), log.end());
+  EXPECT_FALSE(rig.dialogs.messages.empty()) << "the search asks Retry or Cancel";
+  EXPECT_TRUE(rig.main->State().ConnectResolved);
+}
+
+TEST(Load, TheStoredGeometryIsAppliedToTheWindow) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.ini",
+             "[Format]\r\nfrmMainLeft=300\r\nfrmMainTop=450\r\nfrmMainWidth=12120\r\n"
+             "frmMainHeight=7000\r\nfrmMainWindowState=2\r\n");
+  rig.Load();
+  EXPECT_DOUBLE_EQ(rig.window.left, 300);
+  EXPECT_DOUBLE_EQ(rig.window.top, 450);
+  EXPECT_EQ(rig.window.state, core::WindowState::Maximised);
+}
+
+struct ExitCase {
+  const char* how;
+  void (*close)(app::Main_Window&);
+};
+
+const ExitCase kExits[] = {
+    {"close box", [](app::Main_Window& w) { w.Request_Close(false); }},
+    {"Exit button", [](app::Main_Window& w) { w.cmdExit_Click(); }},
+    {"File > Exit", [](app::Main_Window& w) { w.Click("mnuExit"); }},
+    {"Exit button through the click table", [](app::Main_Window& w) { w.Click("cmdExit"); }},
+};
+
+TEST(Shutdown, EveryWayOfClosingRunsTheSameSequenceOnce) {
+  for (const ExitCase& c : kExits) {
+    SCOPED_TRACE(c.how);
+    ShellRig rig(Test_Name());
+    Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 1, 0));
+    app::Main_Window& w = rig.Load();
+    w.State().PlayingBack = true;
+    w.Click("mnuSettingsAutoSavePrompt");
+    w.Click("mnuSettingsAutoSaveOn");
+    const std::size_t sent = rig.audio.Commands().size();
+
+    c.close(w);
+    c.close(w);  // a second close finds the window gone
+    w.Request_Close(true);
+
+    EXPECT_EQ(rig.quits, 1);
+    EXPECT_TRUE(w.Closed());
+    EXPECT_FALSE(w.State().PlayingBack);
+    EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 1, 0));
+    EXPECT_NE(Read_File(rig.Ini_Path()).find("[Colors]"), std::string::npos)
+        << "autosave On writes the settings";
+    ASSERT_EQ(rig.audio.Commands().size(), sent + 1);
+    EXPECT_EQ(rig.audio.Commands().back(), "close WavFile");
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+  }
+}
+
+TEST(Shutdown, PromptAnsweredNoKeepsTheSettingsButRewritesTheSessionConfig) {
+  ShellRig rig(Test_Name());
+  const std::string before = "[Settings]\r\nGain=12\r\n";
+  Write_File(rig.Ini_Path(), before);
+  app::Main_Window& w = rig.Load();
+  w.Click("mnuSettingsAutoSavePrompt");
+  w.Click("mnuViewDialType", 0);  // a change that a save would write
+  rig.dialogs.messageAnswers.push_back(core::MsgResult::No);
+
+  w.mnuExit_Click();
+
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  const auto& m = rig.dialogs.messages[0];
+  EXPECT_EQ(m.text, "Save settings to " + rig.Ini_Path() + "?");
+  EXPECT_EQ(m.title, "Program Settings");
+  EXPECT_EQ(m.buttons, core::MsgButtons::YesNo);
+  EXPECT_EQ(Read_File(rig.Ini_Path()), before);
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 2, 0));
+  EXPECT_EQ(rig.quits, 1);
+}
+
+TEST(Shutdown, PromptAnsweredYesSaves) {
+  ShellRig rig(Test_Name());
+  app::Main_Window& w = rig.Load();
+  w.Click("mnuSettingsAutoSavePrompt");
+  rig.dialogs.messageAnswers.push_back(core::MsgResult::Yes);
+  w.cmdExit_Click();
+  EXPECT_TRUE(std::filesystem::exists(rig.Ini_Path()));
+}
+
+TEST(Shutdown, ASignalInPromptModeAsksNothingAndSavesNothing) {
+  ShellRig rig(Test_Name());
+  app::Main_Window& w = rig.Load();
+  w.Click("mnuSettingsAutoSavePrompt");
+  w.Request_Close(true);
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(rig.Ini_Path()));
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 2, 0));
+  EXPECT_EQ(rig.quits, 1);
+}
+
+TEST(Shutdown, ACloseDuringTheLoadRunsWhenTheLoadHasEnded) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 2, 0));
+  app::Main_Window& w = rig.Build();
+  bool closedInsideLoad = false;
+  rig.events.Set_Hook([&] {
+    if (!w.Loading()) return;
+    w.Request_Close(true);  // a signal while the splash shows
+    closedInsideLoad = closedInsideLoad || w.Closed();
+  });
+  bool shown = false;
+  w.Main([&] { shown = true; });
+  EXPECT_FALSE(closedInsideLoad);
+  EXPECT_TRUE(w.Closed());
+  EXPECT_EQ(rig.quits, 1);
+  EXPECT_FALSE(shown) << "a window closed during its load is never shown";
+  EXPECT_TRUE(rig.dialogs.messages.empty()) << "held signal still never prompts";
+  EXPECT_TRUE(std::filesystem::exists(rig.dir / "hv3_Zovoziv.cfg"));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_window.h"
+#include "core/virtual_time.h"
+#include "display/fake_window.h"
+#include "doubles/fake_audio_device.h"
+#include "doubles/fake_event_pump.h"
+#include "doubles/recording_surface.h"
+#include "doubles/scripted_dialogs.h"
+#include "doubles/scripted_serial_port.h"
+#include "engine/meter_state.h"
+
+namespace testing_shell {
+
+namespace fs = std::filesystem;
+
+// One log of what the platform saw, in order, so tests can check the sequence of a load.
+using EventLog = std::vector<std::string>;
+
+class LoggingSplash : public core::Splash {
+ public:
+  explicit LoggingSplash(EventLog& log) : log_(log) {}
+  void Show() override { log_.push_back("splash shown"); }
+  void Set_Info(const char* text) override { log_.push_back(std::string("splash: ") + text); }
+  void Unload() override { log_.push_back("splash unloaded"); }
+
+ private:
+  EventLog& log_;
+};
+
+class LoggingSerialPort : public doubles::ScriptedSerialPort {
+ public:
+  LoggingSerialPort(const core::Clock& clock, EventLog& log)
+      : ScriptedSerialPort(clock), log_(log) {}
+  void Clear_InBuffer() override {
+    log_.push_back("receive buffer emptied");
+    ScriptedSerialPort::Clear_InBuffer();
+  }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeLauncher : public app::ProgramLauncher {
+ public:
+  std::vector<std::string> onPath;  // names found, as /usr/bin/NAME
+  bool startWorks = true;
+  std::vector<std::string> started;
+  std::optional<std::string> Find_Program(std::string_view name) const override {
+    for (const std::string& n : onPath) {
+      if (n == name) return "/usr/bin/" + n;
+    }
+    return std::nullopt;
+  }
+  bool Start_Detached(const std::string& path) override {
+    started.push_back(path);
+    return startWorks;
+  }
+};
+
+class FakeOpener : public app::DocumentOpener {
+ public:
+  std::vector<std::string> opened;
+  void Open_Document(const std::string& path) override { opened.push_back(path); }
+};
+
+inline std::string Read_File(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void Write_File(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// A main window on the doubles, in a fresh application folder of its own.
+struct ShellRig {
+  EventLog log;
+  fs::path dir;
+  core::VirtualClock clock;
+  doubles::FakeEventPump events{clock, 1};
+  doubles::ScriptedDialogs dialogs;
+  FakeWindow window;
+  LoggingSplash splash{log};
+  LoggingSerialPort serial{clock, log};
+  doubles::FakeAudioDevice audio;
+  FakeLauncher programs;
+  FakeOpener documents;
+  doubles::RecordingSurface panel, knob, bd, graph, bar;
+  settings::SettingsStore store;
+  std::optional<app::Main_Window> main;
+  int quits = 0;
+
+  explicit ShellRig(const std::string& name) {
+    dir = fs::temp_directory_path() / ("hv3-shell-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write_File(dir / "dummy.mp3", "silence");
+    events.Set_Hook([this] { log.push_back("events"); });
+    window.echo = &log;
+  }
+  ~ShellRig() {
+    main.reset();
+    fs::remove_all(dir);
+  }
+
+  app::Main_Window& Build() {
+    main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,
+                               programs, documents, panel, knob, bd, graph, bar},
+                 store, dir.string());
+    main->Set_Quit_Handler([this] { ++quits; });
+    return *main;
+  }
+  app::Main_Window& Load() {
+    Build().Main([this] { log.push_back("window shown"); });
+    return *main;
+  }
+  const core::Control& Get(const char* name, int index = -1) {
+    return main->Form().Get(name, index);
+  }
+  std::string Cfg() const { return Read_File(dir / "hv3_Zovoziv.cfg"); }
+  std::string Ini_Path() const { return (dir / "hv3_Zovoziv.ini").string(); }
+  // Runs of the same entry collapse into one (the event loop runs many times in a wait).
+  EventLog Collapsed() const {
+    EventLog out;
+    for (const std::string& e : log) {
+      if (out.empty() || out.back() != e) out.push_back(e);
+    }
+    return out;
+  }
+};
+
+}  // namespace testing_shell
