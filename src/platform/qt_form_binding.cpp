@@ -1,6 +1,7 @@
 #include "platform/qt_form_binding.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,13 +34,17 @@ QColor Qt_Colour(core::OleColour c) {
 
 int Px(double v) { return core::Round_Half_Even(v); }
 
+// Labels, frames and check boxes are opaque, in the toolkit's own colours unless the model
+// gives one. Both roles are set explicitly, so the form's own back colour (the background around
+// the stack) does not spread into the controls on it.
 void Apply_Colours(const core::Control& c, QWidget* w, QPalette::ColorRole back,
-                   QPalette::ColorRole fore) {
-  QPalette palette = w->parentWidget() ? w->parentWidget()->palette() : w->palette();
-  if (c.backColour != core::kDefaultColour) palette.setColor(back, Qt_Colour(c.backColour));
-  if (c.foreColour != core::kDefaultColour) palette.setColor(fore, Qt_Colour(c.foreColour));
+                   QPalette::ColorRole fore, bool opaque) {
+  const QPalette toolkit = QApplication::palette(w);
+  QPalette palette = w->palette();
+  palette.setColor(back, c.backColour != core::kDefaultColour ? Qt_Colour(c.backColour) : toolkit.color(back));
+  palette.setColor(fore, c.foreColour != core::kDefaultColour ? Qt_Colour(c.foreColour) : toolkit.color(fore));
   w->setPalette(palette);
-  w->setAutoFillBackground(c.backColour != core::kDefaultColour);
+  w->setAutoFillBackground(opaque);
 }
 
 }  // namespace
@@ -105,11 +110,9 @@ void Qt_Form_Binding::Build_Widgets(QWidget* client, const Picture_Factory& pict
       }
       case core::ControlKind::CheckBox: {
         auto* box = new QCheckBox(parent);
-        // A user's click changes the value first; the click handler then reads it.
-        connect(box, &QCheckBox::clicked, this, [this, id](bool on) {
-          model_.Set_Value(id, on ? 1 : 0);
-          Click(id);
-        });
+        // The window's click flips the box's value itself, so the tick Qt made is only shown
+        // again from the model afterwards.
+        connect(box, &QCheckBox::clicked, this, [this, id] { Click(id); });
         e.widget = box;
         break;
       }
@@ -148,8 +151,7 @@ void Qt_Form_Binding::Apply(core::ControlId id) {
   if (c.name == kFormName) {
     // The form's back colour shows around the stack (a maximised window's margins).
     if (window_) window_->setWindowTitle(Text(c.caption));
-    if (client_) Apply_Colours(c, client_, QPalette::Window, QPalette::WindowText);
-    if (client_) client_->setAutoFillBackground(true);
+    if (client_) Apply_Colours(c, client_, QPalette::Window, QPalette::WindowText, true);
     return;
   }
   if (e.action) Apply_Menu(c, e);
@@ -178,22 +180,22 @@ void Qt_Form_Binding::Apply_Widget(const core::Control& c, Entry& e) {
   switch (c.kind) {
     case core::ControlKind::Button:
       static_cast<QPushButton*>(w)->setText(Text(c.caption));
-      Apply_Colours(c, w, QPalette::Button, QPalette::ButtonText);
+      Apply_Colours(c, w, QPalette::Button, QPalette::ButtonText, false);
       break;
     case core::ControlKind::CheckBox: {
       auto* box = static_cast<QCheckBox*>(w);
       box->setText(Text(c.caption));
       box->setChecked(c.value != 0);
-      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText);
+      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
       break;
     }
     case core::ControlKind::Label:
       static_cast<QLabel*>(w)->setText(Text(c.caption));
-      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText);
+      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
       break;
     case core::ControlKind::Frame:
       static_cast<QGroupBox*>(w)->setTitle(Text(c.caption));
-      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText);
+      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
       break;
     default:
       break;
@@ -264,7 +266,9 @@ bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
     y = e.surface->ScaleTop() + p.y() * e.surface->ScaleHeight() / e.widget->height();
   }
   input_.mouse(model_.Get(it->second), action, button, x, y);
-  return false;
+  // Taken here, so that an event the picture leaves unhandled does not travel on to the panel
+  // under it and arrive twice.
+  return true;
 }
 
 QAction* Qt_Form_Binding::Action(const std::string& name, int index) const {

@@ -5,6 +5,7 @@
 
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
+#include "platform/surface_widget.h"
 
 namespace app {
 namespace {
@@ -42,9 +43,9 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph, &picFilePosition};
   const char* names[] = {"picMeterPanel", "picKnob", "picBD", "picGraph", "picFilePosition"};
   binding.Build(&mainWidget, mainWidget.menuBar(), mainWidget.Client(),
-                [&](const core::Control& c, QWidget*) -> platform::Picture {
+                [&](const core::Control& c, QWidget* parent) -> platform::Picture {
                   for (std::size_t i = 0; i < std::size(names); ++i) {
-                    if (c.name == names[i]) return {nullptr, surfaces[i]};
+                    if (c.name == names[i]) return {new platform::Surface_Widget(*surfaces[i], parent), surfaces[i]};
                   }
                   return {};
                 });
