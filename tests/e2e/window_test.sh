@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The program under X: it starts in an application folder, shows its window, and a signal closes
+# it like Exit (never prompting), leaving the session config and, with autosave On, the settings.
+# Usage: window_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
+set -u
+bin="$1/hv3-zovoziv"
+out="$2"
+mkdir -p "$out"
+if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "SKIP: no X display"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
+
+# Starts the program in $1, waits for its main window, takes a screenshot, sends signal $2 and
+# waits for the program to end by itself.
+run_and_signal() {
+  local dir=$1 sig=$2 shot=$3
+  "$bin" --app-dir "$dir" --ports none >"$dir/.stdout" 2>&1 &
+  local pid=$!
+  local found=""
+  for _ in $(seq 1 150); do
+    found=$(xdotool search --name '^hv3 Zovoziv$' 2>/dev/null | head -1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if [ -z "$found" ]; then
+    fail "no main window appeared"; cat "$dir/.stdout"
+    kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    return
+  fi
+  sleep 0.5
+  if [ -n "$shot" ]; then
+    xwd -root -silent | /usr/bin/convert xwd:- "png:$out/$shot" 2>/dev/null || fail "no screenshot"
+  fi
+  kill "-$sig" "$pid"
+  local ended=""
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || { ended=1; break; }
+    sleep 0.1
+  done
+  if [ -z "$ended" ]; then
+    fail "still running 10 s after SIG$sig (a prompt?)"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  wait "$pid"
+  local rc=$?
+  [ -n "$ended" ] && [ "$rc" -ne 0 ] && fail "exit code $rc after SIG$sig"
+  # The window must be gone with the process.
+  [ -z "$(xdotool search --name '^hv3 Zovoziv$' 2>/dev/null)" ] || fail "window left behind"
+}
+
+expect_file() {  # path, expected content (printf format)
+  local want
+  want=$(printf "$2" | od -c)
+  if [ ! -f "$1" ]; then fail "missing $(basename "$1")"; return; fi
+  [ "$(od -c <"$1")" = "$want" ] || { fail "$(basename "$1") reads:"; od -c "$1"; }
+}
+
+# First run in an empty folder, closed by SIGTERM: the session config names the default
+# settings file, autosave off, no port; nothing else saves the settings.
+case=first-run
+dir="$work/first"
+mkdir "$dir"
+run_and_signal "$dir" TERM e2e_window_first_run.png
+expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/hv3_Zovoziv.ini\"\r\n0\r\n0\r\n"
+[ -e "$dir/hv3_Zovoziv.ini" ] && fail "settings saved with autosave off"
+
+# Autosave On, closed by a session logout (SIGHUP): the settings file is written with its three
+# sections, and the session config again.
+case=autosave-on
+dir="$work/on"
+mkdir "$dir"
+printf '"%s/mine.ini"\r\n1\r\n0\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
+run_and_signal "$dir" HUP ""
+expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\"\r\n1\r\n0\r\n"
+if [ -f "$dir/mine.ini" ]; then
+  for section in Colors Format Settings; do
+    grep -q "^\[$section\]" "$dir/mine.ini" || fail "mine.ini lacks [$section]"
+  done
+  grep -q '^Dial_Color=16777215' "$dir/mine.ini" || fail "mine.ini lacks the default Dial_Color"
+else
+  fail "settings file not written with autosave On"
+fi
+
+# Autosave Prompt, closed by SIGINT: a signal never prompts, so nothing is saved, but the
+# session config is rewritten (here from a comma-separated one).
+case=autosave-prompt
+dir="$work/prompt"
+mkdir "$dir"
+printf '"%s/mine.ini",2,0\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
+run_and_signal "$dir" INT ""
+expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\"\r\n2\r\n0\r\n"
+[ -e "$dir/mine.ini" ] && fail "settings saved although the signal must not prompt"
+
+[ "$failures" -eq 0 ] && echo "all window cases passed"
+exit $((failures > 0))
