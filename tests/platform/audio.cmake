@@ -1,0 +1,10 @@
+# The sound device: command parsing, the spool, the device on the null back end and against the
+# sound server that scripts/services.sh starts (those skip without HV3_SOUND_SERVER), and the
+# hv3-tool audio command. Every test takes at most a few seconds of real time.
+hv3_add_test(audio_tests
+  SOURCES audio_fixture.cpp audio_command_test.cpp audio_spool_test.cpp audio_device_test.cpp
+          audio_server_test.cpp audio_tool_test.cpp
+  LIBS hv3_platform)
+if(TARGET hv3-tool)
+  add_dependencies(audio_tests hv3-tool)
+endif()

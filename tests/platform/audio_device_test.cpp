@@ -1,0 +1,166 @@
+// The device on the null back end: the same command handling as with sound hardware, with
+// silence for input and a real-time clock for output.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "audio_fixture.h"
+
+namespace {
+
+using audio_test::Ask;
+using audio_test::Ask_Number;
+using platform::AudioBackend;
+using platform::SoundDevice;
+
+constexpr const char* kFormat =
+    "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec 44100 "
+    "time format bytes format tag pcm wait";
+
+void Sleep_Ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TEST(AudioNullDevice, RecordsSilenceInRealTimeAndSavesWithoutTheDeletedStart) {
+  audio_test::TempFolder dir;
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open new type waveaudio alias WavFile");
+  Ask(device, kFormat);
+  Ask(device, "record WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "recording");
+  const std::int64_t bytes =
+      audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 400);
+  EXPECT_GE(bytes, 44100 * 4 / 10 / 2);
+  Ask(device, "stop WavFile");
+  const std::int64_t length = Ask_Number(device, "status WavFile length");
+  EXPECT_GE(length, bytes);
+  Ask(device, "seek WavFile to start");
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), 0);
+  Ask(device, "delete WavFile from 0 to 8820");  // a fifth of a second
+  EXPECT_EQ(Ask_Number(device, "status WavFile length"), length - 8820);
+  Ask(device, "save WavFile \"" + (dir.Path() / "take one.wav").string() + "\"");
+  const auto saved = audio_test::Read_Info(dir.Path() / "take one.wav");
+  ASSERT_TRUE(saved.ok);
+  EXPECT_EQ(saved.rate, 22050);
+  EXPECT_EQ(saved.channels, 1);
+  EXPECT_EQ(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  EXPECT_EQ(saved.frames * 2, length - 8820);
+}
+
+TEST(AudioNullDevice, PlaysAWaveInBytesAndStopsAtItsEnd) {
+  audio_test::TempFolder dir;
+  audio_test::Write_Tone(dir.Path() / "a.wav", 0.3, 11025, false);
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open \"" + (dir.Path() / "a.wav").string() + "\" type waveaudio alias WavFile");
+  Ask(device, "set WavFile time format bytes");
+  EXPECT_EQ(Ask(device, "status WavFile samplespersec"), "11025");
+  EXPECT_EQ(Ask(device, "status WavFile bitspersample"), "16");
+  EXPECT_EQ(Ask(device, "status WavFile channels"), "1");
+  const std::int64_t length = Ask_Number(device, "status WavFile length");
+  EXPECT_EQ(length, 2 * 3307);
+  Ask(device, "seek WavFile to 2000");
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), 2000);
+  Ask(device, "play WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "playing");
+  // (6614 - 2000) bytes are 0.21 s at 22050 bytes a second.
+  EXPECT_GE(audio_test::Wait_Stopped(device, 2000), 150);
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), length);
+}
+
+TEST(AudioNullDevice, PlaysAnMp3InMillisecondsAndStopResumesWhereItWas) {
+  audio_test::TempFolder dir;
+  audio_test::Write_Tone(dir.Path() / "a.mp3", 1.0, 8000, true);
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open \"" + (dir.Path() / "a.mp3").string() + "\" type mpegvideo alias WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile time format"), "milliseconds");
+  Ask(device, "play WavFile");
+  Sleep_Ms(200);
+  Ask(device, "stop WavFile");
+  const std::int64_t at = Ask_Number(device, "status WavFile position");
+  EXPECT_GE(at, 100);
+  EXPECT_LT(at, 1000);
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "stopped");
+  Sleep_Ms(100);
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), at) << "stopped means stopped";
+  Ask(device, "play WavFile");
+  EXPECT_GE(Ask_Number(device, "status WavFile position"), at);
+  audio_test::Wait_Stopped(device, 3000);
+  EXPECT_GE(Ask_Number(device, "status WavFile position"), 950);
+}
+
+TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
+  audio_test::TempFolder dir;
+  audio_test::Write_Tone(dir.Path() / "clock.mp3", 1.0, 8000, true);
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open new type waveaudio alias WavFile");
+  Ask(device, kFormat);
+  Ask(device, "record WavFile");
+  Sleep_Ms(100);
+  // A record start without audio opens the clock file over the open capture.
+  Ask(device, "open \"" + (dir.Path() / "clock.mp3").string() + "\" type mpegvideo alias WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "stopped");
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), 0);
+  EXPECT_EQ(device.Send("record WavFile", nullptr), platform::kAudioUnsupported);
+  // The replaced capture was closed properly: its spool is a whole file.
+  const auto spool = audio_test::Read_Info(device.Spool_Path("WavFile"));
+  ASSERT_TRUE(spool.ok);
+  EXPECT_GE(spool.frames, 22050 / 20);
+}
+
+TEST(AudioNullDevice, FailuresReturnCodesAndLeaveTheDeviceUsable) {
+  audio_test::TempFolder dir;
+  std::ofstream(dir.Path() / "text.mp3") << "not audio at all";
+  audio_test::Write_Tone(dir.Path() / "a.mp3", 0.5, 8000, true);
+  const std::string mp3 = "open \"" + (dir.Path() / "a.mp3").string() + "\" type mpegvideo alias M";
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  const struct {
+    std::string command;
+    int code;
+  } kCases[] = {
+      {"status WavFile position", platform::kAudioNotOpen},
+      {"play WavFile", platform::kAudioNotOpen},
+      {"record WavFile", platform::kAudioNotOpen},
+      {"stop WavFile", platform::kAudioNotOpen},
+      {"seek WavFile to start", platform::kAudioNotOpen},
+      {"delete WavFile from 0 to 44100", platform::kAudioNotOpen},
+      {"save WavFile \"" + (dir.Path() / "x.wav").string() + "\"", platform::kAudioNotOpen},
+      {"close WavFile", platform::kAudioNotOpen},
+      {"open \"" + (dir.Path() / "none.wav").string() + "\" type waveaudio alias WavFile",
+       platform::kAudioFileError},
+      {"open \"" + (dir.Path() / "text.mp3").string() + "\" type mpegvideo alias WavFile",
+       platform::kAudioFileError},
+      {"open \"" + dir.Path().string() + "\" type mpegvideo alias WavFile",
+       platform::kAudioFileError},
+      {"open new type cdaudio alias WavFile", platform::kAudioUnsupported},
+      {"open new type waveaudio alias ../x", platform::kAudioBadParameter},
+      {"fly WavFile", platform::kAudioUnknownCommand},
+      {mp3, platform::kAudioOk},
+      {"set M time format bytes", platform::kAudioUnsupported},
+      {"delete M from 0 to 10", platform::kAudioUnsupported},
+      {"save M \"" + (dir.Path() / "y.wav").string() + "\"", platform::kAudioUnsupported},
+      {"status M volume", platform::kAudioBadParameter},
+      {"open new type waveaudio alias N", platform::kAudioOk},
+      {"set N bitspersample 12", platform::kAudioBadParameter},
+      {"set N samplespersec 22050 bytespersec 22050", platform::kAudioBadParameter},
+      {"record N", platform::kAudioOk},
+      {"delete N from 0 to 10", platform::kAudioBusy},
+      {"set N channels 2", platform::kAudioBusy},
+      {"stop N", platform::kAudioOk},
+      {"save N \"" + (dir.Path() / "no folder" / "y.wav").string() + "\"",
+       platform::kAudioWriteFailed},
+  };
+  for (const auto& k : kCases) {
+    std::string reply = "old";
+    EXPECT_EQ(device.Send(k.command, &reply), k.code) << k.command;
+    EXPECT_TRUE(reply.empty()) << k.command;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.wav"));
+  EXPECT_EQ(Ask(device, "status M mode"), "stopped");
+  Ask(device, "play M");
+  EXPECT_EQ(Ask(device, "status M mode"), "playing");
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/audio_sound_device.h"
+
+namespace audio_test {
+
+// A fresh folder under the test's temp folder, removed at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct SoundFile {
+  bool ok = false;
+  int rate = 0;
+  int channels = 0;
+  int format = 0;
+  std::int64_t frames = 0;
+};
+SoundFile Read_Info(const std::filesystem::path& path);
+
+// A file of `seconds` of a quiet tone, as MP3 (`mp3`) or 16-bit WAV.
+void Write_Tone(const std::filesystem::path& path, double seconds, int rate, bool mp3);
+
+// Sends a command that must succeed and gives its reply.
+std::string Ask(platform::SoundDevice& device, const std::string& command);
+std::int64_t Ask_Number(platform::SoundDevice& device, const std::string& command);
+
+// Polls `query` every few ms for `ms` milliseconds, failing the test if a value is smaller
+// than the one before; gives the last value.
+std::int64_t Watch_Growing(const std::function<std::int64_t()>& query, int ms);
+
+// Polls until the mode is "stopped" or `timeoutMs` passes; gives the elapsed milliseconds.
+std::int64_t Wait_Stopped(platform::SoundDevice& device, int timeoutMs);
+
+}  // namespace audio_test
