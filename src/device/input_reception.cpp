@@ -83,6 +83,7 @@ void Input_Reception::Com_Input() {
   std::int32_t frameCount = 0;
   int lastChar = -1;
   bool deadlinePassed = false;
+  shownSampleCount_ = -1;
 
   for (;;) {
     Recording_Clock();
@@ -130,8 +131,10 @@ void Input_Reception::Recording_Clock() {
       state_.SampleCount = 0;
       Show_PlayTime(s - 1);
     }
-  } else {
+  } else if (state_.SampleCount != shownSampleCount_) {
+    // Nothing else runs inside the loop, so the caption only needs redoing when the count moved.
     Show_PlayTime(state_.SampleCount / kSamplesPerSecond);
+    shownSampleCount_ = state_.SampleCount;
   }
 }
 

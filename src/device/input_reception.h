@@ -70,6 +70,7 @@ class Input_Reception {
   // The play-time text last formatted, so that a pass that waits re-formats nothing.
   std::int32_t formattedSeconds_ = -1;
   std::string formattedTime_;
+  std::int32_t shownSampleCount_ = -1;  // within one run of Com_Input
   bool inputEnded_ = false;
 };
 
