@@ -61,7 +61,9 @@ bool Recording_File::Open(const std::string& path, Mode mode) {
   if (fd_ < 0) return false;
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
     ::close(fd_);
+    errno = err;
     fd_ = -1;
     return false;
   }

@@ -76,7 +76,7 @@ int Run_Dump(int argc, char** argv) {
 
   recorder::Recording_File file;
   if (!file.Open(path, recorder::Recording_File::Mode::ReadOnly)) {
-    return Fail("cannot read " + path + ": " + (errno == 0 ? "not a file" : std::strerror(errno)));
+    return Fail("cannot read " + path + ": " + std::strerror(errno));
   }
   const std::int64_t length = file.Length();
   if (length < 0) return Fail("cannot read " + path);
