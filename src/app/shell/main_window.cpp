@@ -61,6 +61,10 @@ const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
 }
 
+bool Main_Window::Has_Click(std::string_view name) const {
+  return parts_->clicks.contains(std::string(name));
+}
+
 bool Main_Window::Click(std::string_view name, int index) {
   auto it = parts_->clicks.find(std::string(name));
   if (it == parts_->clicks.end()) return false;

@@ -109,6 +109,8 @@ class Main_Window {
   // a single control). Returns false for a control without a click action. A check box's
   // value is flipped here (the Qt layer only reports the click and shows the model).
   bool Click(std::string_view name, int index = -1);
+  // Whether Click has a handler for this control (the Qt layer wires only these).
+  bool Has_Click(std::string_view name) const;
   // Mouse on a picture (picKnob, picBD, picFilePosition), in the picture's user coordinates.
   // `button`: 1 left, 2 right.
   void Mouse(std::string_view name, MouseAction action, int button, double x, double y);
