@@ -1,0 +1,6 @@
+# The device link through the real serial adapter against hv3-meter-sim on pseudo-terminals.
+# Real time: the checks are of order and lower bounds, taken from the simulators' command logs.
+hv3_add_test(sim_link_tests QT SOURCES sim_process.cpp sim_link_test.cpp
+  LIBS hv3_platform hv3_device)
+target_compile_definitions(sim_link_tests PRIVATE HV3_METER_SIM="$<TARGET_FILE:hv3-meter-sim>")
+add_dependencies(sim_link_tests hv3-meter-sim)

@@ -1,0 +1,264 @@
+// The device link, the real serial adapter and the live receive road against hv3-meter-sim on
+// pseudo-terminals. Real time: order and lower bounds only, from the simulators' logs.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "core/main_form.h"
+#include "core/virtual_time.h"
+#include "device/device_link.h"
+#include "device/input_reception.h"
+#include "doubles/fake_audio_device.h"
+#include "doubles/scripted_dialogs.h"
+#include "engine/headless_display.h"
+#include "engine/meter_engine.h"
+#include "platform/qt_clock.h"
+#include "platform/qt_event_pump.h"
+#include "platform/qt_serial_port.h"
+#include "sim_process.h"
+
+namespace {
+
+using e2e::LoggedCommand;
+using e2e::SimProcess;
+
+constexpr double kSlack = 0.002;  // log time stamps against the program's own waits
+
+class NoSplash : public core::Splash {
+ public:
+  void Show() override {}
+  void Set_Info(const char*) override {}
+  void Unload() override {}
+};
+
+class NeedleCounter : public engine::Headless_Display {
+ public:
+  using Headless_Display::Headless_Display;
+  void Draw_Needle(std::int32_t) override { ++needles; }
+  int needles = 0;
+};
+
+class NoRecord : public core::RecordWriter {
+ public:
+  void Write_Record(std::int16_t, std::uint8_t) override {}
+};
+
+class SimLinkTest : public ::testing::Test {
+ protected:
+  // The port table: entry n = paths[n - 1] ("" for none).
+  void Build(const std::vector<std::string>& paths) {
+    platform::Port_Table table;
+    std::string error;
+    table.Apply_Ports_Option("none", error);
+    for (std::size_t i = 0; i < paths.size(); ++i) table.Set_Path(static_cast<int>(i + 1), paths[i]);
+    core::Build_Main_Form(form);
+    store.settings = settings::Settings{};
+    port = std::make_unique<platform::Qt_Serial_Port>(table);
+    link = std::make_unique<device::Device_Link>(device::Device_Link::Wiring{
+        *port, clock, events, form, dialogs, splash, state, store, info, display, nullptr,
+        "Version 1.0.3"});
+    engine = std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display,
+                                                    writer);
+    input = std::make_unique<device::Input_Reception>(state, store, info, clock, *port, audio,
+                                                      form, display, *engine, nullptr);
+    engine->Set_Start_Values();
+    link->Attach_Receiver([this] { input->Comm1_OnComm(); });
+  }
+  void Pump_For(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) events.Process_Events();
+  }
+  bool Pump_Until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) events.Process_Events();
+    return done();
+  }
+
+  platform::Qt_Clock clock;
+  platform::Qt_Event_Pump events;
+  core::VirtualClock timers;  // the engine's timers; never due here
+  core::FormModel form;
+  doubles::ScriptedDialogs dialogs;
+  doubles::FakeAudioDevice audio;
+  NoSplash splash;
+  engine::MeterState state;
+  settings::SettingsStore store;
+  device::DeviceInfo info;
+  NeedleCounter display{state, store};
+  NoRecord writer;
+  std::unique_ptr<platform::Qt_Serial_Port> port;
+  std::unique_ptr<device::Device_Link> link;
+  std::unique_ptr<engine::Meter_Engine> engine;
+  std::unique_ptr<device::Input_Reception> input;
+};
+
+// Q, Q (0.108 s later), V (0.1 s later): what a probe leaves in the log of a silent port.
+void Expect_Probe(const std::vector<LoggedCommand>& c, std::size_t at) {
+  ASSERT_GE(c.size(), at + 3);
+  EXPECT_EQ(c[at].text, "Q");
+  EXPECT_EQ(c[at + 1].text, "Q");
+  EXPECT_EQ(c[at + 2].text, "V");
+  EXPECT_GE(c[at + 1].at - c[at].at, 0.108 - kSlack);
+  EXPECT_GE(c[at + 2].at - c[at + 1].at, 0.100 - kSlack);
+}
+
+TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
+  std::vector<std::unique_ptr<SimProcess>> sims;
+  std::vector<std::string> paths;
+  for (int n = 1; n <= 4; ++n) {
+    sims.push_back(std::make_unique<SimProcess>(std::vector<std::string>{"--mute"}));
+    paths.push_back(sims.back()->Path());
+  }
+  sims.push_back(std::make_unique<SimProcess>(std::vector<std::string>{"--model", "40"}));
+  paths.push_back(sims.back()->Path());
+  Build(paths);
+
+  link->mnuConnectionConnect_Click();
+
+  EXPECT_EQ(store.session.CommPortNumber, 5);
+  EXPECT_TRUE(form.Get("mnuConnectionPortComm", 5).checked);
+  EXPECT_EQ(info.HardwareSerialNumber, "HV4001234");
+  double previousV = 0;
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n + 1);
+    const auto c = sims[static_cast<std::size_t>(n)]->Commands();
+    ASSERT_EQ(c.size(), 3u);
+    Expect_Probe(c, 0);
+    // The previous port's 0.5 + 0.2 s reply wait, then this port's 0.54 s settling pause.
+    if (n > 0) {
+      EXPECT_GE(c[0].at - previousV, 0.7 + 0.54 - kSlack);
+    }
+    previousV = c[2].at;
+  }
+  const auto meter = sims[4]->Commands();
+  ASSERT_EQ(sims[4]->Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "U", "R", "O"}));
+  Expect_Probe(meter, 0);
+  EXPECT_GE(meter[0].at - previousV, 0.7 + 0.54 - kSlack);
+  EXPECT_GE(meter[3].at - meter[2].at, 0.5 - kSlack) << "U after the reply wait";
+
+  // Live: the receive events move the needle.
+  ASSERT_TRUE(Pump_Until([&] { return display.needles >= 10; }, 2000));
+  EXPECT_EQ(state.InputStatus, "Input OK");
+  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_NE(state.Reading, 0);
+}
+
+TEST_F(SimLinkTest, NoPortAtAllShowsNoneAndTheBoxAtOnce) {
+  Build({});
+  dialogs.messageAnswers = {core::MsgResult::Cancel};
+  const auto start = clock.Now_Ms();
+
+  link->mnuConnectionConnect_Click();
+
+  EXPECT_LT(clock.Now_Ms() - start, 500) << "no probing";
+  EXPECT_TRUE(form.Get("mnuConnectionPortComm", 0).visible);
+  EXPECT_FALSE(form.Get("mnuConnectionPortComm", 1).visible);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].title, "hv Zovoziv Version 1.0.3");
+  EXPECT_EQ(state.ModeText, "Demo Mode");
+}
+
+TEST_F(SimLinkTest, RetryProbesAgainAndCancelGivesDemoMode) {
+  SimProcess silent({"--mute"});
+  Build({silent.Path()});
+  dialogs.messageAnswers = {core::MsgResult::Retry, core::MsgResult::Cancel};
+
+  link->mnuConnectionConnect_Click();
+
+  EXPECT_EQ(silent.Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "Q", "Q", "V"}));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(state.ModeText, "Demo Mode");
+  EXPECT_EQ(store.session.CommPortNumber, 0);
+}
+
+TEST_F(SimLinkTest, StoredPortIsProbedAloneAndModel3AStartsAfterItsPause) {
+  SimProcess other({"--mute"});
+  SimProcess meter({"--model", "3A"});
+  Build({other.Path(), meter.Path()});
+  store.session.CommPortNumber = 2;
+  link->Init_Ports();
+
+  EXPECT_TRUE(link->Check_Version());
+
+  EXPECT_TRUE(other.Commands().empty());
+  ASSERT_EQ(meter.Await_Commands(5), (std::vector<std::string>{"Q", "Q", "V", "U", "R"}));
+  const auto c = meter.Commands();
+  EXPECT_GE(c[3].at - c[2].at, 0.5 + 0.54 - kSlack);
+  EXPECT_EQ(info.DeviceVersion, "3A");
+}
+
+TEST_F(SimLinkTest, Model31StartsItsSensorAndSwitchesWhenTold) {
+  SimProcess meter({"--model", "31"});
+  Build({meter.Path()});
+  store.settings.hv3SensorMode = true;
+  link->mnuConnectionConnect_Click();
+  ASSERT_EQ(meter.Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "SR", "U", "R"}));
+  const auto c = meter.Commands();
+  EXPECT_GE(c[4].at - c[3].at, 0.54 - kSlack);
+  EXPECT_GE(c[5].at - c[4].at, 0.54 - kSlack);
+  EXPECT_TRUE(form.Get("mnuConnectSensor").visible);
+  ASSERT_TRUE(Pump_Until([&] { return form.Get("mnuSensorRemote").checked; }, 2000));
+
+  link->mnuSensorLocal_Click();
+  ASSERT_TRUE(Pump_Until([&] { return form.Get("mnuSensorLocal").checked; }, 2000));
+  EXPECT_FALSE(store.settings.hv3SensorMode);
+  EXPECT_EQ(meter.Await_Commands(7).back(), "SL");
+}
+
+TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {
+  SimProcess noise({"--garbage"});
+  SimProcess meter;
+  Build({noise.Path(), meter.Path()});
+
+  link->mnuConnectionConnect_Click();
+
+  EXPECT_EQ(store.session.CommPortNumber, 2);
+  EXPECT_EQ(noise.Await_Commands(3), (std::vector<std::string>{"Q", "Q", "V"}));
+}
+
+TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBack) {
+  e2e::TempDir dir;
+  const std::string name = dir.Path() + "/meter";
+  SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
+  Build({name});
+  link->mnuConnectionConnect_Click();
+  ASSERT_EQ(store.session.CommPortNumber, 1);
+  ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
+
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "No Input"; }, 3000));
+  EXPECT_EQ(state.InputStatus, "No Input");
+  EXPECT_EQ(state.ModeColour, 255);
+  EXPECT_FALSE(port->PortOpen());
+  EXPECT_EQ(store.session.CommPortNumber, 1) << "kept for the next connect";
+  const int needles = display.needles;
+  Pump_For(200);
+  EXPECT_EQ(display.needles, needles) << "the needle stops";
+
+  ASSERT_FALSE(meter.Next_Line(3000).empty()) << "the meter is back";
+  link->mnuConnectionConnect_Click();
+  EXPECT_EQ(store.session.CommPortNumber, 1);
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
+}
+
+TEST_F(SimLinkTest, MeterThatFallsSilentShowsNoInput) {
+  SimProcess meter({"--stop-after", "0.3"});
+  Build({meter.Path()});
+  link->mnuConnectionConnect_Click();
+  ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
+  EXPECT_EQ(state.ModeText, "Input OK");
+
+  ASSERT_TRUE(Pump_Until(
+      [&] {
+        link->Check_Input_Stalled();
+        return state.ModeText == "No Input";
+      },
+      3000));
+  EXPECT_TRUE(port->PortOpen()) << "a silent meter may speak again";
+}
+
+}  // namespace
