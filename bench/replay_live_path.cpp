@@ -43,7 +43,8 @@ std::string Stream(int frames) {
 }
 
 std::string Bench_File(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()) + ".hvd"))
+  return (std::filesystem::temp_directory_path() /
+          (std::string(name) + std::to_string(::getpid()) + ".hvd"))
       .string();
 }
 
@@ -70,7 +71,8 @@ void BM_LivePathPerFrame(benchmark::State& bench) {
   engine::Meter_Engine meter(state, store, clock, clock, form, display, writer);
   device::StreamPort port;
   SilentAudio audio;
-  device::Input_Reception input(state, store, info, clock, port, audio, form, display, meter, nullptr);
+  device::Input_Reception input(state, store, info, clock, port, audio, form, display, meter,
+                                nullptr);
   meter.Wire_Timers();
   meter.Set_Start_Values();
   meter.mnuSettingsLagThreshold_Click(2);

@@ -22,11 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   device::DeviceInfo info;
   info.HardwareSerialNumber = "before";
   const bool found = device::Parse_Identification(reply, info);
-  if (!found && (info.HardwareSerialNumber != "before" || !info.DeviceVersion.empty())) __builtin_trap();
-  if (info.DeviceVersion.size() > 2) __builtin_trap();
-  if (!All_Kept(info.DeviceVersion) || !All_Kept(info.BootLoaderVersion) || !All_Kept(info.FirmwareVersion))
+  if (!found && (info.HardwareSerialNumber != "before" || !info.DeviceVersion.empty()))
     __builtin_trap();
-  if (found && info.HardwareSerialNumber != "before" && info.HardwareSerialNumber.compare(0, 2, "HV") != 0)
+  if (info.DeviceVersion.size() > 2) __builtin_trap();
+  if (!All_Kept(info.DeviceVersion) || !All_Kept(info.BootLoaderVersion) ||
+      !All_Kept(info.FirmwareVersion))
+    __builtin_trap();
+  if (found && info.HardwareSerialNumber != "before" &&
+      info.HardwareSerialNumber.compare(0, 2, "HV") != 0)
     __builtin_trap();
   return 0;
 }

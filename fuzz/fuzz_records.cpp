@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t whole = static_cast<std::int32_t>(size / 16);
   for (std::int32_t n = 0; n <= count + 1; ++n) {
     const auto record = file.Read(n);
-    if ((n >= 1 && n <= whole) != static_cast<bool>(record) && !(n == whole + 1 && size % 16 != 0)) __builtin_trap();
+    if ((n >= 1 && n <= whole) != static_cast<bool>(record) && !(n == whole + 1 && size % 16 != 0))
+      __builtin_trap();
   }
   // A record written after the last one reads back as written.
   if (const auto first = file.Read(1)) {

@@ -11,7 +11,9 @@ inline constexpr int kCarriageReturn = 0x0D;
 
 // Only "," through "Z" carry meaning on the wire; everything else (CR, LF, spaces, lower case,
 // noise) is dropped before assembly, so hex digits must be upper case.
-constexpr bool Is_Kept_Character(int c) { return c >= 0x2C && c <= 0x5A; }
+constexpr bool Is_Kept_Character(int c) {
+  return c >= 0x2C && c <= 0x5A;
+}
 
 // One decoded frame. Letter 0 means the frame had no kept character at all (a bare CR); a
 // missing Value means the digits did not convert, so the reading stays as it was.

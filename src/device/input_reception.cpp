@@ -31,7 +31,8 @@ std::int32_t Reply_Integer(const std::string& reply) {
   std::int64_t value = 0;
   for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
     value = value * 10 + (reply[i] - '0');
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value > std::numeric_limits<std::int32_t>::max())
+      return std::numeric_limits<std::int32_t>::max();
   }
   return static_cast<std::int32_t>(negative ? -value : value);
 }
@@ -105,7 +106,8 @@ void Input_Reception::Com_Input() {
     // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
     if (frameCount < std::numeric_limits<std::int32_t>::max()) ++frameCount;
     if (frameCount > state_.LagThresholdSamples) {
-      if (state_.LedColour != store_.settings.LED_Lag_Color) display_.Update_LED(store_.settings.LED_Lag_Color);
+      if (state_.LedColour != store_.settings.LED_Lag_Color)
+        display_.Update_LED(store_.settings.LED_Lag_Color);
       state_.Work.LagTime = clock_.Now_Ms();
     }
     if (port_.InBufferCount() <= 0) break;

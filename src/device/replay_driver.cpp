@@ -74,7 +74,8 @@ void Replay_Driver::Start_Recording(core::MeterDisplay& display) {
 void Replay_Driver::Run(std::string_view stream) {
   port_.Reset(stream);
   reception_->Set_Input_Ended(true);
-  const std::int64_t eventSpacingMs = std::int64_t{options_.burst < 1 ? 1 : options_.burst} * kFrameIntervalMs;
+  const std::int64_t eventSpacingMs =
+      std::int64_t{options_.burst < 1 ? 1 : options_.burst} * kFrameIntervalMs;
   std::size_t start = 0;
   while (start < stream.size()) {
     const std::size_t end = Next_Event_End(stream, start, options_.burst);

@@ -19,12 +19,9 @@ struct SwitchOption {
 };
 
 constexpr IntOption kIntOptions[] = {
-    {"--dial", &Replay_Options::dial, 0, 2},
-    {"--gain", &Replay_Options::gain, 0, 63},
-    {"--bm", &Replay_Options::bodyMotion, 1, 3},
-    {"--lag", &Replay_Options::lag, 1, 5},
-    {"--switch", &Replay_Options::switchMode, 1, 2},
-    {"--burst", &Replay_Options::burst, 1, 50},
+    {"--dial", &Replay_Options::dial, 0, 2},         {"--gain", &Replay_Options::gain, 0, 63},
+    {"--bm", &Replay_Options::bodyMotion, 1, 3},     {"--lag", &Replay_Options::lag, 1, 5},
+    {"--switch", &Replay_Options::switchMode, 1, 2}, {"--burst", &Replay_Options::burst, 1, 50},
 };
 
 constexpr SwitchOption kSwitchOptions[] = {

@@ -9,7 +9,9 @@ void StreamPort::Reset(std::string_view bytes) {
   read_ = visible_ = 0;
 }
 
-void StreamPort::Reveal_To(std::size_t end) { visible_ = end < bytes_.size() ? end : bytes_.size(); }
+void StreamPort::Reveal_To(std::size_t end) {
+  visible_ = end < bytes_.size() ? end : bytes_.size();
+}
 
 bool StreamPort::Close() {
   open_ = false;

@@ -24,7 +24,8 @@ std::optional<std::string> Read_Stream(const std::string& path, std::string& err
   const int err = errno;
   if (!fromStdin) std::fclose(f);
   if (failed) {
-    error = "cannot read " + (fromStdin ? std::string("standard input") : path) + ": " + std::strerror(err);
+    error = "cannot read " + (fromStdin ? std::string("standard input") : path) + ": " +
+            std::strerror(err);
     return std::nullopt;
   }
   return bytes;

@@ -30,7 +30,8 @@ std::optional<std::int32_t> Record_Time_Ms(const engine::MeterState& state, bool
       const auto last = state.Work.LastSecondSamples;
       c = last < kSamplesPerSecond ? -10 : last > kSamplesPerSecond ? 10 : 0;
     }
-    t = std::int64_t{state.AudioSecond} * 1000 + (std::int64_t{state.SampleCount} - 1) * kFrameMs + c;
+    t = std::int64_t{state.AudioSecond} * 1000 + (std::int64_t{state.SampleCount} - 1) * kFrameMs +
+        c;
     if (t < 0) t = 0;
   }
   if (t > std::numeric_limits<std::int32_t>::max() || t < 0) return std::nullopt;
@@ -58,10 +59,9 @@ void Record_Writer::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
   r.Gain = static_cast<std::uint8_t>(s.Gain);
   r.FrameCode = frameCode;
 
-  r.Flags = static_cast<std::uint8_t>(Lamp_Code(state_.LedColour, s) |
-                                      (state_.NeedleFrozen ? kFrozenBit : 0) |
-                                      (state_.BdCounting ? kBdCountingBit : 0) |
-                                      s.DialType_Index << kDialShift);
+  r.Flags = static_cast<std::uint8_t>(
+      Lamp_Code(state_.LedColour, s) | (state_.NeedleFrozen ? kFrozenBit : 0) |
+      (state_.BdCounting ? kBdCountingBit : 0) | s.DialType_Index << kDialShift);
 
   const auto time = Record_Time_Ms(state_, s.AudioEnable);
   if (!time) return;
@@ -71,9 +71,10 @@ void Record_Writer::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
 
   if (s.AudioEnable) {
     // A second that never ends (the audio stalled) must not make the count overflow.
-    state_.Work.LastSecondSamples = static_cast<std::int16_t>(
-        state_.SampleCount > std::numeric_limits<std::int16_t>::max() ? std::numeric_limits<std::int16_t>::max()
-                                                                       : state_.SampleCount);
+    state_.Work.LastSecondSamples =
+        static_cast<std::int16_t>(state_.SampleCount > std::numeric_limits<std::int16_t>::max()
+                                      ? std::numeric_limits<std::int16_t>::max()
+                                      : state_.SampleCount);
   }
   ++state_.RecordNumber;
 }

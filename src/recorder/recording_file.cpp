@@ -15,7 +15,9 @@ namespace recorder {
 namespace {
 constexpr std::int64_t kRecordBytes = core::kRecordBytes;
 
-std::int64_t Offset_Of(std::int32_t n) { return (static_cast<std::int64_t>(n) - 1) * kRecordBytes; }
+std::int64_t Offset_Of(std::int32_t n) {
+  return (static_cast<std::int64_t>(n) - 1) * kRecordBytes;
+}
 
 bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t offset) {
   while (size > 0) {
@@ -33,7 +35,8 @@ bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t 
 std::int32_t Record_Count_For_Length(std::int64_t bytes) {
   if (bytes <= 0) return 0;
   const double records = static_cast<double>(bytes) / kRecordBytes;
-  if (records >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (records >= std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
   return core::Round_Half_Even(records);
 }
 
@@ -42,7 +45,9 @@ Recording_File::Recording_File() {
   cache_.reserve(static_cast<std::size_t>(kCachedRecords * kRecordBytes));
 }
 
-Recording_File::~Recording_File() { Close(); }
+Recording_File::~Recording_File() {
+  Close();
+}
 
 bool Recording_File::Create(const std::string& path) {
   Close();
@@ -123,7 +128,8 @@ std::optional<core::SessionRecord> Recording_File::Read(std::int32_t n) {
   }
   std::uint8_t bytes[core::kRecordBytes] = {};
   const std::size_t at = static_cast<std::size_t>(n - cacheFirst_) * kRecordBytes;
-  for (std::size_t i = 0; i < sizeof bytes && at + i < cache_.size(); ++i) bytes[i] = cache_[at + i];
+  for (std::size_t i = 0; i < sizeof bytes && at + i < cache_.size(); ++i)
+    bytes[i] = cache_[at + i];
   return core::Decode_Record(bytes);
 }
 
@@ -133,13 +139,16 @@ std::int64_t Recording_File::Length() {
   if (::fstat(fd_, &info) != 0) return -1;
   std::int64_t length = info.st_size;
   if (!pending_.empty()) {
-    const std::int64_t pendingEnd = Offset_Of(pendingFirst_) + static_cast<std::int64_t>(pending_.size());
+    const std::int64_t pendingEnd =
+        Offset_Of(pendingFirst_) + static_cast<std::int64_t>(pending_.size());
     if (pendingEnd > length) length = pendingEnd;
   }
   return length;
 }
 
-std::int32_t Recording_File::RecordCount() { return Record_Count_For_Length(Length()); }
+std::int32_t Recording_File::RecordCount() {
+  return Record_Count_For_Length(Length());
+}
 
 std::int32_t Recording_File::DurationMs() {
   const std::int32_t count = RecordCount();

@@ -21,9 +21,9 @@ TEST(CharacterFilter, KeepsCommaThroughUpperZOnly) {
   const struct {
     int c;
     bool kept;
-  } cases[] = {{0x2B, false}, {',', true}, {'0', true}, {'9', true}, {'A', true}, {'Z', true},
-               {'[', false},  {'a', false}, {'f', false}, {'\r', false}, {'\n', false},
-               {' ', false},  {0x00, false}, {0xFF, false}};
+  } cases[] = {{0x2B, false}, {',', true},  {'0', true},   {'9', true},  {'A', true},
+               {'Z', true},   {'[', false}, {'a', false},  {'f', false}, {'\r', false},
+               {'\n', false}, {' ', false}, {0x00, false}, {0xFF, false}};
   for (const auto& k : cases) EXPECT_EQ(device::Is_Kept_Character(k.c), k.kept) << k.c;
 }
 
@@ -34,15 +34,15 @@ TEST(FrameDecode, LetterAndUpToFourUpperCaseHexDigits) {
     std::optional<std::int32_t> value;
   } cases[] = {
       {"P00FF", 'P', 255},
-      {"PFFFF", 'P', 65535},    // never negative
-      {"P00ff", 'P', 0},        // lower case never reaches the decoder: "P00"
-      {"P12", 'P', 0x12},       // cut short by the deadline
-      {"P12345", 'P', 0x1234},  // only four digits count
-      {"P 1\n2", 'P', 0x12},    // noise is dropped before assembly
-      {"P", 'P', std::nullopt}, // no digit
+      {"PFFFF", 'P', 65535},     // never negative
+      {"P00ff", 'P', 0},         // lower case never reaches the decoder: "P00"
+      {"P12", 'P', 0x12},        // cut short by the deadline
+      {"P12345", 'P', 0x1234},   // only four digits count
+      {"P 1\n2", 'P', 0x12},     // noise is dropped before assembly
+      {"P", 'P', std::nullopt},  // no digit
       {"P0G12", 'P', std::nullopt},
       {"P-001", 'P', std::nullopt},
-      {"", 0, std::nullopt},    // a bare carriage return: no letter at all
+      {"", 0, std::nullopt},  // a bare carriage return: no letter at all
   };
   for (const auto& k : cases) {
     const device::DeviceFrame f = Decode_Raw(k.raw);

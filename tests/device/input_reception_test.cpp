@@ -7,7 +7,9 @@
 namespace input_test {
 namespace {
 
-const core::Control& Ctl(Rig& r, const char* name) { return r.form.Get(name); }
+const core::Control& Ctl(Rig& r, const char* name) {
+  return r.form.Get(name);
+}
 
 TEST(ComInput, ReadingLettersOfModels40And3A) {
   const struct {
@@ -21,13 +23,13 @@ TEST(ComInput, ReadingLettersOfModels40And3A) {
     int tag;
   } cases[] = {
       {"40", 1, "P1234\r", 0x1234, true, 'P', false, 0},
-      {"3A", 1, "O00FF\r", 255, true, 'O', false, 0},   // "O" is kept in the recording
-      {"40", 1, "T0010\r", 16, true, 'P', true, 0},     // switch sets the needle
-      {"3A", 2, "T0010\r", 16, true, 'P', false, 1},    // switch writes a tag
-      {"40", 2, "P0G00\r", 7, true, 'P', false, 0},     // invalid hex: reading kept, letter acts
-      {"3A", 1, "L0010\r", 16, false, 'L', false, 0},   // not a letter of the model
+      {"3A", 1, "O00FF\r", 255, true, 'O', false, 0},  // "O" is kept in the recording
+      {"40", 1, "T0010\r", 16, true, 'P', true, 0},    // switch sets the needle
+      {"3A", 2, "T0010\r", 16, true, 'P', false, 1},   // switch writes a tag
+      {"40", 2, "P0G00\r", 7, true, 'P', false, 0},    // invalid hex: reading kept, letter acts
+      {"3A", 1, "L0010\r", 16, false, 'L', false, 0},  // not a letter of the model
       {"40", 1, "X0001\r", 1, false, 'X', false, 0},
-      {"77", 1, "P0001\r", 1, false, 'P', false, 0},    // unknown model acts on no letter
+      {"77", 1, "P0001\r", 1, false, 'P', false, 0},  // unknown model acts on no letter
   };
   for (const auto& k : cases) {
     Rig r(k.model);

@@ -18,7 +18,8 @@ struct Replayed {
 
 Replayed Replay(const std::string& stream, device::Replay_Options options = {}) {
   const auto path = std::filesystem::temp_directory_path() /
-                    ("replay_driver_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".hvd");
+                    ("replay_driver_test_" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".hvd");
   recorder::Recording_File file;
   EXPECT_TRUE(file.Create(path.string()));
   device::Replay_Driver driver(options);
@@ -94,7 +95,8 @@ TEST(Replay, StartsAsALoadedWindowThatJustStartedRecording) {
 TEST(Replay, NoInputBytesHangOrCrash) {
   std::string noise;
   for (int c = 0; c < 256; ++c) noise.push_back(static_cast<char>(c));
-  const std::string cases[] = {"", "\r\r\r", noise, std::string(100000, 'P'), "PFFFF" + noise + "\n"};
+  const std::string cases[] = {"", "\r\r\r", noise, std::string(100000, 'P'),
+                               "PFFFF" + noise + "\n"};
   for (const auto& stream : cases) {
     for (int burst : {1, 7, 50}) {
       device::Replay_Options options;

@@ -43,8 +43,8 @@ class ToolRun : public ::testing::Test {
     return s.str();
   }
   Outcome Run(const std::string& args, const std::string& input = "/dev/null") const {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args + " <" + input +
-                            " >out.txt 2>err.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args +
+                            " <" + input + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     Outcome o;
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -89,7 +89,8 @@ TEST_F(ToolRun, ReplayThenDumpGivesOneRowPerDrawnSample) {
   const auto rows = Csv_Rows(dump.out);
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(dump.out.substr(0, dump.out.find('\n')),
-            "record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,bd_counting,dial,tag,frame_code");
+            "record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,bd_counting,dial,"
+            "tag,frame_code");
   const struct {
     const char* record;
     const char* time;
@@ -110,7 +111,8 @@ TEST_F(ToolRun, ReplayThenDumpGivesOneRowPerDrawnSample) {
     EXPECT_EQ(row[12], "2");
     EXPECT_EQ(row[13], expected[i].tag);
     EXPECT_EQ(row[14], expected[i].frameCode);
-    EXPECT_EQ(std::stoi(row[8]), std::stoi(row[9]) | std::stoi(row[10]) << 2 | std::stoi(row[11]) << 3 | 2 << 5);
+    EXPECT_EQ(std::stoi(row[8]),
+              std::stoi(row[9]) | std::stoi(row[10]) << 2 | std::stoi(row[11]) << 3 | 2 << 5);
   }
 
   // The same bytes on standard input give the same file.

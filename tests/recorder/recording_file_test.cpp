@@ -11,7 +11,8 @@
 namespace {
 
 std::filesystem::path Temp_Path(const std::string& name) {
-  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".hvd");
+  return std::filesystem::temp_directory_path() /
+         (name + "_" + std::to_string(::getpid()) + ".hvd");
 }
 
 void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -31,7 +32,8 @@ TEST(RecordCount, FileLengthInRecordsRoundsHalfToEven) {
     std::int64_t bytes;
     std::int32_t records;
   } cases[] = {{0, 0}, {8, 0}, {9, 1}, {16, 1}, {24, 2}, {40, 2}, {56, 4}, {-1, 0}};
-  for (const auto& k : cases) EXPECT_EQ(recorder::Record_Count_For_Length(k.bytes), k.records) << k.bytes;
+  for (const auto& k : cases)
+    EXPECT_EQ(recorder::Record_Count_For_Length(k.bytes), k.records) << k.bytes;
 }
 
 TEST(RecordingFile, RecordsReadBackAcrossWriteBlocksAndRewrites) {
@@ -79,7 +81,8 @@ TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
-  EXPECT_FALSE(file.Open(std::filesystem::temp_directory_path().string(), recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_FALSE(file.Open(std::filesystem::temp_directory_path().string(),
+                         recorder::Recording_File::Mode::ReadOnly));
   EXPECT_EQ(file.DurationMs(), 0);
 }
 

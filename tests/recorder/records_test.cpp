@@ -16,7 +16,8 @@ struct WriterRig {
   WriterRig() {
     store.settings = settings::Default_Settings();
     store.settings.AudioEnable = false;
-    path = std::filesystem::temp_directory_path() / ("records_test_" + std::to_string(::getpid()) + ".hvd");
+    path = std::filesystem::temp_directory_path() /
+           ("records_test_" + std::to_string(::getpid()) + ".hvd");
     EXPECT_TRUE(file.Create(path.string()));
     state.Recording = true;
     state.RecordNumber = 1;
@@ -112,7 +113,8 @@ TEST(WriteRecord, TimeWithAudioIsAnchoredToTheAudioSecond) {
     r.state.AudioSecond = k.audioSecond;
     r.state.SampleCount = k.sampleCount;
     r.state.Work.LastSecondSamples = k.lastSecondSamples;
-    EXPECT_EQ(r.Write().TimeMs, k.timeMs) << k.audioSecond << " " << k.sampleCount << " " << k.lastSecondSamples;
+    EXPECT_EQ(r.Write().TimeMs, k.timeMs)
+        << k.audioSecond << " " << k.sampleCount << " " << k.lastSecondSamples;
     EXPECT_EQ(r.state.Work.LastSecondSamples, k.sampleCount);
   }
 }
@@ -135,8 +137,8 @@ TEST(FormatPlayTime, MinutesAndSecondsKeepTheirLastTwoCharacters) {
   const struct {
     std::int32_t seconds;
     const char* text;
-  } cases[] = {{0, "00:00"}, {75, "01:15"}, {6000, "00:00"}, {-1, "00:-1"}, {5999, "99:59"},
-               {-75, "-1:15"}, {599, "09:59"}};
+  } cases[] = {{0, "00:00"},    {75, "01:15"},  {6000, "00:00"}, {-1, "00:-1"},
+               {5999, "99:59"}, {-75, "-1:15"}, {599, "09:59"}};
   for (const auto& k : cases) EXPECT_EQ(recorder::Format_PlayTime(k.seconds), k.text) << k.seconds;
 }
 

@@ -52,8 +52,8 @@ void Write_Row(CsvOut& out, std::int32_t n, const core::SessionRecord& r) {
   out.Comma();
   out.Text(texts.bd);
   out.Comma();
-  const long long flagFields[] = {r.Gain, r.Flags, r.Flags & 3, (r.Flags >> 2) & 1, (r.Flags >> 3) & 1,
-                                  r.Flags >> 5};
+  const long long flagFields[] = {
+      r.Gain, r.Flags, r.Flags & 3, (r.Flags >> 2) & 1, (r.Flags >> 3) & 1, r.Flags >> 5};
   for (long long v : flagFields) {
     out.Number(v);
     out.Comma();
@@ -83,7 +83,9 @@ int Run_Dump(int argc, char** argv) {
   const std::int64_t whole = length / core::kRecordBytes;
 
   CsvOut out;
-  out.Text("record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,bd_counting,dial,tag,frame_code\n");
+  out.Text(
+      "record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,bd_counting,dial,tag,"
+      "frame_code\n");
   for (std::int64_t n = 1; n <= whole; ++n) {
     const auto record = file.Read(static_cast<std::int32_t>(n));
     if (!record) {
@@ -93,13 +95,15 @@ int Run_Dump(int argc, char** argv) {
     Write_Row(out, static_cast<std::int32_t>(n), *record);
   }
   out.Flush();
-  if (std::fflush(stdout) != 0) return Fail("cannot write the output: " + std::string(std::strerror(errno)));
+  if (std::fflush(stdout) != 0)
+    return Fail("cannot write the output: " + std::string(std::strerror(errno)));
 
   if (const std::int64_t extra = length % core::kRecordBytes; extra != 0) {
-    std::fprintf(stderr,
-                 "hv3-tool dump: %s is damaged: %lld bytes is not a whole number of 16-byte records; "
-                 "the last %lld bytes were left out\n",
-                 path.c_str(), static_cast<long long>(length), static_cast<long long>(extra));
+    std::fprintf(
+        stderr,
+        "hv3-tool dump: %s is damaged: %lld bytes is not a whole number of 16-byte records; "
+        "the last %lld bytes were left out\n",
+        path.c_str(), static_cast<long long>(length), static_cast<long long>(extra));
     return 1;
   }
   return 0;
