@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/app_folder.h"
+#include "app/shell/command_line.h"
+#include "app/shell/platform_links.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Action = app::ParsedCommandLine::Action;
+
+TEST(CommandLine, OptionsAndTheirValues) {
+  const auto r = app::Parse_Command_Line({"--app-dir", "/tmp/a b", "--port", "3=/dev/pts/4",
+                                          "--port=12=/dev/serial/by-id/x", "--ports", "none"});
+  EXPECT_EQ(r.action, Action::Run);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.options.appDir, "/tmp/a b");
+  const std::vector<std::pair<int, std::string>> ports = {{3, "/dev/pts/4"},
+                                                          {12, "/dev/serial/by-id/x"}};
+  EXPECT_EQ(r.options.ports, ports);
+  EXPECT_EQ(r.options.portsList, "none");
+  EXPECT_EQ(app::Parse_Command_Line({}).action, Action::Run);
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndStop) {
+  const auto v = app::Parse_Command_Line({"--ports", "none", "--version"});
+  EXPECT_EQ(v.action, Action::Version);
+  EXPECT_EQ(v.output, "hv3 Zovoziv 1.0.3\n");
+  const auto h = app::Parse_Command_Line({"--help"});
+  EXPECT_EQ(h.action, Action::Help);
+  EXPECT_NE(h.output.find("--ports LIST"), std::string::npos);
+}
+
+TEST(CommandLine, BadInputIsAClearErrorWithExitCode2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"stray"}, "unknown option 'stray'"},
+      {{"--app-dir"}, "'--app-dir' needs a value"},
+      {{"--port", "17=/dev/x"}, "expected N=PATH"},
+      {{"--port", "0=/dev/x"}, "expected N=PATH"},
+      {{"--port", "3"}, "expected N=PATH"},
+      {{"--port", "x3=/dev/x"}, "expected N=PATH"},
+      {{"--version=1"}, "takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const auto r = app::Parse_Command_Line(c.args);
+    EXPECT_EQ(r.action, Action::Error);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+  }
+}
+
+struct Folders {
+  fs::path root = fs::temp_directory_path() /
+                  ("hv3-appdir-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  Folders() {
+    fs::remove_all(root);
+    fs::create_directories(root / "exe");
+  }
+  ~Folders() { fs::remove_all(root); }
+  std::string exe() const { return (root / "exe").string(); }
+};
+
+TEST(AppFolder, ChoiceByOptionExecutableFolderAndDataHome) {
+  Folders f;
+  const auto writable = [](const std::string&) { return true; };
+  const auto readOnly = [](const std::string&) { return false; };
+  app::AppFolderInputs in{std::nullopt, f.exe(), "/data", "/home/u"};
+
+  EXPECT_EQ(app::Choose_App_Folder(in, writable), "/data/hv3-zovoziv")
+      << "an executable folder without dummy.mp3 is no application folder";
+  std::ofstream(f.root / "exe" / "dummy.mp3") << "x";
+  EXPECT_EQ(app::Choose_App_Folder(in, writable), f.exe());
+  EXPECT_EQ(app::Choose_App_Folder(in, readOnly), "/data/hv3-zovoziv");
+  in.xdgDataHome = "";
+  EXPECT_EQ(app::Choose_App_Folder(in, readOnly), "/home/u/.local/share/hv3-zovoziv");
+  in.xdgDataHome = "relative/data";
+  EXPECT_EQ(app::Choose_App_Folder(in, readOnly), "/home/u/.local/share/hv3-zovoziv");
+  in.appDir = "/given";
+  EXPECT_EQ(app::Choose_App_Folder(in, writable), "/given");
+}
+
+TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
+  Folders f;
+  const fs::path share = f.root / "share";
+  fs::create_directories(share);
+  std::ofstream(share / "dummy.mp3") << "from share";
+  std::ofstream(share / "hv3 Zovoziv User Guide V1.0.pdf") << "guide";
+  std::ofstream(f.root / "exe" / "dummy.mp3") << "from exe";
+  const fs::path target = f.root / "data" / "hv3-zovoziv";
+  fs::create_directories(target.parent_path());
+
+  ASSERT_TRUE(app::Provide_Shipped_Files(target.string(), {f.exe(), share.string()}));
+  auto text = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text(target / "dummy.mp3"), "from exe");
+  EXPECT_EQ(text(target / "hv3 Zovoziv User Guide V1.0.pdf"), "guide");
+
+  // Files already there are the user's: they stay.
+  std::ofstream(target / "dummy.mp3") << "mine";
+  ASSERT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}));
+  EXPECT_EQ(text(target / "dummy.mp3"), "mine");
+
+  std::ofstream(f.root / "plain-file") << "x";
+  EXPECT_FALSE(app::Provide_Shipped_Files((f.root / "plain-file" / "sub").string(), {}));
+}
+
+TEST(FindOnPath, FirstExecutableInPathOrder) {
+  Folders f;
+  const fs::path a = f.root / "a", b = f.root / "b";
+  fs::create_directories(a);
+  fs::create_directories(b);
+  std::ofstream(a / "tool") << "not executable";
+  std::ofstream(b / "tool") << "#!/bin/sh\n";
+  fs::permissions(b / "tool", fs::perms::owner_all);
+  fs::create_directories(f.root / "c" / "tool");  // a folder of that name
+  const std::string path = (f.root / "c").string() + ":" + a.string() + ":" + b.string();
+  EXPECT_EQ(app::Find_On_Path("tool", path), (b / "tool").string());
+  EXPECT_EQ(app::Find_On_Path("absent", path), std::nullopt);
+  EXPECT_EQ(app::Find_On_Path("", path), std::nullopt);
+}
+
+}  // namespace
