@@ -27,6 +27,7 @@ TEST(ComInput, ReadingLettersOfModels40And3A) {
       {"40", 1, "T0010\r", 16, true, 'P', true, 0},    // switch sets the needle
       {"3A", 2, "T0010\r", 16, true, 'P', false, 1},   // switch writes a tag
       {"40", 2, "P0G00\r", 7, true, 'P', false, 0},    // invalid hex: reading kept, letter acts
+      {"3A", 2, "T00G0\r", 7, true, 'P', false, 1},  // the switch acts on a bad value too
       {"3A", 1, "L0010\r", 16, false, 'L', false, 0},  // not a letter of the model
       {"40", 1, "X0001\r", 1, false, 'X', false, 0},
       {"77", 1, "P0001\r", 1, false, 'P', false, 0},  // unknown model acts on no letter
