@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,8 +41,14 @@ void Apply_Colours(const core::Control& c, QWidget* w, QPalette::ColorRole back,
                    QPalette::ColorRole fore, bool opaque) {
   const QPalette toolkit = QApplication::palette(w);
   QPalette palette = w->palette();
-  palette.setColor(back, c.backColour != core::kDefaultColour ? Qt_Colour(c.backColour) : toolkit.color(back));
-  palette.setColor(fore, c.foreColour != core::kDefaultColour ? Qt_Colour(c.foreColour) : toolkit.color(fore));
+  for (QPalette::ColorRole role : {back, fore}) {
+    const core::OleColour own = role == back ? c.backColour : c.foreColour;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      // A disabled control keeps the toolkit's grey text, whatever its own colour.
+      const bool useOwn = own != core::kDefaultColour && (role == back || group != QPalette::Disabled);
+      palette.setColor(group, role, useOwn ? Qt_Colour(own) : toolkit.color(group, role));
+    }
+  }
   w->setPalette(palette);
   w->setAutoFillBackground(opaque);
 }
@@ -116,12 +122,20 @@ void Qt_Form_Binding::Build_Widgets(QWidget* client, const Picture_Factory& pict
         e.widget = box;
         break;
       }
-      case core::ControlKind::Label:
-        e.widget = new QLabel(parent);
+      case core::ControlKind::Label: {
+        // A caption wider than its label breaks at the blanks onto further lines.
+        auto* label = new QLabel(parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        e.widget = label;
         break;
-      case core::ControlKind::Frame:
-        e.widget = new QGroupBox(parent);
+      }
+      case core::ControlKind::Frame: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        e.widget = frame;
         break;
+      }
       case core::ControlKind::Picture: {
         Picture picture = pictures ? pictures(c, parent) : Picture{};
         if (!picture.widget) picture.widget = new QWidget(parent);
@@ -194,7 +208,6 @@ void Qt_Form_Binding::Apply_Widget(const core::Control& c, Entry& e) {
       Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
       break;
     case core::ControlKind::Frame:
-      static_cast<QGroupBox*>(w)->setTitle(Text(c.caption));
       Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
       break;
     default:

@@ -1,13 +1,12 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "app/qt_fixture.h"
 
@@ -21,14 +20,16 @@ std::string Key(const core::Control& c) {
 
 // What one menu entry shows: "caption|enabled|checked", "caption|hidden" (Qt counts a hidden
 // action as disabled, so its own flag cannot be seen), "-" for a separator line.
-std::string Entry(bool separator, const std::string& caption, bool visible, bool enabled, bool checked) {
+std::string Entry(bool separator, const std::string& caption, bool visible, bool enabled,
+                  bool checked) {
   if (separator) return visible ? "-" : "-|hidden";
   if (!visible) return caption + "|hidden";
   return caption + "|" + (enabled ? "on" : "off") + "|" + (checked ? "checked" : "");
 }
 
 std::string Shown(const QAction* a) {
-  return Entry(a->isSeparator(), a->text().toStdString(), a->isVisible(), a->isEnabled(), a->isChecked());
+  return Entry(a->isSeparator(), a->text().toStdString(), a->isVisible(), a->isEnabled(),
+               a->isChecked());
 }
 
 std::string Expected(const core::Control& c) {
@@ -51,15 +52,15 @@ std::vector<std::string> Qt_Tree(const QMenuBar* bar) {
 
 std::vector<std::string> Model_Tree(const core::FormModel& model) {
   std::vector<std::string> lines;
-  std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& key,
-                                                                         const std::string& caption) {
-    for (const core::Control& c : model.Controls()) {
-      if (c.parent != key) continue;
-      if (c.kind != core::ControlKind::Menu && c.kind != core::ControlKind::Separator) continue;
-      lines.push_back(caption + " > " + Expected(c));
-      walk(Key(c), c.caption);
-    }
-  };
+  std::function<void(const std::string&, const std::string&)> walk =
+      [&](const std::string& key, const std::string& caption) {
+        for (const core::Control& c : model.Controls()) {
+          if (c.parent != key) continue;
+          if (c.kind != core::ControlKind::Menu && c.kind != core::ControlKind::Separator) continue;
+          lines.push_back(caption + " > " + Expected(c));
+          walk(Key(c), c.caption);
+        }
+      };
   walk("", "");
   return lines;
 }
@@ -91,7 +92,8 @@ TEST(FormBinding, ClicksReachTheWindowWithTheirIndex) {
   QTest::mouseClick(f.binding->Widget("cmdExit"), Qt::LeftButton);
   auto* freeze = static_cast<QCheckBox*>(f.binding->Widget("chkFreeze"));
   QTest::mouseClick(freeze, Qt::LeftButton, {}, QPoint(5, freeze->height() / 2));
-  EXPECT_EQ(f.log, (std::vector<std::string>{"mnuViewDialType(2)", "mnuExit", "cmdExit", "chkFreeze"}));
+  EXPECT_EQ(f.log,
+            (std::vector<std::string>{"mnuViewDialType(2)", "mnuExit", "cmdExit", "chkFreeze"}));
 }
 
 TEST(FormBinding, TheModelDecidesWhatAClickLeavesShown) {
@@ -104,7 +106,9 @@ TEST(FormBinding, TheModelDecidesWhatAClickLeavesShown) {
   QTest::mouseClick(freeze, Qt::LeftButton, {}, QPoint(5, freeze->height() / 2));
   EXPECT_FALSE(freeze->isChecked());
   // When the handler marks the item, the mark stays.
-  f.binding->Set_Input({[&f](const core::Control& c) { f.model.Set_Checked(f.model.Id(c.name, c.index), true); }, {}});
+  f.binding->Set_Input(
+      {[&f](const core::Control& c) { f.model.Set_Checked(f.model.Id(c.name, c.index), true); },
+       {}});
   graph->trigger();
   EXPECT_TRUE(graph->isChecked());
 }
@@ -127,12 +131,14 @@ TEST(FormBinding, ModelChangesShowAtOnce) {
   EXPECT_TRUE(f.binding->Action("mnuSetNeedleBD")->isVisible());
   EXPECT_FALSE(f.binding->Action("mnuViewDialType", 0)->isChecked());
   EXPECT_TRUE(f.binding->Action("mnuViewDialType", 1)->isChecked());
-  EXPECT_EQ(static_cast<QLabel*>(f.binding->Widget("lblLoadedFile"))->text(), "5-Oct-10 14.07.09.hvd");
+  EXPECT_EQ(static_cast<QLabel*>(f.binding->Widget("lblLoadedFile"))->text(),
+            "5-Oct-10 14.07.09.hvd");
   EXPECT_EQ(f.binding->Action("mnuConnectionPortComm", 3)->toolTip(), "/dev/ttyUSB2");
   EXPECT_TRUE(f.binding->Widget("cmdPlay")->isEnabled());
   EXPECT_TRUE(static_cast<QCheckBox*>(f.binding->Widget("chkFreeze"))->isChecked());
   EXPECT_FALSE(f.binding->Widget("fraRecord")->isVisible());
-  EXPECT_EQ(f.binding->Widget("lblTagNumber")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(f.binding->Widget("lblTagNumber")->palette().color(QPalette::WindowText),
+            QColor(255, 0, 0));
   EXPECT_EQ(f.window.windowTitle(), "hv3 Zovoziv");
 }
 

@@ -41,8 +41,8 @@ About_Box::About_Box(const AboutInfo& info, std::function<void()> cmdSysInfo_Cli
   const char* captionNames[] = {"Label5", "Label2", "Label3", "Label4"};
   double top = 1260;
   for (std::size_t i = 0; i < std::size(rows); ++i, top += 285) {
-    design.Label(QString::fromLatin1(captionNames[i]), QString::fromLatin1(rows[i].caption), 1140, top, 2160, 255);
-    design.Label(QString::fromLatin1(rows[i].name), QString::fromStdString(rows[i].value), 3360, top, 2130, 255);
+    design.Label(QString::fromLatin1(captionNames[i]), QString::fromLatin1(rows[i].caption), 1140, top, 2400, 255);
+    design.Label(QString::fromLatin1(rows[i].name), QString::fromStdString(rows[i].value), 3600, top, 1890, 255);
   }
 
   for (double y : {1110.0, 2460.0}) {

@@ -83,7 +83,11 @@ Application::~Application() = default;
 bool Application::Start() {
   Parts& p = *parts_;
   p.main.Main([&p] {
-    if (!p.quit) p.mainWidget.show();
+    if (p.quit) return;
+    p.mainWidget.show();
+    // Shown windows take the keyboard, as the window manager would give it; without one (a
+    // bare X server) nothing else would.
+    p.mainWidget.activateWindow();
   });
   return !p.quit;
 }
