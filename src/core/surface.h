@@ -66,6 +66,12 @@ class Surface {
   virtual void Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) = 0;
   virtual void Set_FontTransparent(bool transparent) = 0;
 
+  // Brackets a run of calls that redraws a whole picture, so that a surface may keep its
+  // drawing resources open in between instead of taking them up for every call. Pairs nest;
+  // drawing between them is the same as without them.
+  virtual void Begin_Batch() {}
+  virtual void End_Batch() {}
+
   // Convenience forms for the common calls.
   void Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, std::nullopt); }
   void Circle(double x, double y, double radius, std::optional<OleColour> colour) {

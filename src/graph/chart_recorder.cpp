@@ -24,6 +24,18 @@ std::size_t At(int position) {
   return static_cast<std::size_t>(position);
 }
 
+// Ends the batch however the drawing ends.
+class Batch {
+ public:
+  explicit Batch(core::Surface& surface) : surface_(surface) { surface_.Begin_Batch(); }
+  ~Batch() { surface_.End_Batch(); }
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  core::Surface& surface_;
+};
+
 }  // namespace
 
 Chart_Recorder::Chart_Recorder(engine::MeterState& state, settings::SettingsStore& store,
@@ -78,6 +90,7 @@ void Chart_Recorder::Update_Graph() {
 }
 
 void Chart_Recorder::Draw() {
+  const Batch batch(strip_);
   const settings::Settings& s = store_.settings;
   const double baseline = state_.Work.GraphBaseline;
   strip_.Cls();

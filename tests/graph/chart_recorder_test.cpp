@@ -196,6 +196,9 @@ class FailingSurface : public doubles::RecordingSurface {
  public:
   using doubles::RecordingSurface::Line;
   int failAt = -1;
+  int batchDepth = 0;
+  void Begin_Batch() override { ++batchDepth; }
+  void End_Batch() override { --batchDepth; }
   void Line(double x1, double y1, double x2, double y2,
             std::optional<core::OleColour> colour) override {
     if (failAt-- == 0) throw std::runtime_error("device lost");
@@ -215,6 +218,7 @@ TEST(ChartRecorder, DrawingFailureEndsOneUpdateQuietly) {
   surface.failAt = 10;
   for (int i = 0; i < 4; ++i) EXPECT_NO_THROW(chart.Update_Graph());
   EXPECT_EQ(state.GraphPosition, 1);
+  EXPECT_EQ(surface.batchDepth, 0) << "the failed redraw still closed its batch";
   surface.Clear_Calls();
   for (int i = 0; i < 4; ++i) chart.Update_Graph();
   EXPECT_EQ(surface.Calls_Of(SurfaceOp::Line).size(), 199u);
