@@ -34,6 +34,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     : splash(&splashWidget, splashWidget.Info()),
       window(&mainWidget, mainWidget.menuBar()),
       serial(std::move(ports)),
+      audio(appFolder),
       main(Platform_Of(*this), store, std::move(appFolder)),
       binding(main.Form(), window),
       keys(&mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); }, [this] { main.Form_KeyUp(); }),

@@ -6,10 +6,10 @@
 #include "app/qt/desktop_links.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
-#include "app/qt/null_audio_device.h"
 #include "app/qt/signal_watch.h"
 #include "app/qt/splash_window.h"
 #include "app/shell/main_window.h"
+#include "platform/audio_sound_device.h"
 #include "platform/qimage_surface.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
@@ -35,7 +35,7 @@ struct Application::Parts {
   Main_Form_Window mainWidget;
   platform::Qt_Window window;
   platform::Qt_Serial_Port serial;
-  Null_Audio_Device audio;
+  platform::SoundDevice audio;
   Qt_Program_Launcher programs;
   Qt_Document_Opener documents;
   platform::QImage_Surface picMeterPanel, picKnob, picBD, picGraph, picFilePosition;
