@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/ext_switch.h"
 #include "input_rig.h"
 
 namespace input_test {
@@ -27,7 +28,7 @@ TEST(ComInput, ReadingLettersOfModels40And3A) {
       {"40", 1, "T0010\r", 16, true, 'P', true, 0},    // switch sets the needle
       {"3A", 2, "T0010\r", 16, true, 'P', false, 1},   // switch writes a tag
       {"40", 2, "P0G00\r", 7, true, 'P', false, 0},    // invalid hex: reading kept, letter acts
-      {"3A", 2, "T00G0\r", 7, true, 'P', false, 1},  // the switch acts on a bad value too
+      {"3A", 2, "T00G0\r", 7, true, 'P', false, 1},    // the switch acts on a bad value too
       {"3A", 1, "L0010\r", 16, false, 'L', false, 0},  // not a letter of the model
       {"40", 1, "X0001\r", 1, false, 'X', false, 0},
       {"77", 1, "P0001\r", 1, false, 'P', false, 0},  // unknown model acts on no letter
@@ -49,6 +50,25 @@ TEST(ComInput, ReadingLettersOfModels40And3A) {
     EXPECT_EQ(Ctl(r, "lblTagNumber").caption, k.tag > 0 ? std::to_string(k.tag) : "TAG");
     EXPECT_EQ(r.state.ModeText, k.sample ? "Input OK" : "");
   }
+}
+
+TEST(ExtSwitchMode, MenuChoiceDecidesWhatTheSwitchFrameDoes) {
+  Rig r;
+  device::mnuSettingsExtSwMode_Click(r.store.settings, r.form, 2);
+  EXPECT_FALSE(r.form.Get("mnuSettingsExtSwMode", 1).checked);
+  EXPECT_TRUE(r.form.Get("mnuSettingsExtSwMode", 2).checked);
+  r.state.SetRequest = false;
+  r.Com_Input("T0001\r");
+  EXPECT_EQ(r.state.TagNumber, 1);
+  EXPECT_FALSE(r.state.SetRequest);
+
+  device::mnuSettingsExtSwMode_Click(r.store.settings, r.form, 1);
+  EXPECT_TRUE(r.form.Get("mnuSettingsExtSwMode", 1).checked);
+  EXPECT_FALSE(r.form.Get("mnuSettingsExtSwMode", 2).checked);
+  r.Com_Input("T0001\r");
+  EXPECT_EQ(r.state.TagNumber, 1);
+  EXPECT_TRUE(r.state.SetRequest);
+  EXPECT_TRUE(r.port.Writes().empty());  // nothing goes to the device
 }
 
 TEST(ComInput, EmptyFrameCountsButIsNoSample) {
