@@ -46,7 +46,7 @@ class Replay_Driver {
   void Start(core::RecordWriter& writer, core::MeterDisplay* display = nullptr,
              core::GraphSink* graph = nullptr);
   engine::Meter_Engine& Engine() { return *engine_; }
-  // Every receive event of the stream, in order; the stream must outlive the call.
+  // After Start: every receive event of the stream, in order; the stream must outlive the call.
   void Run(std::string_view stream);
   std::int64_t Events() const { return events_; }
 
