@@ -190,3 +190,26 @@ TEST(Shutdown, ACloseDuringTheLoadRunsWhenTheLoadHasEnded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Shutdown, ASessionConfigThatCannotBeWrittenIsReportedUnlessASignalCloses) {
+  for (bool fromSignal : {false, true}) {
+    SCOPED_TRACE(fromSignal ? "signal" : "close box");
+    ShellRig rig(Test_Name());
+    app::Main_Window& w = rig.Load();
+    // A folder in the config file's place: the write fails even for root.
+    std::filesystem::remove(rig.dir / "hv3_Zovoziv.cfg");
+    std::filesystem::create_directory(rig.dir / "hv3_Zovoziv.cfg");
+    w.Request_Close(fromSignal);
+    EXPECT_EQ(rig.quits, 1) << "the program ends all the same";
+    if (fromSignal) {
+      EXPECT_TRUE(rig.dialogs.messages.empty());
+    } else {
+      ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+      EXPECT_EQ(rig.dialogs.messages[0].text, "Error Saving Session Config File");
+    }
+  }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/shell/main_window.h"
@@ -13,6 +14,22 @@
 namespace app {
 namespace {
 
+// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown.
+class Unattended_Dialogs : public core::Dialogs {
+ public:
+  std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<core::FileDialogResult> File_Save(const core::FileDialogRequest&) override {
+    return std::nullopt;
+  }
+  std::optional<core::OleColour> Choose_Colour() override { return std::nullopt; }
+  core::MsgResult Message_Box(std::string_view, std::string_view, core::MsgButtons,
+                              core::MsgIcon) override {
+    return core::MsgResult::OK;
+  }
+};
+
 constexpr int kReceiveThreshold = 5;  // one frame waiting raises the receive event
 constexpr double kSettleTicks = 2;
 
@@ -20,6 +37,7 @@ constexpr double kSettleTicks = 2;
 
 void Main_Window::Main(const std::function<void()>& showWindow) {
   Parts& p = *parts_;
+  p.loading = true;  // a close asked for while the splash paints waits for the load too
   p.platform.splash.Show();
   p.platform.splash.Set_Info("Loading");
   p.platform.events.Process_Events();
@@ -119,14 +137,16 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   p.closed = true;
   const Platform& io = p.platform;
   settings::SessionFields& session = p.store.session;
+  Unattended_Dialogs unattended;
+  core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
   p.state.PlayingBack = false;
-  settings::Save_Session_Config(session, p.appFolder, io.dialogs);
+  settings::Save_Session_Config(session, p.appFolder, dialogs);
   if (session.AutoSaveMode == 1) {
     settings::Save_Settings(p.store, io.window);
   } else if (session.AutoSaveMode == 2 && !fromSignal) {
     const std::string question = "Save settings to " + session.SettingsFilePath + "?";
-    if (io.dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
-                               core::MsgIcon::None) == core::MsgResult::Yes) {
+    if (dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
+                            core::MsgIcon::None) == core::MsgResult::Yes) {
       settings::Save_Settings(p.store, io.window);
     }
   }
