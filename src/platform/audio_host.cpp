@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <initializer_list>
 
@@ -15,6 +16,8 @@ void Ignore_Jack(const char*) {}
 // and without a sound server it is a hundred lines.
 void Silence_Sound_Libraries() {
   snd_lib_error_set_handler(Ignore_Alsa);
+  // Probing JACK must not start a JACK server, which would take the sound card from everyone.
+  setenv("JACK_NO_START_SERVER", "1", 0);
   using SetHandler = void (*)(void (*)(const char*));
   for (const char* name : {"jack_set_error_function", "jack_set_info_function"}) {
     if (void* f = dlsym(RTLD_DEFAULT, name)) reinterpret_cast<SetHandler>(f)(Ignore_Jack);

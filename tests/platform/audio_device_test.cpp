@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -32,8 +33,10 @@ TEST(AudioNullDevice, RecordsSilenceInRealTimeAndSavesWithoutTheDeletedStart) {
   Ask(device, "record WavFile");
   EXPECT_EQ(Ask(device, "status WavFile mode"), "recording");
   const std::int64_t bytes =
-      audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 400);
-  EXPECT_GE(bytes, 44100 * 4 / 10 / 2);
+      audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 700);
+  EXPECT_GE(bytes, 44100 * 7 / 10 / 2);
+  // Mid-recording the spool on disk is already a whole file (what a crash would leave).
+  EXPECT_GE(audio_test::Wav_Header_Data_Bytes(device.Spool_Path("WavFile")), 44100 * 3 / 10);
   Ask(device, "stop WavFile");
   const std::int64_t length = Ask_Number(device, "status WavFile length");
   EXPECT_GE(length, bytes);
@@ -105,9 +108,7 @@ TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
   EXPECT_EQ(Ask_Number(device, "status WavFile position"), 0);
   EXPECT_EQ(device.Send("record WavFile", nullptr), platform::kAudioUnsupported);
   // The replaced capture was closed properly: its spool is a whole file.
-  const auto spool = audio_test::Read_Info(device.Spool_Path("WavFile"));
-  ASSERT_TRUE(spool.ok);
-  EXPECT_GE(spool.frames, 22050 / 20);
+  EXPECT_GE(audio_test::Wav_Header_Data_Bytes(device.Spool_Path("WavFile")), 44100 / 20);
 }
 
 TEST(AudioNullDevice, FailuresReturnCodesAndLeaveTheDeviceUsable) {
@@ -161,6 +162,28 @@ TEST(AudioNullDevice, FailuresReturnCodesAndLeaveTheDeviceUsable) {
   EXPECT_EQ(Ask(device, "status M mode"), "stopped");
   Ask(device, "play M");
   EXPECT_EQ(Ask(device, "status M mode"), "playing");
+}
+
+}  // namespace
+
+namespace {
+
+// The clock file must outlast any recording played without audio.
+TEST(AudioClockFile, TheBuiltClockFilePlaysForSixHours) {
+  const char* bin = std::getenv("HV3_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  const auto path = std::filesystem::path(bin) / "dummy.mp3";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  audio_test::TempFolder dir;
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open \"" + path.string() + "\" type mpegvideo alias WavFile");
+  constexpr std::int64_t kSixHoursMs = 6 * 3600 * 1000;
+  EXPECT_GE(Ask_Number(device, "status WavFile length"), kSixHoursMs);
+  Ask(device, "seek WavFile to " + std::to_string(kSixHoursMs));
+  Ask(device, "play WavFile");
+  Sleep_Ms(50);
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "playing");
+  EXPECT_GT(Ask_Number(device, "status WavFile position"), kSixHoursMs);
 }
 
 }  // namespace

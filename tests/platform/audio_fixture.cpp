@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,17 @@ SoundFile Read_Info(const std::filesystem::path& path) {
   if (!f) return {};
   sf_close(f);
   return {true, info.samplerate, info.channels, info.format, info.frames};
+}
+
+std::int64_t Wav_Header_Data_Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  const std::size_t at = head.find("data");
+  if (at == std::string::npos || at + 8 > head.size()) return -1;
+  std::int64_t n = 0;
+  for (int i = 3; i >= 0; --i) n = n * 256 + static_cast<unsigned char>(head[at + 4 + i]);
+  return n;
 }
 
 void Write_Tone(const std::filesystem::path& path, double seconds, int rate, bool mp3) {

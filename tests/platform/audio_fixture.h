@@ -29,6 +29,10 @@ struct SoundFile {
 };
 SoundFile Read_Info(const std::filesystem::path& path);
 
+// The byte count that a WAV file's "data" chunk header states (-1 without one). Players that
+// trust the header see only this much.
+std::int64_t Wav_Header_Data_Bytes(const std::filesystem::path& path);
+
 // A file of `seconds` of a quiet tone, as MP3 (`mp3`) or 16-bit WAV.
 void Write_Tone(const std::filesystem::path& path, double seconds, int rate, bool mp3);
 

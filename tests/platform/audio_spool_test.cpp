@@ -41,6 +41,7 @@ TEST(AudioSpool, AnOpenSpoolIsAlreadyAPlayableFile) {
   ASSERT_TRUE(info.ok);
   EXPECT_EQ(info.frames, 1000);
   EXPECT_EQ(info.rate, 22050);
+  EXPECT_EQ(audio_test::Wav_Header_Data_Bytes(dir.Path() / "spool.wav"), 2000);
 }
 
 TEST(AudioSpool, SaveWritesWhatDeletesLeave) {
