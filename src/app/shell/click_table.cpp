@@ -26,9 +26,9 @@ void Main_Window::Build_Click_Table() {
         "mnuSetColText", "mnuSetColBackground"}) {
     plain(name, [this, name] { Apply_Colour_Item(name); });
   }
-  plain("mnuSetColorGraphPen", [&p] { p.graph->mnuSetColorGraphPen_Click(); });
-  plain("mnuSetColorGraphSheet", [&p] { p.graph->mnuSetColorGraphSheet_Click(); });
-  plain("mnuSetColorGraphGrid", [&p] { p.graph->mnuSetColorGraphGrid_Click(); });
+  plain("mnuSetColorGraphPen", [&p] { p.graph.mnuSetColorGraphPen_Click(p.platform.dialogs); });
+  plain("mnuSetColorGraphSheet", [&p] { p.graph.mnuSetColorGraphSheet_Click(p.platform.dialogs); });
+  plain("mnuSetColorGraphGrid", [&p] { p.graph.mnuSetColorGraphGrid_Click(p.platform.dialogs); });
   plain("mnuSettingsColorsDefault", [this] { mnuSettingsColorsDefault_Click(); });
   t["mnuSetColNeedleShadow_Index"] = [this](int i) { mnuSetColNeedleShadow_Index_Click(i); };
   t["mnuSettingsNeedleWidth"] = [this](int i) { mnuSettingsNeedleWidth_Click(i); };

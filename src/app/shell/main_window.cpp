@@ -12,7 +12,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
     : platform(p),
       store(s),
       appFolder(std::move(folder)),
-      plainGraph(s.settings, p.dialogs, p.picGraph),
+      graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
       engine(state, s, p.clock, p.timers, form, display, recorder),
       layout(p.window, form, state, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
@@ -21,7 +21,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                    display.Set_Panel_Size(w, h, wPx, hPx);
                  },
                  [this] { display.Draw_Panel(); },
-                 [this] { graph->Init_Graph(); },
+                 [this] { graph.Init_Graph(); },
                  [this] { recordingPanel.Draw_Selection(platform.picFilePosition); },
              }),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout,
@@ -30,7 +30,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
                                        std::string("Version ") + kVersionNumbers}),
-      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, graph) {}
+      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, &graph) {}
 
 core::FormModel Main_Window::Parts::Built_Form() {
   core::FormModel form;

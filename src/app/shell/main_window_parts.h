@@ -15,6 +15,7 @@
 #include "display/meter_display.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
+#include "graph/chart_recorder.h"
 #include "recorder/recording_panel.h"
 
 namespace app {
@@ -34,8 +35,7 @@ struct Main_Window::Parts {
   device::DeviceInfo device;
 
   Idle_Recorder recorder;
-  Plain_Graph plainGraph;
-  GraphCalls* graph = &plainGraph;
+  graph::Chart_Recorder graph;
   display::Meter_Display display;
   engine::Meter_Engine engine;
   display::Window_Layout layout;

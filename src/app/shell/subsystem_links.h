@@ -6,15 +6,6 @@
 
 namespace app {
 
-// What the main window asks of the chart recorder besides adding samples.
-class GraphCalls : public core::GraphSink {
- public:
-  virtual void Init_Graph() = 0;
-  virtual void mnuSetColorGraphPen_Click() = 0;
-  virtual void mnuSetColorGraphSheet_Click() = 0;
-  virtual void mnuSetColorGraphGrid_Click() = 0;
-};
-
 // What the main window asks of the recorder's buttons.
 class RecorderCalls : public core::RecordWriter {
  public:
