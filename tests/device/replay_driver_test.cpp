@@ -61,6 +61,16 @@ TEST(Replay, TimeStampsCountEveryFrameOfABurst) {
   }
 }
 
+TEST(Replay, ATimerDueAtAnEventFiresBeforeIt) {
+  // The SET flash lasts 300 ms: the event 300 ms after the flash already sees the lamp off.
+  const Replayed r = Replay(Frames(40));
+  std::size_t flash = 0;
+  while (flash < r.records.size() && (r.records[flash].Flags & 3) != 1) ++flash;
+  ASSERT_LT(flash + 15, r.records.size());
+  EXPECT_EQ(r.records[flash + 14].Flags & 3, 1);  // 280 ms later
+  EXPECT_EQ(r.records[flash + 15].Flags & 3, 0);  // 300 ms later
+}
+
 TEST(Replay, FinalPartWithoutCarriageReturnIsACutFrameAtItsEventTime) {
   const Replayed r = Replay("P0001\rP02");
   ASSERT_EQ(r.records.size(), 2u);
