@@ -1,6 +1,7 @@
 #include "app/qt/application.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 
 #include "app/qt/about_box.h"
@@ -38,7 +39,16 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
       main(Platform_Of(*this), store, std::move(appFolder)),
       binding(main.Form(), window),
       keys(&mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); }, [this] { main.Form_KeyUp(); }),
-      signalWatch([this] { main.Request_Close(true); }) {
+      signalWatch([this] {
+        // A box waiting for an answer (the connect search's Retry / Cancel during the load, a
+        // file dialog) would hold the close for ever: a signal answers it as cancelled.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible() && dialog->isModal()) {
+            dialog->reject();
+          }
+        }
+        main.Request_Close(true);
+      }) {
   dialogs.Set_Parent(&mainWidget);
 
   platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph, &picFilePosition};

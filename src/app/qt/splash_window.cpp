@@ -18,19 +18,28 @@ Splash_Window::Splash_Window() {
 
   auto* logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("imlLogo"));
-  design.Place(logo, 240, 240, 1320, 1320);
-  logo->setPixmap(Logo_Pixmap(design.Px_X(1320), devicePixelRatioF()));
+  design.Place(logo, 240, 240, 1080, 1080);
+  logo->setPixmap(Logo_Pixmap(design.Px_X(1080), devicePixelRatioF()));
 
-  QLabel* title = design.Label(QStringLiteral("lblTitle"), QStringLiteral("Halvorn "), 1800, 240, 2700, 600);
+  QLabel* title = design.Label(QStringLiteral("lblTitle"), QStringLiteral("Halvorn "), 1560, 180, 3000, 600);
   title->setFont(Design_Font("Arial", 20, true));
 
   const QString version = QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
-  design.Label(QStringLiteral("Label1"), QStringLiteral("Product Name:"), 1800, 960, 1500, 255);
-  design.Label(QStringLiteral("lblProductName"), QString::fromUtf8(kProgramTitle), 3300, 960, 1260, 255)
-      ->setFont(Design_Font("Arial", 9, true));
-  design.Label(QStringLiteral("Label2"), QStringLiteral("Software Version:"), 1800, 1260, 1500, 255);
-  design.Label(QStringLiteral("lblVersion"), version, 3300, 1260, 1260, 255)
-      ->setFont(Design_Font("Arial", 9, true));
+  struct Row {
+    const char* captionName;
+    const char* caption;
+    const char* valueName;
+    QString value;
+    double top;
+  };
+  const Row rows[] = {{"Label1", "Product Name:", "lblProductName", QString::fromUtf8(kProgramTitle), 900},
+                      {"Label2", "Software Version:", "lblVersion", version, 1200}};
+  for (const Row& row : rows) {
+    design.Label(QString::fromLatin1(row.captionName), QString::fromLatin1(row.caption), 1560, row.top, 1620, 270)
+        ->setFont(Design_Font("Arial", 8, false));
+    design.Label(QString::fromLatin1(row.valueName), row.value, 3180, row.top, 1440, 270)
+        ->setFont(Design_Font("Arial", 8, true));
+  }
 
   QLabel* legal = design.Label(QStringLiteral("lblLegal"), QString::fromUtf8(kLegalNotice), 240, 1800, 4200, 500);
   legal->setWordWrap(true);
