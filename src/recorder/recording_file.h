@@ -15,8 +15,8 @@ std::int32_t Record_Count_For_Length(std::int64_t bytes);
 
 // The one open recording file: 16-byte records, record n at byte (n - 1) * 16. Writes in
 // record order are gathered in memory and written in blocks, so a long session costs one
-// system call per few thousand samples; anything that reads or measures the file writes
-// them out first.
+// system call per few hundred samples; anything that reads or measures the file writes
+// them out first. Copying the file by its path needs Flush or Close before.
 class Recording_File {
  public:
   enum class Mode { ReadWrite, ReadOnly };
@@ -48,7 +48,8 @@ class Recording_File {
   std::int32_t DurationMs();
 
  private:
-  static constexpr std::int32_t kPendingRecords = 4096;
+  // About ten seconds of live samples: a crash loses little, a replay makes few system calls.
+  static constexpr std::int32_t kPendingRecords = 512;
   static constexpr std::int32_t kCachedRecords = 4096;
 
   int fd_ = -1;
