@@ -148,6 +148,7 @@ TEST_F(ToolRun, BadOptionsAndFilesGiveOneLineAndExitTwo) {
       "replay folder out.hvd",
       "replay stream.bin no/such/folder/out.hvd",
       "replay stream.bin folder",
+      "replay stream.bin -",
       "dump",
       "dump missing.hvd",
       "dump folder",

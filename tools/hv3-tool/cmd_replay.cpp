@@ -50,6 +50,8 @@ int Run_Replay(int argc, char** argv) {
     paths.emplace_back(arg);
   }
   if (paths.size() != 2) return Fail("expected STREAM and OUT.hvd (try --help)");
+  // The recording is written record by record at its place in the file, so it needs a file.
+  if (paths[1] == "-") return Fail("OUT.hvd must be a file, not standard output");
 
   std::string error;
   const auto stream = device::Read_Stream(paths[0], error);
