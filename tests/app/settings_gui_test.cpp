@@ -347,6 +347,13 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   EXPECT_FALSE(w.Click("mnuConnectionPortComm", 3));
+
+  // A check box's click flips its value before its handler reads it.
+  w.Form_Load();
+  ASSERT_EQ(rig.Get("chkFreeze").value, 0);
+  EXPECT_TRUE(w.Click("chkFreeze"));
+  EXPECT_EQ(rig.Get("chkFreeze").value, 1);
+  EXPECT_TRUE(rig.store.settings.FreezeEnable);
 }
 
 }  // namespace
