@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -119,8 +120,10 @@ int main(int argc, char** argv) {
   bool streaming = false;
   bool silent = false;
   bool unplugged = false;
+  bool unpluggedOnce = false;
   std::int64_t tick = 0, streamStart = 0, nextFrame = 0, nextSwitch = 0, nextLinkErrors = 0;
-  std::int64_t replugAt = 0;
+  constexpr std::int64_t kNever = INT64_MAX;
+  std::int64_t replugAt = kNever;
   int switchesDue = 0, linkErrorsDue = 0;
   std::sig_atomic_t switchSeen = 0, burstsSeen = 0;
 
@@ -168,14 +171,13 @@ int main(int argc, char** argv) {
       burstsSeen = gLinkErrorBursts;
     }
     if (unplugged) {
-      if (replugAt != 0 && t >= replugAt) {
+      if (t >= replugAt) {
         if (!device.Open(o.device, o.link, error)) {
           std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
           return 1;
         }
-        meter = sim::Meter_Protocol(o);
         unplugged = false;
-        replugAt = 0;
+        replugAt = kNever;
         log.Line("# replugged " + device.Path());
         std::printf("%s\n", device.Path().c_str());
         std::fflush(stdout);
@@ -183,13 +185,13 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!streaming) continue;
-    if (o.unplugAfter > 0 && t - streamStart >= Seconds_Ns(o.unplugAfter) && replugAt == 0) {
+    if (o.unplugAfter > 0 && !unpluggedOnce && t - streamStart >= Seconds_Ns(o.unplugAfter)) {
       device.Close();
-      unplugged = true;
+      meter = sim::Meter_Protocol(o);  // a device plugged in again starts from scratch
+      unplugged = unpluggedOnce = true;
       streaming = false;
-      replugAt = o.replugAfter > 0 ? t + Seconds_Ns(o.replugAfter) : 0;
+      replugAt = o.replugAfter > 0 ? t + Seconds_Ns(o.replugAfter) : kNever;
       log.Line("# unplugged");
-      if (replugAt == 0) replugAt = -1;  // never comes back; keep answering nothing
       continue;
     }
     if (o.stopAfter > 0 && !silent && t - streamStart >= Seconds_Ns(o.stopAfter)) {
