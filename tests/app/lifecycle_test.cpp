@@ -67,6 +67,24 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
   EXPECT_FALSE(rig.main->Loading());
 }
 
+TEST(Load, AStoredPortWithTheMeterOnItNeedsNoSearch) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
+  rig.serial.Set_Present(3, true);
+  rig.serial.Set_Answer([](doubles::ScriptedSerialPort& p, int port, const std::string& text) {
+    if (port == 3 && text == "V\r") p.Feed("V,HV40-0042,1.2,3.4.1\r");
+  });
+  app::Main_Window& w = rig.Load();
+  const auto log = rig.Collapsed();
+  EXPECT_NE(std::find(log.begin(), log.end(), "splash: Checking for Hardware"), log.end());
+  EXPECT_TRUE(rig.dialogs.messages.empty()) << "no Retry / Cancel search";
+  EXPECT_EQ(rig.store.session.CommPortNumber, 3);
+  EXPECT_EQ(rig.serial.RThreshold(), 5) << "one waiting frame raises the receive event";
+  const app::AboutInfo about = w.About_Box();
+  EXPECT_FALSE(about.firmwareVersion.empty()) << "the about box shows what the meter said";
+  EXPECT_FALSE(about.serialNumber.empty());
+}
+
 TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {
   ShellRig rig(Test_Name());
   Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
