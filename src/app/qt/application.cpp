@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QThread>
 
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
@@ -82,7 +83,9 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     quit = true;
     mainWidget.hide();
     splashWidget.hide();
-    QCoreApplication::exit(0);
+    // Before the event loop has started (a close during the load) there is nothing to leave,
+    // and telling Qt to quit then would end every later modal box at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
   });
 }
 
