@@ -11,6 +11,7 @@ namespace {
 using testing_shell::Read_File;
 using testing_shell::ShellRig;
 using testing_shell::Write_File;
+namespace fs = std::filesystem;
 
 std::string Test_Name() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -354,6 +355,30 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   EXPECT_TRUE(w.Click("chkFreeze"));
   EXPECT_EQ(rig.Get("chkFreeze").value, 1);
   EXPECT_TRUE(rig.store.settings.FreezeEnable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileMenu, TheNextStartUsesTheFileLoadedOnlyAfterANormalExit) {
+  for (bool normalExit : {true, false}) {
+    SCOPED_TRACE(normalExit ? "normal exit" : "ended abnormally");
+    ShellRig rig(Test_Name());
+    fs::create_directories(rig.dir / "elsewhere");
+    const std::string other = (rig.dir / "elsewhere" / "b.ini").string();
+    Write_File(other, kFileB);
+    app::Main_Window& w = rig.Load();
+    rig.dialogs.fileAnswers.push_back(core::FileDialogResult{other, "b.ini"});
+    w.Click("mnuLoadSettings");
+    if (normalExit) w.mnuExit_Click();
+
+    rig.main.reset();
+    rig.store = {};
+    rig.Load();
+    EXPECT_EQ(rig.store.session.SettingsFilePath, normalExit ? other : rig.Ini_Path());
+    EXPECT_EQ(Marked(rig, "mnuSettingsNeedleWidth"), normalExit ? 7 : 4);
+  }
 }
 
 }  // namespace
