@@ -111,8 +111,8 @@ class Main_Window {
   bool Click(std::string_view name, int index = -1);
   // Whether Click has a handler for this control (the Qt layer wires only these).
   bool Has_Click(std::string_view name) const;
-  // Mouse on a picture (picKnob, picBD, picFilePosition), in the picture's user coordinates.
-  // `button`: 1 left, 2 right.
+  // Mouse on a picture, in the picture's user coordinates; `button`: 1 left, 2 right. The
+  // knob and the BD box answer; the position bar will with the recorder's playback.
   void Mouse(std::string_view name, MouseAction action, int button, double x, double y);
 
   // Layout: the window's resize event, and the border measurement that the Qt layer repeats
