@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -19,10 +20,70 @@ double Wrap_Turn(double angle) {
 
 double Degrees(double radians) { return radians * 360.0 / kTurn; }
 
-// Geometry is drawn aliased: overdrawing in the colour beneath must leave no trace.
-void Prepare(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setRenderHint(QPainter::TextAntialiasing, true);
+// A wide line with round ends, filled span by span straight into the image: the general
+// polygon rasteriser spends several times as long on a needle-shaped strip. A pixel is set
+// when its centre lies within `radius` of the segment, so redrawing the same line in another
+// colour covers exactly the same pixels.
+void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colour) {
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double rSq = radius * radius;
+  // The band along the segment: its four edges as x = x0 + slope * y over [y0, y1].
+  struct Edge {
+    double y0, y1, x0, slope;
+  };
+  Edge edges[4];
+  int edgeCount = 0;
+  if (length > 0) {
+    const QPointF n(-dy * radius / length, dx * radius / length);
+    const QPointF corners[4] = {a + n, b + n, b - n, a - n};
+    for (int i = 0; i < 4; ++i) {
+      const QPointF p = corners[i];
+      const QPointF q = corners[(i + 1) % 4];
+      if (p.y() == q.y()) continue;
+      const double slope = (q.x() - p.x()) / (q.y() - p.y());
+      edges[edgeCount++] = {std::min(p.y(), q.y()), std::max(p.y(), q.y()),
+                            p.x() - slope * p.y(), slope};
+    }
+  }
+  const int width = image.width();
+  const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()) - radius)));
+  const int bottom =
+      std::min(image.height() - 1, static_cast<int>(std::ceil(std::max(a.y(), b.y()) + radius)));
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int row = top; row <= bottom; ++row) {
+    const double y = row + 0.5;
+    // The shape is convex, so the row meets it in one interval: the hull of what the end discs
+    // and the band's edges give.
+    double left = 1e300, right = -1e300;
+    for (const QPointF& c : {a, b}) {
+      const double h = y - c.y();
+      if (h * h <= rSq) {
+        const double w = std::sqrt(rSq - h * h);
+        left = std::min(left, c.x() - w);
+        right = std::max(right, c.x() + w);
+      }
+    }
+    for (int i = 0; i < edgeCount; ++i) {
+      const Edge& e = edges[i];
+      if (y < e.y0 || y > e.y1) continue;
+      const double x = e.x0 + e.slope * y;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    // Pixels whose centres lie inside: from ceil(left - 0.5) to floor(right - 0.5).
+    const double first = left - 0.5;
+    const double last = right - 0.5;
+    if (last < 0 || first > width - 1 || first > last) continue;
+    int from = first <= 0 ? 0 : static_cast<int>(first);
+    if (from < first) ++from;
+    const int to = last >= width - 1 ? width - 1 : static_cast<int>(last);
+    if (from > to) continue;
+    auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+    std::fill(line + from, line + to + 1, colour);
+  }
 }
 
 }  // namespace
@@ -38,7 +99,34 @@ QImage_Surface::QImage_Surface(int widthPx, int heightPx, double devicePixelRati
   Rebuild();
 }
 
+QImage_Surface::~QImage_Surface() { End_Painting(); }
+
+// One painter stays open across drawing calls (opening one per call costs more than a short
+// line); it is closed before the image is read, filled or replaced.
+QPainter& QImage_Surface::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    // Geometry is drawn aliased: overdrawing in the colour beneath must leave no trace.
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  }
+  return *painter_;
+}
+
+void QImage_Surface::End_Painting() const {
+  if (painter_) {
+    painter_->end();
+    painter_.reset();
+  }
+}
+
+const QImage& QImage_Surface::Image() const {
+  End_Painting();
+  return image_;
+}
+
 void QImage_Surface::Rebuild() {
+  End_Painting();
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
@@ -115,11 +203,13 @@ void QImage_Surface::Damage(const QRectF& deviceRect, double margin) {
 
 void QImage_Surface::Set_BackColor(core::OleColour colour) {
   back_ = colour;
+  End_Painting();
   image_.fill(To_QColor(back_));
   if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
 }
 
 void QImage_Surface::Cls() {
+  End_Painting();
   image_.fill(To_QColor(back_));
   currentX_ = left_;
   currentY_ = top_;
@@ -130,12 +220,15 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
                           std::optional<core::OleColour> colour) {
   const QPointF a = To_Device(x1, y1);
   const QPointF b = To_Device(x2, y2);
-  {
-    QPainter p(&image_);
-    Prepare(p);
-    p.setPen(QPen(To_QColor(colour.value_or(fore_)), Pen_Px(), Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
+  const QColor c = To_QColor(colour.value_or(fore_));
+  const double width = Pen_Px();
+  if (width <= 1.5) {
+    QPainter& p = Painter();
+    p.setPen(QPen(c, 1));
     p.drawLine(a, b);
+  } else {
+    End_Painting();
+    Fill_Capsule(image_, a, b, width / 2, c.rgb());
   }
   currentX_ = x2;
   currentY_ = y2;
@@ -147,8 +240,7 @@ void QImage_Surface::Box(double x1, double y1, double x2, double y2,
   const QRectF r = QRectF(To_Device(x1, y1), To_Device(x2, y2)).normalized();
   const QColor c = To_QColor(colour.value_or(fore_));
   {
-    QPainter p(&image_);
-    Prepare(p);
+    QPainter& p = Painter();
     if (filled) {
       p.fillRect(r, c);
     } else {
@@ -169,8 +261,7 @@ void QImage_Surface::Circle(double x, double y, double radius,
   // The radius is measured along x, so a circle stays round whatever the scale.
   const double r = std::abs(radius / scaleW_ * image_.width());
   const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
-  QPainter p(&image_);
-  Prepare(p);
+  QPainter& p = Painter();
   p.setPen(QPen(To_QColor(colour.value_or(fore_)), Pen_Px(), Qt::SolidLine, Qt::RoundCap,
                 Qt::RoundJoin));
   const QBrush brush = fillStyle_ == core::FillStyle::Solid ? QBrush(To_QColor(fill_))
@@ -220,8 +311,7 @@ void QImage_Surface::PSet(double x, double y, std::optional<core::OleColour> col
   const double d = Pen_Px();
   const QColor q = To_QColor(colour.value_or(fore_));
   {
-    QPainter p(&image_);
-    Prepare(p);
+    QPainter& p = Painter();
     if (d <= 1.5) {
       p.fillRect(QRect(static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y())),
                        1, 1),
@@ -243,8 +333,7 @@ void QImage_Surface::Print(std::string_view text) {
   const QPointF at = To_Device(currentX_, currentY_);
   const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
   {
-    QPainter p(&image_);
-    Prepare(p);
+    QPainter& p = Painter();
     if (!fontTransparent_) p.fillRect(cell, To_QColor(back_));
     p.setFont(font_);
     p.setPen(To_QColor(fore_));

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QPainter>
 #include <functional>
+#include <memory>
 
 #include "core/surface.h"
 
@@ -18,6 +20,9 @@ class QImage_Surface : public core::Surface {
  public:
   explicit QImage_Surface(int widthPx = 1, int heightPx = 1, double devicePixelRatio = 1.0,
                           double logicalDpi = 96.0);
+  ~QImage_Surface() override;
+  QImage_Surface(const QImage_Surface&) = delete;
+  QImage_Surface& operator=(const QImage_Surface&) = delete;
 
   // A new ratio keeps the logical size and shows the old content scaled until the owner
   // repaints; a new DPI (the unit of points and font sizes) leaves only the back colour.
@@ -26,7 +31,7 @@ class QImage_Surface : public core::Surface {
   double Device_Pixel_Ratio() const { return dpr_; }
   double Logical_Dpi() const { return dpi_; }
 
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const;
   // A point in logical pixels of the surface, in its user coordinates.
   QPointF To_User(QPointF logicalPx) const;
   // Told of each changed area in logical pixels, and of each change of size.
@@ -78,6 +83,8 @@ class QImage_Surface : public core::Surface {
   static QColor To_QColor(core::OleColour colour);
 
  private:
+  QPainter& Painter();
+  void End_Painting() const;
   void Rebuild();
   QPointF To_Device(double x, double y) const;
   double Pen_Px() const { return drawWidth_ * dpr_; }
@@ -86,6 +93,7 @@ class QImage_Surface : public core::Surface {
   int width_ = 1, height_ = 1;
   double dpr_ = 1, dpi_ = 96;
   QImage image_;
+  mutable std::unique_ptr<QPainter> painter_;
   double left_ = 0, top_ = 0, scaleW_ = 1, scaleH_ = 1;
   bool pointsMode_ = false;
   core::OleColour back_ = 0xFFFFFF;

@@ -45,10 +45,12 @@ void Surface_Widget::Follow_Device_Pixel_Ratio() { surface_.Set_Device_Pixel_Rat
 
 void Surface_Widget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  const QRect r = event->rect();
   const double dpr = surface_.Device_Pixel_Ratio();
-  const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
-  p.drawImage(QRectF(r), surface_.Image(), source);
+  // Only the changed rectangles: a needle and its shadow lie far apart.
+  for (const QRect& r : event->region()) {
+    const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
+    p.drawImage(QRectF(r), surface_.Image(), source);
+  }
 }
 
 void Surface_Widget::Mouse(SurfaceMouse action, QMouseEvent* event, bool pressedButtonOnly) {

@@ -1,0 +1,89 @@
+// The display's share of one sample: the needle's erase and redraw on the panel's image and
+// the widget painting the changed area, on a 1600-pixel-wide panel.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <cstdlib>
+
+#include "core/main_form.h"
+#include "core/virtual_time.h"
+#include "display/meter_display.h"
+#include "engine/meter_state.h"
+#include "platform/qimage_surface.h"
+#include "platform/surface_widget.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Adds up the area every paint event covers, to show no sample repaints the whole panel.
+class Paint_Meter : public QObject {
+ public:
+  double area = 0;
+  long events = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) {
+        area += static_cast<double>(r.width()) * r.height();
+      }
+      ++events;
+    }
+    return false;
+  }
+};
+
+// One sample's work, apart so that an instruction count can be taken of it alone.
+[[gnu::noinline]] void One_Sample(display::Meter_Display& display, std::int32_t angle,
+                                  bool paint) {
+  display.Draw_Needle(angle);
+  if (paint) QApplication::processEvents();
+}
+
+void BM_Needle_Sample(benchmark::State& bench) {
+  constexpr int kWidth = 1600, kHeight = 1000;
+  engine::MeterState state;
+  settings::SettingsStore store;
+  store.settings = settings::Default_Settings();
+  store.settings.DialType_Index = static_cast<std::int16_t>(bench.range(0));
+  store.settings.Needle_Width = 4;
+  core::FormModel form;
+  core::Build_Main_Form(form);
+  core::VirtualClock clock;
+  platform::QImage_Surface panel, knob, bd;
+  display::Meter_Display display(state, store, form, clock, {panel, knob, bd});
+  display.Set_Panel_Size(kWidth * 15.0, kHeight * 15.0, kWidth, kHeight);
+  platform::Surface_Widget widget(panel);
+  widget.show();
+  display.Draw_Panel();
+  QApplication::processEvents();
+
+  Paint_Meter meter;
+  widget.installEventFilter(&meter);
+  // A needle sweeping to both sides, through the shadow's thresholds.
+  std::int32_t angle = 0, step = 60;
+  // HV3_BENCH_NO_PAINT: the drawing alone, without the widget's update.
+  const bool paint = std::getenv("HV3_BENCH_NO_PAINT") == nullptr;
+  for (auto _ : bench) {
+    angle += step;
+    if (angle > 9500 || angle < -9500) step = -step;
+    One_Sample(display, angle, paint);
+  }
+  widget.removeEventFilter(&meter);
+  bench.counters["painted_share"] =
+      meter.events == 0 ? 0 : meter.area / meter.events / (kWidth * kHeight);
+}
+BENCHMARK(BM_Needle_Sample)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

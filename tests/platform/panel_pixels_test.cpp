@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "core/main_form.h"
+#include "core/virtual_time.h"
+#include "display/meter_display.h"
+#include "engine/meter_state.h"
+#include "platform/qimage_surface.h"
+#include "settings/settings.h"
+
+namespace {
+
+using platform::QImage_Surface;
+
+constexpr core::OleColour kDial = 0xFFFFFF;
+constexpr core::OleColour kPanel = 0x99A02C;
+constexpr core::OleColour kNeedle = 0x0000FF;
+constexpr core::OleColour kSet = 0x00FF00;
+constexpr core::OleColour kBm = 0xFF0000;
+
+// The real surfaces under the display, the panel 1200 x 750 pixels.
+struct PanelPixelsTest : ::testing::Test {
+  PanelPixelsTest() : display(state, store, form, clock, {panel, knob, bd}) {
+    core::Build_Main_Form(form);
+    store.settings = settings::Default_Settings();
+    settings::Settings& s = store.settings;
+    s.Dial_Color = kDial;
+    s.Panel_Color = kPanel;
+    s.MainNeedle_Color = kNeedle;
+    s.LED_Set_Color = kSet;
+    s.LED_BM_Color = kBm;
+    s.Needle_Width = 4;
+    display.Set_Panel_Size(18000, 11250, 1200, 750);
+  }
+  void Draw(int dial) {
+    store.settings.DialType_Index = static_cast<std::int16_t>(dial);
+    display.Draw_Panel();
+  }
+  // The pixel at a panel point.
+  QRgb At(double x, double y) const {
+    const int px = static_cast<int>(std::lround((x + 1000) / 2000 * 1200));
+    const int py = static_cast<int>(std::lround((1200 - y) / 1250 * 750));
+    return panel.Image().pixel(px, py) | 0xFF000000u;
+  }
+  // A point at a radius along a needle angle, from a centre.
+  QRgb Along(std::int32_t angle, double radius, double cy) const {
+    const double t = angle * 6.28318 / 65536;
+    return At(radius * std::sin(t), cy + radius * std::cos(t));
+  }
+  static QRgb Rgb(core::OleColour c) { return QImage_Surface::To_QColor(c).rgb(); }
+
+  engine::MeterState state;
+  settings::SettingsStore store;
+  core::FormModel form;
+  core::VirtualClock clock;
+  QImage_Surface panel, knob, bd;
+  display::Meter_Display display;
+};
+
+TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
+  struct Case {
+    int dial;
+    double cy, tip;
+    double lampX, lampY;
+  };
+  const Case cases[] = {{0, 600, 480, 0, 600}, {1, 0, 980, -252, 1030}, {2, 0, 980, -252, 1030}};
+  for (const Case& c : cases) {
+    Draw(c.dial);
+    display.Draw_Needle(3000);
+    display.Update_LED(kSet);
+    EXPECT_EQ(Along(3000, c.tip, c.cy), Rgb(kNeedle)) << c.dial;
+    EXPECT_EQ(Along(3000 + 2000, c.tip, c.cy), Rgb(kDial)) << c.dial;
+    EXPECT_EQ(At(c.lampX, c.lampY), Rgb(kSet)) << c.dial;
+    EXPECT_EQ(At(-600, -20), Rgb(kPanel)) << c.dial;
+    EXPECT_EQ(At(0, 300), Rgb(c.dial == 0 ? kDial : kPanel)) << c.dial;
+    display.Update_LED(kBm);
+    EXPECT_EQ(At(c.lampX, c.lampY), Rgb(kBm)) << c.dial;
+  }
+}
+
+TEST_F(PanelPixelsTest, ErasedNeedleLeavesNoTrace) {
+  for (int dial : {0, 2}) {
+    state.Work = {};
+    Draw(dial);
+    display.Draw_Needle(7000);
+    const QImage once = panel.Image().copy();
+    for (std::int32_t a : {-9000, 4000, 10000, -2503, 7000}) display.Draw_Needle(a);
+    EXPECT_TRUE(panel.Image() == once) << dial;
+  }
+}
+
+TEST_F(PanelPixelsTest, RemoveNeedleClearsTheFace) {
+  Draw(1);
+  display.Draw_Needle(3000);
+  display.Remove_Needle();
+  EXPECT_EQ(Along(3000, 980, 0), Rgb(kDial));
+  EXPECT_EQ(Along(3000, 470, 0), Rgb(kDial));
+  EXPECT_EQ(At(0, 300), Rgb(kPanel));
+}
+
+TEST_F(PanelPixelsTest, NeedleUpdateRepaintsOnlyItsOwnArea) {
+  Draw(2);
+  display.Draw_Needle(8000);
+  QRect damaged;
+  panel.Set_Damage_Handler([&](const QRect& r) { damaged |= r; });
+  display.Draw_Needle(8500);
+  EXPECT_FALSE(damaged.isEmpty());
+  // Needle and shadow on opposite sides of the pivot: still well under the whole panel.
+  EXPECT_LT(damaged.width() * damaged.height(), 1200 * 750 / 3);
+}
+
+}  // namespace
