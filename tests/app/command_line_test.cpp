@@ -14,13 +14,14 @@ namespace fs = std::filesystem;
 using Action = app::ParsedCommandLine::Action;
 
 TEST(CommandLine, OptionsAndTheirValues) {
-  const auto r = app::Parse_Command_Line({"--app-dir", "/tmp/a b", "--port", "3=/dev/pts/4",
-                                          "--port=12=/dev/serial/by-id/x", "--ports", "none"});
+  const auto r =
+      app::Parse_Command_Line({"--app-dir", "/tmp/a b", "--port", "3=/dev/pts/4",
+                               "--port=12=/dev/serial/by-id/x", "--ports", "none", "--port", "5="});
   EXPECT_EQ(r.action, Action::Run);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.options.appDir, "/tmp/a b");
-  const std::vector<std::pair<int, std::string>> ports = {{3, "/dev/pts/4"},
-                                                          {12, "/dev/serial/by-id/x"}};
+  const std::vector<std::pair<int, std::string>> ports = {
+      {3, "/dev/pts/4"}, {12, "/dev/serial/by-id/x"}, {5, ""}};
   EXPECT_EQ(r.options.ports, ports);
   EXPECT_EQ(r.options.portsList, "none");
   EXPECT_EQ(app::Parse_Command_Line({}).action, Action::Run);

@@ -18,10 +18,10 @@ ParsedCommandLine Error(std::string text) {
   return result;
 }
 
-// "N=PATH" with N a port number 1..16 and a non-empty path.
+// "N=PATH" with N a port number 1..16; an empty PATH leaves N without a device.
 std::optional<std::pair<int, std::string>> Parse_Port(std::string_view value) {
   const std::size_t eq = value.find('=');
-  if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size()) return std::nullopt;
+  if (eq == std::string_view::npos || eq == 0) return std::nullopt;
   int number = 0;
   const char* first = value.data();
   const char* last = value.data() + eq;
