@@ -222,13 +222,17 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   const QPointF b = To_Device(x2, y2);
   const QColor c = To_QColor(colour.value_or(fore_));
   const double width = Pen_Px();
-  if (width <= 1.5) {
-    QPainter& p = Painter();
-    p.setPen(QPen(c, 1));
-    p.drawLine(a, b);
-  } else {
-    End_Painting();
-    Fill_Capsule(image_, a, b, width / 2, c.rgb());
+  // A line of no length draws nothing, as a line that stops short of its end point does: the
+  // first needle erase after start-up (a line still at the pivot) leaves no dot there.
+  if (a != b) {
+    if (width <= 1.5) {
+      QPainter& p = Painter();
+      p.setPen(QPen(c, 1));
+      p.drawLine(a, b);
+    } else {
+      End_Painting();
+      Fill_Capsule(image_, a, b, width / 2, c.rgb());
+    }
   }
   currentX_ = x2;
   currentY_ = y2;

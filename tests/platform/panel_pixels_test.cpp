@@ -67,8 +67,13 @@ TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
   };
   const Case cases[] = {{0, 600, 480, 0, 600}, {1, 0, 980, -252, 1030}, {2, 0, 980, -252, 1030}};
   for (const Case& c : cases) {
+    state.Work = {};
     Draw(c.dial);
     display.Draw_Needle(3000);
+    // The first erase finds the line still at the pivot: no dot is left there.
+    if (c.dial != 0) {
+      EXPECT_EQ(At(0, 0), Rgb(kPanel));
+    }
     display.Update_LED(kSet);
     EXPECT_EQ(Along(3000, c.tip, c.cy), Rgb(kNeedle)) << c.dial;
     EXPECT_EQ(Along(3000 + 2000, c.tip, c.cy), Rgb(kDial)) << c.dial;

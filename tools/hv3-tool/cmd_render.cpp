@@ -22,6 +22,7 @@
 #include "display/dial_geometry.h"
 #include "display/meter_display.h"
 #include "platform/qimage_surface.h"
+#include "settings/derived_colours.h"
 
 #if __has_include("graph/chart_recorder.h")
 #include "graph/chart_recorder.h"
@@ -163,6 +164,9 @@ int Run_Render(int argc, char** argv) {
   platform::QImage_Surface bd(1, 1, options.ratio, dpi);
 
   device::Replay_Driver driver(options.replay);
+  // The colours the window derives from the settings when it applies them.
+  settings::Calc_Shadow_Color(driver.Store());
+  driver.State().BdDimColour = settings::Calc_Dim_Color(driver.Store().settings);
   display::Meter_Display display(driver.State(), driver.Store(), driver.Form(), driver.Clock(),
                                  {panel, knob, bd});
   display.Set_Panel_Size(widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel, widthPx, heightPx);
