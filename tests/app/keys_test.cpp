@@ -8,10 +8,7 @@
 namespace {
 
 using testing_shell::ShellRig;
-
-std::string Test_Name() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
+using testing_shell::Test_Name;
 
 TEST(Keys, EachKeyActsOnItsOwnPart) {
   struct Case {

@@ -8,11 +8,8 @@ namespace {
 
 using testing_shell::Read_File;
 using testing_shell::ShellRig;
+using testing_shell::Test_Name;
 using testing_shell::Write_File;
-
-std::string Test_Name() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 std::string Cfg_Text(const std::string& iniPath, int autoSave, int port) {
   return "\"" + iniPath + "\"\r\n" + std::to_string(autoSave) + "\r\n" + std::to_string(port) +

@@ -10,12 +10,9 @@ namespace {
 
 using testing_shell::Read_File;
 using testing_shell::ShellRig;
+using testing_shell::Test_Name;
 using testing_shell::Write_File;
 namespace fs = std::filesystem;
-
-std::string Test_Name() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 // The index of the one checked item of an array, -1 for none, -2 for more than one.
 int Marked(ShellRig& rig, const char* array) {

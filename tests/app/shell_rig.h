@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -70,6 +72,12 @@ class FakeOpener : public app::DocumentOpener {
   std::vector<std::string> opened;
   void Open_Document(const std::string& path) override { opened.push_back(path); }
 };
+
+// Each test works in a folder of its own, named after it.
+inline std::string Test_Name() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
 
 inline std::string Read_File(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
