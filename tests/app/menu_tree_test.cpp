@@ -181,3 +181,48 @@ TEST(MenuTree, TheExitButtonAndTheRecorderButtonsStartAsDesigned) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ControlTable, TheRecordingPanelsControlsAsDesigned) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    double left, top, width, height;
+    const char* font;
+    double size;
+    bool bold;
+  };
+  const Row rows[] = {
+      {"lblPlayTime", "TIME", 240, 480, 855, 375, "MS Sans Serif", 13.5, false},
+      {"cmdLoad", "LOAD", 1440, 720, 735, 375, "Arial", 9.75, false},
+      {"lblLoadedFile", "No File Loaded", 1440, 360, 3615, 255, "MS Sans Serif", 9.75, true},
+      {"cmdSave", "Save", 2280, 720, 975, 375, "Arial", 9.75, false},
+      {"cmdPlay", "PLAY", 3360, 720, 1095, 375, "Arial", 12, true},
+      {"cmdStop", "STOP", 4560, 720, 855, 375, "Arial", 12, true},
+      {"cmdRecord", "REC", 5520, 720, 975, 375, "Arial", 12, true},
+      {"chkOveride", "Overide", 5520, 360, 1095, 300, "Arial", 9.75, true},
+      {"lblRecordMode", "Manual", 5640, 360, 765, 240, "MS Sans Serif", 9.75, true},
+      {"lblTagNumber", "TAG", 6720, 480, 855, 375, "MS Sans Serif", 13.5, false},
+  };
+  core::FormModel form;
+  core::Build_Main_Form(form);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const core::Control& c = form.Get(r.name);
+    EXPECT_EQ(c.parent, "fraRecord");
+    EXPECT_EQ(c.caption, r.caption);
+    EXPECT_EQ((std::vector<double>{c.left, c.top, c.width, c.height}),
+              (std::vector<double>{r.left, r.top, r.width, r.height}));
+    EXPECT_EQ(c.fontName, r.font);
+    EXPECT_EQ(c.fontSize, r.size);
+    EXPECT_EQ(c.fontBold, r.bold);
+  }
+  EXPECT_EQ(form.Get("picFilePosition").parent, "fraRecord");
+  // "Overide" and the mode label share a place: one of them shows at a time.
+  EXPECT_NE(form.Get("chkOveride").visible, form.Get("lblRecordMode").visible);
+  const core::Control& freeze = form.Get("chkFreeze");
+  EXPECT_EQ((std::vector<double>{freeze.width, freeze.height}), (std::vector<double>{1335, 300}));
+}
+
+}  // namespace
