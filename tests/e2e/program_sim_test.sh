@@ -17,8 +17,7 @@ sims=()
 prog=""
 cleanup() {
   [ -n "$prog" ] && kill -KILL "$prog" 2>/dev/null
-  for s in "${sims[@]}"; do kill "$s" 2>/dev/null; done
-  wait 2>/dev/null
+  stop_sims
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,14 +25,19 @@ failures=0
 fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 box_title='^hv Zovoziv Version 1\.0\.3$'
 
-# start_sim NAME OPTIONS...: a simulator logging to $work/NAME.log; its device in $work/NAME.dev
+# start_sim NAME OPTIONS...: a simulator logging to $work/NAME.log; its device in $sim_path.
+# Runs in this shell (not in a command substitution), so that its process id is kept.
 start_sim() {
   local name=$1
   shift
   "$sim_bin" --log "$work/$name.log" "$@" >"$work/$name.dev" &
   sims+=($!)
   for _ in $(seq 1 100); do [ -s "$work/$name.dev" ] && break; sleep 0.02; done
-  head -1 "$work/$name.dev"
+  sim_path=$(head -1 "$work/$name.dev")
+}
+stop_sims() {
+  for s in "${sims[@]}"; do kill "$s" 2>/dev/null; wait "$s" 2>/dev/null; done
+  sims=()
 }
 commands() { grep -v ' #' "$work/$1.log" 2>/dev/null | cut -d' ' -f2 | tr '\n' ' '; }
 # time_of NAME N: the time stamp of the N-th command (from 1)
@@ -77,8 +81,12 @@ stop_program() {  # expected stored port at exit
 #    on port 5.
 case=port-5
 paths=""
-for n in 1 2 3 4; do paths="$paths$(start_sim "s$n" --mute),"; done
-paths="$paths$(start_sim s5 --model 40)"
+for n in 1 2 3 4; do
+  start_sim "s$n" --mute
+  paths="$paths$sim_path,"
+done
+start_sim s5 --model 40
+paths="$paths$sim_path"
 start_program "$work/p5" 7 "$paths"
 wait_for 20 log_has s5 "Q Q V U R O " || fail "meter on port 5 not started: $(commands s5)"
 has_box && fail "a box appeared although the meter answered"
@@ -93,8 +101,7 @@ at_least "$(time_of s5 4)" "$(time_of s5 3)" 0.5 || fail "U sooner than 0.5 s af
 sleep 0.5
 xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_sim_live.png" 2>/dev/null
 stop_program "$work/p5" 5
-for s in "${sims[@]}"; do kill "$s" 2>/dev/null; done
-sims=()
+stop_sims
 
 # 2. No port at all: "None" and the Retry/Cancel box at once; Cancel gives demo mode.
 case=no-port
@@ -107,8 +114,8 @@ stop_program "$work/none" 0
 
 # 3. A silent port: the stored-port check, the search, Retry (a second search), Cancel.
 case=retry-cancel
-silent=$(start_sim quiet --mute)
-start_program "$work/retry" 1 "$silent"
+start_sim quiet --mute
+start_program "$work/retry" 1 "$sim_path"
 wait_for 15 has_box || fail "no Retry/Cancel box after the search"
 answer_box Return
 wait_for 10 log_has quiet "Q Q V Q Q V Q Q V " || fail "Retry did not probe again: $(commands quiet)"
@@ -116,13 +123,14 @@ wait_for 10 has_box || fail "no second box"
 answer_box Escape
 wait_for 5 eval '! has_box' || fail "Cancel did not close the box"
 stop_program "$work/retry" 0
-for s in "${sims[@]}"; do kill "$s" 2>/dev/null; done
-sims=()
+stop_sims
 
 # 4. The stored port answers at start-up: no search, so the other port hears nothing.
 case=stored-port
-other=$(start_sim other --mute)
-meter=$(start_sim meter --model 3A)
+start_sim other --mute
+other=$sim_path
+start_sim meter --model 3A
+meter=$sim_path
 start_program "$work/stored" 2 "$other,$meter"
 wait_for 10 log_has meter "Q Q V U R " || fail "stored port not started: $(commands meter)"
 at_least "$(time_of meter 4)" "$(time_of meter 3)" 1.04 || fail "model 3A: U without its pause"

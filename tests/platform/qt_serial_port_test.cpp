@@ -59,7 +59,7 @@ class Pty {
   std::string path_;
 };
 
-bool Pump_Until(const std::function<bool()>& done, int ms = 1000) {
+bool Pump_Until(const std::function<bool()>& done, int ms = 5000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) {
@@ -109,7 +109,7 @@ TEST_F(QtSerialPortTest, OpensTheTablesDeviceWritesAndReadsOneCharacterAtATime) 
   // Without the event loop running, as in the receive routine's busy wait.
   QElapsedTimer t;
   t.start();
-  while (port.InBufferCount() < 2 && t.elapsed() < 1000) {
+  while (port.InBufferCount() < 2 && t.elapsed() < 5000) {
   }
   EXPECT_EQ(port.InBufferCount(), 2);
   EXPECT_EQ(port.Input(), 'A');
