@@ -7,17 +7,17 @@
 
 namespace platform {
 
-// Result codes of the audio device's commands (0 = success).
+// Result codes of the audio device's commands (0 = success). A sound system that fails is not
+// among them: the silent null device takes its place.
 enum AudioCode : int {
   kAudioOk = 0,
   kAudioUnknownCommand = 1,
   kAudioBadParameter = 2,
   kAudioNotOpen = 3,
-  kAudioFileError = 4,      // missing, unreadable or not audio
-  kAudioUnsupported = 5,    // the command does not apply to this kind of device
-  kAudioDeviceFailure = 6,  // the sound system refused
-  kAudioWriteFailed = 7,
-  kAudioBusy = 8,  // not while recording
+  kAudioFileError = 4,    // missing, unreadable or not audio
+  kAudioUnsupported = 5,  // the command does not apply to this kind of device
+  kAudioWriteFailed = 6,  // the spool or a saved file could not be written
+  kAudioBusy = 7,         // not while recording
 };
 
 enum class AudioVerb { kOpen, kClose, kSet, kRecord, kPlay, kStop, kSeek, kDelete, kSave, kStatus };

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "audio_fixture.h"
 
@@ -73,6 +78,74 @@ TEST(AudioTool, WithoutASoundServerRecordingStillRuns) {
   EXPECT_EQ(lines[6], "3\t");
   ASSERT_EQ(lines[3].substr(0, 2), "0\t");
   EXPECT_GE(std::stoll(lines[3].substr(2)), 44100 * 3 / 10 / 2);
+}
+
+// A sound server of the test's own, so that it can be stopped while the device records.
+class PrivateServer {
+ public:
+  explicit PrivateServer(const std::filesystem::path& dir)
+      : env_("XDG_RUNTIME_DIR=" + dir.string()) {
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    up_ = std::system((env_ +
+                       " pulseaudio --daemonize=yes --exit-idle-time=-1 -n"
+                       " --load='module-native-protocol-unix auth-anonymous=1'"
+                       " --load='module-null-sink sink_name=nullsink rate=44100'"
+                       " --load='module-null-source source_name=nullsrc max_latency_msec=20'"
+                       " --load='module-loopback source=nullsrc sink=nullsink latency_msec=20'"
+                       " >/dev/null 2>&1 && " +
+                       env_ + " pactl set-default-source nullsrc >/dev/null 2>&1")
+                          .c_str()) == 0;
+  }
+  ~PrivateServer() { Stop(); }
+  bool Up() const { return up_; }
+  const std::string& Env() const { return env_; }
+  void Stop() {
+    if (up_) std::system((env_ + " pulseaudio --kill >/dev/null 2>&1").c_str());
+    up_ = false;
+  }
+
+ private:
+  std::string env_;
+  bool up_ = false;
+};
+
+TEST(AudioTool, ARecordingOutlivesItsSoundServer) {
+  if (!std::getenv("HV3_SOUND_SERVER")) GTEST_SKIP() << "no sound server (scripts/services.sh)";
+  audio_test::TempFolder dir;
+  PrivateServer server(dir.Path());
+  ASSERT_TRUE(server.Up());
+  const auto script = dir.Path() / "rec.txt";
+  std::ofstream(script) << "open new type waveaudio alias WavFile\n"
+                        << "set WavFile time format bytes\n"
+                        << "record WavFile\n"
+                        << "wait 500\n"
+                        << "status WavFile position\n"
+                        << "wait 3500\n"
+                        << "status WavFile position\n"
+                        << "stop WavFile\n"
+                        << "status WavFile length\n";
+  const std::string env =
+      server.Env() + " PULSE_SERVER=unix:" + (dir.Path() / "pulse" / "native").string();
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    server.Stop();
+  });
+  const ToolRun run = Run_Tool(env, "--app-dir " + dir.Path().string() + " " + script.string());
+  stopper.join();
+  ASSERT_EQ(run.exit, 0) << run.out;
+  // The sound libraries may complain on stderr when the server goes; the replies are the lines
+  // of a code and a tab.
+  std::vector<std::string> replies;
+  for (const std::string& line : Lines(run.out)) {
+    if (line.size() >= 2 && line[0] == '0' && line[1] == '\t') replies.push_back(line.substr(2));
+  }
+  ASSERT_EQ(replies.size(), 7u) << run.out;
+  const std::int64_t before = std::stoll(replies[3]);
+  const std::int64_t after = std::stoll(replies[4]);
+  // The silence after the server went counts as recorded time: the timeline stays whole.
+  EXPECT_GE(after - before, 44100 * 35 / 10 / 2) << run.out;
+  EXPECT_GE(std::stoll(replies[6]), after);
 }
 
 }  // namespace
