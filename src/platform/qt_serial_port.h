@@ -26,7 +26,8 @@ class Qt_Serial_Port final : public core::SerialPort {
   std::string Device_Path(int number) const override { return table_.Path(number); }
 
   void Set_Settings(std::string_view settings) override;
-  void Set_InBufferSize(int size) override { bufferSize_ = size; }
+  // Everything that arrives is kept (see Open), so the nominal size changes nothing.
+  void Set_InBufferSize(int size) override { (void)size; }
   void Set_Handshaking_None() override;
   void Set_InputLen(int chars) override { inputLen_ = chars; }
 
@@ -65,7 +66,6 @@ class Qt_Serial_Port final : public core::SerialPort {
   QSerialPort::DataBits dataBits_ = QSerialPort::Data8;
   QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
   bool settingsValid_ = true;
-  int bufferSize_ = 0;
   int inputLen_ = 1;
   int threshold_ = 0;
   std::function<void()> onComm_;
