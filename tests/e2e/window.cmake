@@ -1,4 +1,5 @@
 # The program under X (Xvfb from scripts/services.sh); skipped without a display.
 add_test(NAME e2e_window
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
-set_tests_properties(e2e_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# Its windows are told apart by process, but the screenshot shows the whole screen.
+set_tests_properties(e2e_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK x_display)
