@@ -5,7 +5,8 @@ hv3_add_test(sim_link_tests QT SOURCES sim_process.cpp sim_link_test.cpp
 target_compile_definitions(sim_link_tests PRIVATE HV3_METER_SIM="$<TARGET_FILE:hv3-meter-sim>")
 add_dependencies(sim_link_tests hv3-meter-sim)
 
-# The program itself against the simulator under X (Xvfb from scripts/services.sh).
+# The program itself against the simulator under X (Xvfb from scripts/services.sh). It runs
+# alone: other tests' windows on the same display carry the same titles.
 add_test(NAME e2e_program_sim
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/program_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
-set_tests_properties(e2e_program_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+set_tests_properties(e2e_program_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
