@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QScreen>
 #include <QThread>
 
 #include "app/qt/about_box.h"
@@ -11,6 +12,9 @@
 
 namespace app {
 namespace {
+
+// In the order of the surfaces in Parts.
+const char* const kPictureNames[] = {"picMeterPanel", "picKnob", "picBD", "picGraph", "picFilePosition"};
 
 Platform Platform_Of(Application::Parts& p) {
   return Platform{p.clock,          p.timers,    p.events,    p.dialogs,       p.window,
@@ -53,11 +57,10 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   dialogs.Set_Parent(&mainWidget);
 
   platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph, &picFilePosition};
-  const char* names[] = {"picMeterPanel", "picKnob", "picBD", "picGraph", "picFilePosition"};
   binding.Build(&mainWidget, mainWidget.menuBar(), mainWidget.Client(),
                 [&](const core::Control& c, QWidget* parent) -> platform::Picture {
-                  for (std::size_t i = 0; i < std::size(names); ++i) {
-                    if (c.name == names[i]) return {new platform::Surface_Widget(*surfaces[i], parent), surfaces[i]};
+                  for (std::size_t i = 0; i < std::size(kPictureNames); ++i) {
+                    if (c.name == kPictureNames[i]) return {new platform::Surface_Widget(*surfaces[i], parent), surfaces[i]};
                   }
                   return {};
                 });
@@ -71,6 +74,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   });
   window.Set_On_Resize([this] { main.Form_Resize(); });
   window.Set_On_Metrics_Changed([this] {
+    Follow_Screen();
     binding.Apply_All();
     main.Measure_Window_Borders_And_Resize();
   });
@@ -79,6 +83,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     About_Box box(main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
     box.exec();
   });
+  Follow_Screen();
   main.Set_Quit_Handler([this] {
     quit = true;
     mainWidget.hide();
@@ -87,6 +92,17 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     // and telling Qt to quit then would end every later modal box at once.
     if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
   });
+}
+
+void Application::Parts::Follow_Screen() {
+  const QScreen* screen = mainWidget.screen() ? mainWidget.screen() : QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  for (const char* name : kPictureNames) {
+    if (auto* widget = dynamic_cast<platform::Surface_Widget*>(binding.Widget(name))) {
+      widget->Follow_Device_Pixel_Ratio();
+      widget->Surface().Set_Logical_Dpi(dpi);
+    }
+  }
 }
 
 Application::Application(std::string appFolder, platform::Port_Table ports)

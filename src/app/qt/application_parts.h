@@ -25,6 +25,9 @@ namespace app {
 // Every object of the program, in the order they are built (and destroyed in reverse).
 struct Application::Parts {
   Parts(std::string appFolder, platform::Port_Table ports);
+  // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
+  // lost; the layout pass that follows repaints it).
+  void Follow_Screen();
 
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
