@@ -16,12 +16,29 @@ constexpr std::int64_t kChunkFrames = 1024;
 // the file says so in a Xing/Info header, and the files written here carry none.
 constexpr std::int64_t kMp3EncoderDelay = 1105;
 
+// The Xing/Info header sits inside the first MPEG frame, after any ID3v2 tag.
 bool Has_Gapless_Header(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  char head[8192] = {};
-  in.read(head, sizeof head);
-  const std::string_view s(head, static_cast<std::size_t>(in.gcount()));
-  return s.find("Xing") != std::string_view::npos || s.find("Info") != std::string_view::npos;
+  unsigned char id3[10] = {};
+  in.read(reinterpret_cast<char*>(id3), sizeof id3);
+  std::streamoff start = 0;
+  if (in.gcount() == 10 && std::memcmp(id3, "ID3", 3) == 0) {
+    const std::streamoff size =
+        (id3[6] & 0x7f) << 21 | (id3[7] & 0x7f) << 14 | (id3[8] & 0x7f) << 7 | (id3[9] & 0x7f);
+    start = 10 + size + ((id3[5] & 0x10) ? 10 : 0);
+  }
+  in.clear();
+  in.seekg(start);
+  char frame[1024] = {};
+  in.read(frame, sizeof frame);
+  const std::string_view s(frame, static_cast<std::size_t>(in.gcount()));
+  std::size_t sync = 0;
+  while (sync + 1 < s.size() &&
+         !(static_cast<unsigned char>(s[sync]) == 0xff && (s[sync + 1] & 0xe0) == 0xe0)) {
+    ++sync;
+  }
+  const std::string_view head = s.substr(std::min(sync, s.size()), 200);
+  return head.find("Xing") != std::string_view::npos || head.find("Info") != std::string_view::npos;
 }
 
 int Bits_Of(int format) {

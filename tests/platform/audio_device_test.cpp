@@ -55,7 +55,7 @@ TEST(AudioNullDevice, RecordsSilenceInRealTimeAndSavesWithoutTheDeletedStart) {
 
 TEST(AudioNullDevice, PlaysAWaveInBytesAndStopsAtItsEnd) {
   audio_test::TempFolder dir;
-  audio_test::Write_Tone(dir.Path() / "a.wav", 0.3, 11025, false);
+  audio_test::Write_Tone(dir.Path() / "a.wav", 0.3, 11025, audio_test::ToneFile::kWav);
   SoundDevice device(dir.Path(), AudioBackend::kNull);
   Ask(device, "open \"" + (dir.Path() / "a.wav").string() + "\" type waveaudio alias WavFile");
   Ask(device, "set WavFile time format bytes");
@@ -75,7 +75,7 @@ TEST(AudioNullDevice, PlaysAWaveInBytesAndStopsAtItsEnd) {
 
 TEST(AudioNullDevice, PlaysAnMp3InMillisecondsAndStopResumesWhereItWas) {
   audio_test::TempFolder dir;
-  audio_test::Write_Tone(dir.Path() / "a.mp3", 1.0, 8000, true);
+  audio_test::Write_Tone(dir.Path() / "a.mp3", 1.0, 8000, audio_test::ToneFile::kMp3Constant);
   SoundDevice device(dir.Path(), AudioBackend::kNull);
   Ask(device, "open \"" + (dir.Path() / "a.mp3").string() + "\" type mpegvideo alias WavFile");
   EXPECT_EQ(Ask(device, "status WavFile time format"), "milliseconds");
@@ -94,9 +94,31 @@ TEST(AudioNullDevice, PlaysAnMp3InMillisecondsAndStopResumesWhereItWas) {
   EXPECT_GE(Ask_Number(device, "status WavFile position"), 950);
 }
 
+TEST(AudioNullDevice, AnMp3sLengthLeavesOutTheEncodersLeadIn) {
+  // The lead-in is 1105 frames: 138 ms at 8000 Hz, 50 ms at 22050 Hz.
+  const struct {
+    audio_test::ToneFile kind;
+    int rate;
+  } kCases[] = {{audio_test::ToneFile::kMp3Constant, 8000},
+                {audio_test::ToneFile::kMp3Constant, 22050},
+                {audio_test::ToneFile::kMp3Variable, 8000},
+                {audio_test::ToneFile::kMp3Variable, 22050}};
+  for (const auto& k : kCases) {
+    audio_test::TempFolder dir;
+    audio_test::Write_Tone(dir.Path() / "a.mp3", 1.0, k.rate, k.kind);
+    SoundDevice device(dir.Path(), AudioBackend::kNull);
+    Ask(device, "open \"" + (dir.Path() / "a.mp3").string() + "\" type mpegvideo alias WavFile");
+    const std::int64_t length = Ask_Number(device, "status WavFile length");
+    EXPECT_GE(length, 980) << k.rate
+                           << (k.kind == audio_test::ToneFile::kMp3Constant ? " cbr" : " vbr");
+    EXPECT_LT(length, 1045) << k.rate
+                            << (k.kind == audio_test::ToneFile::kMp3Constant ? " cbr" : " vbr");
+  }
+}
+
 TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
   audio_test::TempFolder dir;
-  audio_test::Write_Tone(dir.Path() / "clock.mp3", 1.0, 8000, true);
+  audio_test::Write_Tone(dir.Path() / "clock.mp3", 1.0, 8000, audio_test::ToneFile::kMp3Constant);
   SoundDevice device(dir.Path(), AudioBackend::kNull);
   Ask(device, "open new type waveaudio alias WavFile");
   Ask(device, kFormat);
@@ -114,7 +136,7 @@ TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
 TEST(AudioNullDevice, FailuresReturnCodesAndLeaveTheDeviceUsable) {
   audio_test::TempFolder dir;
   std::ofstream(dir.Path() / "text.mp3") << "not audio at all";
-  audio_test::Write_Tone(dir.Path() / "a.mp3", 0.5, 8000, true);
+  audio_test::Write_Tone(dir.Path() / "a.mp3", 0.5, 8000, audio_test::ToneFile::kMp3Constant);
   const std::string mp3 = "open \"" + (dir.Path() / "a.mp3").string() + "\" type mpegvideo alias M";
   SoundDevice device(dir.Path(), AudioBackend::kNull);
   const struct {

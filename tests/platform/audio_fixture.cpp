@@ -56,13 +56,19 @@ std::int64_t Wav_Header_Data_Bytes(const std::filesystem::path& path) {
   return n;
 }
 
-void Write_Tone(const std::filesystem::path& path, double seconds, int rate, bool mp3) {
+void Write_Tone(const std::filesystem::path& path, double seconds, int rate, ToneFile kind) {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = 1;
-  info.format = mp3 ? SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = kind == ToneFile::kWav ? SF_FORMAT_WAV | SF_FORMAT_PCM_16
+                                       : SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  if (kind == ToneFile::kMp3Constant) {
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    ASSERT_EQ(sf_command(f, SFC_GET_BITRATE_MODE, nullptr, 0), SF_BITRATE_MODE_CONSTANT);
+  }
   std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = 0.1f * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));

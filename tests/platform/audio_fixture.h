@@ -33,8 +33,12 @@ SoundFile Read_Info(const std::filesystem::path& path);
 // trust the header see only this much.
 std::int64_t Wav_Header_Data_Bytes(const std::filesystem::path& path);
 
-// A file of `seconds` of a quiet tone, as MP3 (`mp3`) or 16-bit WAV.
-void Write_Tone(const std::filesystem::path& path, double seconds, int rate, bool mp3);
+// A constant bit-rate MP3 has no Xing/Info header, so its decoder cannot drop the encoder's
+// lead-in (the clock file is one); a variable bit-rate one has the header.
+enum class ToneFile { kWav, kMp3Constant, kMp3Variable };
+
+// A file of `seconds` of a quiet tone.
+void Write_Tone(const std::filesystem::path& path, double seconds, int rate, ToneFile kind);
 
 // Sends a command that must succeed and gives its reply.
 std::string Ask(platform::SoundDevice& device, const std::string& command);

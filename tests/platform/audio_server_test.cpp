@@ -54,7 +54,7 @@ TEST_F(AudioServer, ARecordingKeepsPaceAndItsSaveLacksTheFirstSecond) {
 
 TEST_F(AudioServer, AnMp3PlaysInMillisecondsAndReportsStoppedAtItsEnd) {
   const auto path = dir_.Path() / "tone.mp3";
-  audio_test::Write_Tone(path, 1.0, 22050, true);
+  audio_test::Write_Tone(path, 1.0, 22050, audio_test::ToneFile::kMp3Constant);
   SoundDevice device(dir_.Path());
   Ask(device, "open \"" + path.string() + "\" type mpegvideo alias WavFile");
   Ask(device, "seek WavFile to 200");
@@ -75,7 +75,7 @@ TEST_F(AudioServer, AnMp3PlaysInMillisecondsAndReportsStoppedAtItsEnd) {
 
 TEST_F(AudioServer, AWaveOpenedForPlaybackReportsItsFormatAndPlaysInBytes) {
   const auto path = dir_.Path() / "tone.wav";
-  audio_test::Write_Tone(path, 0.5, 22050, false);
+  audio_test::Write_Tone(path, 0.5, 22050, audio_test::ToneFile::kWav);
   SoundDevice device(dir_.Path());
   Ask(device, "open \"" + path.string() + "\" type waveaudio alias WavFile");
   Ask(device, "set WavFile time format bytes");
