@@ -5,6 +5,13 @@
 namespace device {
 
 void Device_Link::mnuConnectionConnect_Click() {
+  if (searching_) return;
+  searching_ = true;
+  Run_Search();
+  searching_ = false;
+}
+
+void Device_Link::Run_Search() {
   port_.Set_RThreshold(0);
   Com_Close();
   Init_Ports();

@@ -112,8 +112,9 @@ std::string Device_Link::Unusable_Ports_Note() const {
 
 void Device_Link::mnuSensorLocal_Click() {
   // The Sensor menu is meant for an open model 31 port; with the port gone the command has no
-  // one to go to, and the check marks only follow what the meter sends.
-  if (!port_.PortOpen()) return;
+  // one to go to, and the check marks only follow what the meter sends. During a probe it
+  // would land in the middle of the identification exchange.
+  if (!port_.PortOpen() || probing_) return;
   Send("SL");
   if (state_.ModeText == "LINK") {
     state_.ModeText = state_.InputStatus;
@@ -125,7 +126,7 @@ void Device_Link::mnuSensorLocal_Click() {
 }
 
 void Device_Link::mnuSensorRemote_Click() {
-  if (!port_.PortOpen()) return;
+  if (!port_.PortOpen() || probing_) return;
   Send("SR");
   form_.Set_Checked("mnuSensorLocal", false);
   form_.Set_Checked("mnuSensorRemote", false);

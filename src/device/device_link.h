@@ -58,7 +58,9 @@ class Device_Link {
   // Probes CommPortNumber and starts the meter when it answers; true when found.
   bool Check_Version();
   void Start_Device();
+  // A click while a search already runs (its waits let the menus work) is ignored.
   void mnuConnectionConnect_Click();
+  // Both are dropped while the port is closed or being probed.
   void mnuSensorLocal_Click();
   void mnuSensorRemote_Click();
 
@@ -74,6 +76,8 @@ class Device_Link {
   std::string Unusable_Ports_Note() const;
 
  private:
+  bool Probe_And_Start();
+  void Run_Search();
   void Send(const char* command);
   void Wait_Ms(std::int64_t ms);
   void Discard_Input_For(std::int64_t ms);
@@ -95,6 +99,9 @@ class Device_Link {
   std::string softwareVersion_;
 
   std::function<void()> comm1OnComm_;
+  // A probe or a search is running; its waits let menu clicks through.
+  bool probing_ = false;
+  bool searching_ = false;
   std::vector<UnusablePort> unusable_;
   std::int64_t lastSampleMs_ = 0;
 };

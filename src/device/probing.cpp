@@ -48,6 +48,13 @@ bool Device_Link::Com_Input_Vers() {
 }
 
 bool Device_Link::Check_Version() {
+  probing_ = true;
+  const bool found = Probe_And_Start();
+  probing_ = false;
+  return found;
+}
+
+bool Device_Link::Probe_And_Start() {
   const int number = store_.session.CommPortNumber;
   splash_.Set_Info(("Checking Port " + std::to_string(number) + " for Hardware").c_str());
   Com_Close();

@@ -113,5 +113,28 @@ TEST_F(LinkTest, PortAnsweringGarbageIsPassedOverForTheMeterBehindIt) {
   EXPECT_EQ(Port_Menu(), "Comm1:|Comm2:*");
 }
 
+TEST_F(LinkTest, MenuClicksDuringTheSearchNeitherNestAnotherSearchNorReachTheProbedPort) {
+  port.Set_Present(1, true);
+  Meter_On(2);
+  bool clicked = false;
+  events.Set_Hook([&] {
+    // The user, while the search waits: Connect again, and a sensor item.
+    if (clicked || port.Writes().empty()) return;
+    clicked = true;
+    link.mnuConnectionConnect_Click();
+    link.mnuSensorLocal_Click();
+  });
+
+  link.mnuConnectionConnect_Click();
+
+  EXPECT_TRUE(clicked);
+  std::vector<std::string> texts;
+  for (const auto& w : port.Writes()) texts.push_back(w.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Q\r", "Q\r", "V\r", "Q\r", "Q\r", "V\r", "U\r",
+                                             "R\r", "O\r"}));
+  EXPECT_EQ(splash.shown, 1);
+  EXPECT_EQ(store.session.CommPortNumber, 2);
+}
+
 }  // namespace
 }  // namespace device_test
