@@ -236,7 +236,16 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   }
   currentX_ = x2;
   currentY_ = y2;
-  Damage(QRectF(a, b).normalized(), Pen_Px());
+  // A long slanting line is reported in short pieces: the box around the whole line would
+  // have the widget copy a large square of unchanged pixels at every sample.
+  constexpr double kPiecePx = 48;
+  const int pieces = 1 + static_cast<int>(std::max(std::abs(b.x() - a.x()),
+                                                   std::abs(b.y() - a.y())) / kPiecePx);
+  for (int i = 0; i < pieces; ++i) {
+    const QPointF from = a + (b - a) * (static_cast<double>(i) / pieces);
+    const QPointF to = a + (b - a) * (static_cast<double>(i + 1) / pieces);
+    Damage(QRectF(from, to).normalized(), Pen_Px());
+  }
 }
 
 void QImage_Surface::Box(double x1, double y1, double x2, double y2,
