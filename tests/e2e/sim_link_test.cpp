@@ -1,5 +1,7 @@
 // The device link, the real serial adapter and the live receive road against hv3-meter-sim on
 // pseudo-terminals. Real time: order and lower bounds only, from the simulators' logs.
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -208,6 +210,29 @@ TEST_F(SimLinkTest, Model31StartsItsSensorAndSwitchesWhenTold) {
   ASSERT_TRUE(Pump_Until([&] { return form.Get("mnuSensorLocal").checked; }, 2000));
   EXPECT_FALSE(store.settings.hv3SensorMode);
   EXPECT_EQ(meter.Await_Commands(7).back(), "SL");
+}
+
+TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
+  SimProcess plain({"--model", "40"});
+  SimProcess radio({"--model", "31", "--sensor", "remote"});
+  Build({plain.Path(), radio.Path()});
+  store.settings.SwitchMode_Index = 2;  // the switch writes a tag
+  store.session.CommPortNumber = 1;
+  ASSERT_TRUE(link->Check_Version());
+  port->Set_RThreshold(5);
+  ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
+  plain.Signal(SIGUSR1);
+  ASSERT_TRUE(Pump_Until([&] { return state.TagNumber == 1; }, 2000));
+
+  store.session.CommPortNumber = 2;
+  store.settings.hv3SensorMode = true;
+  ASSERT_TRUE(link->Check_Version());
+  port->Set_RThreshold(5);
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
+  radio.Signal(SIGUSR2);
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "LINK"; }, 2000));
+  EXPECT_EQ(state.ModeColour, 255);
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000)) << "good frames clear it";
 }
 
 TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {

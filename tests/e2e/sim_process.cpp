@@ -72,6 +72,8 @@ SimProcess::~SimProcess() {
   std::remove(log_.c_str());
 }
 
+void SimProcess::Signal(int sig) const { ::kill(pid_, sig); }
+
 std::string SimProcess::Next_Line(int timeoutMs) {
   const double end = Monotonic_Seconds() + timeoutMs / 1000.0;
   while (pending_.find('\n') == std::string::npos) {

@@ -29,6 +29,7 @@ class SimProcess {
   std::vector<std::string> Await_Commands(std::size_t count, int timeoutMs = 2000) const;
   std::string Log_Text() const;
   std::string Next_Line(int timeoutMs = 3000);  // the next line of its standard output
+  void Signal(int sig) const;                   // SIGUSR1: switch press; SIGUSR2: link errors
 
  private:
   pid_t pid_ = -1;
