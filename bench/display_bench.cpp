@@ -36,8 +36,7 @@ class Paint_Meter : public QObject {
 };
 
 // One sample's work, apart so that an instruction count can be taken of it alone.
-[[gnu::noinline]] void One_Sample(display::Meter_Display& display, std::int32_t angle,
-                                  bool paint) {
+[[gnu::noinline]] void One_Sample(display::Meter_Display& display, std::int32_t angle, bool paint) {
   display.Draw_Needle(angle);
   if (paint) QApplication::processEvents();
 }

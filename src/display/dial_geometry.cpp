@@ -21,7 +21,9 @@ engine::NeedleLineF Needle_Line(std::int32_t angle, double innerRadius, double o
           static_cast<float>(innerRadius * c), static_cast<float>(outerRadius * c)};
 }
 
-double Knob_Pointer_Angle(int gain) { return (9.42477 / 2) / 63 * (63 - gain) - 3.14159 / 4; }
+double Knob_Pointer_Angle(int gain) {
+  return (9.42477 / 2) / 63 * (63 - gain) - 3.14159 / 4;
+}
 
 std::optional<int> Knob_Gain_From_Point(double x, double y) {
   if (x == 0) return std::nullopt;

@@ -8,8 +8,13 @@ namespace display {
 
 Meter_Display::Meter_Display(engine::MeterState& state, settings::SettingsStore& store,
                              core::FormModel& form, const core::Clock& clock, Surfaces surfaces)
-    : state_(state), store_(store), form_(form), clock_(clock), panel_(surfaces.panel),
-      knob_(surfaces.knob), bd_(surfaces.bd) {}
+    : state_(state),
+      store_(store),
+      form_(form),
+      clock_(clock),
+      panel_(surfaces.panel),
+      knob_(surfaces.knob),
+      bd_(surfaces.bd) {}
 
 void Meter_Display::Set_Panel_Size(double widthTwips, double heightTwips, int widthPx,
                                    int heightPx) {

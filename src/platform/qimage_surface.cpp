@@ -18,7 +18,9 @@ double Wrap_Turn(double angle) {
   return a;
 }
 
-double Degrees(double radians) { return radians * 360.0 / kTurn; }
+double Degrees(double radians) {
+  return radians * 360.0 / kTurn;
+}
 
 // A wide line with round ends, filled span by span straight into the image: the general
 // polygon rasteriser spends several times as long on a needle-shaped strip. A pixel is set
@@ -43,8 +45,8 @@ void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colou
       const QPointF q = corners[(i + 1) % 4];
       if (p.y() == q.y()) continue;
       const double slope = (q.x() - p.x()) / (q.y() - p.y());
-      edges[edgeCount++] = {std::min(p.y(), q.y()), std::max(p.y(), q.y()),
-                            p.x() - slope * p.y(), slope};
+      edges[edgeCount++] = {std::min(p.y(), q.y()), std::max(p.y(), q.y()), p.x() - slope * p.y(),
+                            slope};
     }
   }
   const int width = image.width();
@@ -94,12 +96,16 @@ QColor QImage_Surface::To_QColor(core::OleColour colour) {
 
 QImage_Surface::QImage_Surface(int widthPx, int heightPx, double devicePixelRatio,
                                double logicalDpi)
-    : width_(widthPx < 1 ? 1 : widthPx), height_(heightPx < 1 ? 1 : heightPx),
-      dpr_(devicePixelRatio > 0 ? devicePixelRatio : 1), dpi_(logicalDpi > 0 ? logicalDpi : 96) {
+    : width_(widthPx < 1 ? 1 : widthPx),
+      height_(heightPx < 1 ? 1 : heightPx),
+      dpr_(devicePixelRatio > 0 ? devicePixelRatio : 1),
+      dpi_(logicalDpi > 0 ? logicalDpi : 96) {
   Rebuild();
 }
 
-QImage_Surface::~QImage_Surface() { End_Painting(); }
+QImage_Surface::~QImage_Surface() {
+  End_Painting();
+}
 
 // One painter stays open across drawing calls (opening one per call costs more than a short
 // line); it is closed before the image is read, filled or replaced.
@@ -239,8 +245,8 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   // A long slanting line is reported in short pieces: the box around the whole line would
   // have the widget copy a large square of unchanged pixels at every sample.
   constexpr double kPiecePx = 48;
-  const int pieces = 1 + static_cast<int>(std::max(std::abs(b.x() - a.x()),
-                                                   std::abs(b.y() - a.y())) / kPiecePx);
+  const int pieces =
+      1 + static_cast<int>(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / kPiecePx);
   for (int i = 0; i < pieces; ++i) {
     const QPointF from = a + (b - a) * (static_cast<double>(i) / pieces);
     const QPointF to = a + (b - a) * (static_cast<double>(i + 1) / pieces);
@@ -277,8 +283,8 @@ void QImage_Surface::Circle(double x, double y, double radius,
   QPainter& p = Painter();
   p.setPen(QPen(To_QColor(colour.value_or(fore_)), Pen_Px(), Qt::SolidLine, Qt::RoundCap,
                 Qt::RoundJoin));
-  const QBrush brush = fillStyle_ == core::FillStyle::Solid ? QBrush(To_QColor(fill_))
-                                                            : QBrush(Qt::NoBrush);
+  const QBrush brush =
+      fillStyle_ == core::FillStyle::Solid ? QBrush(To_QColor(fill_)) : QBrush(Qt::NoBrush);
   if (!start && !end) {
     p.setBrush(brush);
     p.drawEllipse(box);
@@ -326,9 +332,8 @@ void QImage_Surface::PSet(double x, double y, std::optional<core::OleColour> col
   {
     QPainter& p = Painter();
     if (d <= 1.5) {
-      p.fillRect(QRect(static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y())),
-                       1, 1),
-                 q);
+      p.fillRect(
+          QRect(static_cast<int>(std::floor(c.x())), static_cast<int>(std::floor(c.y())), 1, 1), q);
     } else {
       p.setPen(Qt::NoPen);
       p.setBrush(q);

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
-#include <QPainter>
 #include <functional>
 #include <memory>
 
@@ -35,7 +35,9 @@ class QImage_Surface : public core::Surface {
   // A point in logical pixels of the surface, in its user coordinates.
   QPointF To_User(QPointF logicalPx) const;
   // Told of each changed area in logical pixels, and of each change of size.
-  void Set_Damage_Handler(std::function<void(const QRect&)> handler) { onDamage_ = std::move(handler); }
+  void Set_Damage_Handler(std::function<void(const QRect&)> handler) {
+    onDamage_ = std::move(handler);
+  }
   void Set_Resize_Handler(std::function<void()> handler) { onResize_ = std::move(handler); }
 
   void Set_Size_Pixels(int width, int height) override;

@@ -41,7 +41,9 @@ QSize Surface_Widget::sizeHint() const {
   return {surface_.Width_Pixels(), surface_.Height_Pixels()};
 }
 
-void Surface_Widget::Follow_Device_Pixel_Ratio() { surface_.Set_Device_Pixel_Ratio(devicePixelRatioF()); }
+void Surface_Widget::Follow_Device_Pixel_Ratio() {
+  surface_.Set_Device_Pixel_Ratio(devicePixelRatioF());
+}
 
 void Surface_Widget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
@@ -56,13 +58,20 @@ void Surface_Widget::paintEvent(QPaintEvent* event) {
 void Surface_Widget::Mouse(SurfaceMouse action, QMouseEvent* event, bool pressedButtonOnly) {
   if (!onMouse_) return;
   const QPointF user = surface_.To_User(event->position());
-  const int button = pressedButtonOnly ? Button_Bits(event->button()) : Button_Bits(event->buttons());
+  const int button =
+      pressedButtonOnly ? Button_Bits(event->button()) : Button_Bits(event->buttons());
   onMouse_(action, button, Shift_Bits(event->modifiers()), user.x(), user.y());
 }
 
-void Surface_Widget::mousePressEvent(QMouseEvent* event) { Mouse(SurfaceMouse::Down, event, true); }
-void Surface_Widget::mouseMoveEvent(QMouseEvent* event) { Mouse(SurfaceMouse::Move, event, false); }
-void Surface_Widget::mouseReleaseEvent(QMouseEvent* event) { Mouse(SurfaceMouse::Up, event, true); }
+void Surface_Widget::mousePressEvent(QMouseEvent* event) {
+  Mouse(SurfaceMouse::Down, event, true);
+}
+void Surface_Widget::mouseMoveEvent(QMouseEvent* event) {
+  Mouse(SurfaceMouse::Move, event, false);
+}
+void Surface_Widget::mouseReleaseEvent(QMouseEvent* event) {
+  Mouse(SurfaceMouse::Up, event, true);
+}
 
 void Surface_Widget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -32,7 +32,8 @@ struct Layout : core::LayoutSink {
 };
 
 struct DialSwitchTest : DisplayFixture {
-  DialSwitchTest() : engine(state, store, clock, clock, form, display, writer), layout(events, panel) {
+  DialSwitchTest()
+      : engine(state, store, clock, clock, form, display, writer), layout(events, panel) {
     display.Set_Engine(&engine);
     display.Set_Layout(&layout);
     engine.Wire_Timers();

@@ -67,6 +67,8 @@ struct DisplayFixture : ::testing::Test {
   display::Meter_Display display;
 };
 
-inline double Deg(double radians) { return radians * 180 / 3.14159265358979; }
+inline double Deg(double radians) {
+  return radians * 180 / 3.14159265358979;
+}
 
 }  // namespace display_test

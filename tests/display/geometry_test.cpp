@@ -10,8 +10,8 @@ TEST(CAngTest, CorrectsOnceAndNeverReturnsZero) {
   struct Case {
     float in, out;
   };
-  const Case cases[] = {{0.0f, 0.00001f}, {-0.5f, 5.78318f}, {7.0f, 0.71682f},
-                        {13.0f, 6.71682f}, {3.0f, 3.0f},     {6.28318f, 6.28318f}};
+  const Case cases[] = {{0.0f, 0.00001f},  {-0.5f, 5.78318f}, {7.0f, 0.71682f},
+                        {13.0f, 6.71682f}, {3.0f, 3.0f},      {6.28318f, 6.28318f}};
   for (const Case& c : cases) EXPECT_NEAR(display::CAng(c.in), c.out, 1e-5) << c.in;
 }
 
@@ -21,15 +21,15 @@ TEST(KnobMappingTest, PressDirectionGivesGain) {
     int gain;
   };
   const Case cases[] = {
-      {1, 1, 42},         // upper-right diagonal
-      {-1, 1, 21},        // upper-left diagonal
-      {-1, 0, 10},        // straight left: 10.5 rounds to even
-      {1, 0, 52},         // straight right: 52.5 rounds to even
-      {0.3, 0.9, 36},     // near the top
-      {-0.2, -1, 0},      // bottom opening, left half
-      {0.2, -1, 63},      // bottom opening, right half
-      {-0.7, -0.7, 0},    // 225 degrees, the ring's left end
-      {0.7, -0.69, 63},   // just inside the ring's right end
+      {1, 1, 42},        // upper-right diagonal
+      {-1, 1, 21},       // upper-left diagonal
+      {-1, 0, 10},       // straight left: 10.5 rounds to even
+      {1, 0, 52},        // straight right: 52.5 rounds to even
+      {0.3, 0.9, 36},    // near the top
+      {-0.2, -1, 0},     // bottom opening, left half
+      {0.2, -1, 63},     // bottom opening, right half
+      {-0.7, -0.7, 0},   // 225 degrees, the ring's left end
+      {0.7, -0.69, 63},  // just inside the ring's right end
   };
   for (const Case& c : cases) {
     const std::optional<int> g = display::Knob_Gain_From_Point(c.x, c.y);

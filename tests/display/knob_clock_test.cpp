@@ -58,8 +58,7 @@ TEST_F(KnobTest, KnobDrawsRingBodyTicksPointerAndLabel) {
     const auto dot = knob.Calls_Of(SurfaceOp::PSet);
     ASSERT_EQ(dot.size(), 1u);
     EXPECT_NEAR(std::hypot(dot[0].x1, dot[0].y1), 0.65, 1e-6);
-    EXPECT_NEAR(std::remainder(Deg(std::atan2(dot[0].y1, dot[0].x1)) - c.pointerDeg, 360), 0,
-                1e-3);
+    EXPECT_NEAR(std::remainder(Deg(std::atan2(dot[0].y1, dot[0].x1)) - c.pointerDeg, 360), 0, 1e-3);
     const SurfaceCall& wedge = circles[2];
     EXPECT_NEAR(wedge.x1, dot[0].x1, 1e-9);
     EXPECT_NEAR(wedge.y1, dot[0].y1, 1e-9);
@@ -134,8 +133,10 @@ TEST_F(ClockTest, FaceDotsAndHands) {
     double cx, cy, hourDeg, minuteDeg;  // hand directions, counter-clockwise from +x
   };
   const Case cases[] = {
-      {0, 15, 0, 750, 1000, 0, 90},     {0, 3, 0, 750, 1000, 0, 90},
-      {1, 9, 30, 825, 1025, 165, -90},  {2, 12, 15, 825, 1025, 90 - 7.5, 0},
+      {0, 15, 0, 750, 1000, 0, 90},
+      {0, 3, 0, 750, 1000, 0, 90},
+      {1, 9, 30, 825, 1025, 165, -90},
+      {2, 12, 15, 825, 1025, 90 - 7.5, 0},
   };
   for (const Case& c : cases) {
     store.settings.DialType_Index = static_cast<std::int16_t>(c.dial);

@@ -92,9 +92,9 @@ TEST_F(NeedleTest, ContinuousShadowKeepsItsStateBetween4000And6000) {
     std::int32_t angle;
     bool shown;
   };
-  const Case steps[] = {{0, false},    {5000, false},  {6001, true},  {5000, true},
-                        {4001, true},  {3999, false},  {5000, false}, {6500, true},
-                        {-7000, true}, {-4500, true},  {-3000, false}, {-6001, true}};
+  const Case steps[] = {{0, false},    {5000, false}, {6001, true},   {5000, true},
+                        {4001, true},  {3999, false}, {5000, false},  {6500, true},
+                        {-7000, true}, {-4500, true}, {-3000, false}, {-6001, true}};
   bool before = false;
   for (const Case& c : steps) {
     const auto lines = Step(c.angle);

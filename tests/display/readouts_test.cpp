@@ -112,17 +112,38 @@ TEST_F(ReadoutTest, TextReadoutsBlankThenPrint) {
     Expected expected;
   };
   const Case cases[] = {
-      {"base", [&] { display.Update_BaseDisplay("4.25"); },
+      {"base",
+       [&] { display.Update_BaseDisplay("4.25"); },
        {"base", &panel, -950, 1150, -950, 8, "4.25", 72, true, kText}},
-      {"bd counting", [&] { state.BdCounting = true; display.Update_BdDisplay("7.5"); },
+      {"bd counting",
+       [&] {
+         state.BdCounting = true;
+         display.Update_BdDisplay("7.5");
+       },
        {"bd counting", &bd, 2, 1.5, 2, 9, "7.5", 42, false, kText}},
-      {"bd dim", [&] { state.BdCounting = false; display.Update_BdDisplay("0.0"); },
+      {"bd dim",
+       [&] {
+         state.BdCounting = false;
+         display.Update_BdDisplay("0.0");
+       },
        {"bd dim", &bd, 2, 1.5, 2, 9, "0.0", 42, false, kDim}},
-      {"mode circular", [&] { store.settings.DialType_Index = 0; display.Update_ModeDisplay(); },
+      {"mode circular",
+       [&] {
+         store.settings.DialType_Index = 0;
+         display.Update_ModeDisplay();
+       },
        {"mode circular", &panel, -800 - 207, 600, -800 - 54, 23, "Record", 18, true, core::kRed}},
-      {"mode autoset", [&] { store.settings.DialType_Index = 1; display.Update_ModeDisplay(); },
+      {"mode autoset",
+       [&] {
+         store.settings.DialType_Index = 1;
+         display.Update_ModeDisplay();
+       },
        {"mode autoset", &panel, -207, 250, -54, 23, "Record", 18, true, core::kRed}},
-      {"mode continuous", [&] { store.settings.DialType_Index = 2; display.Update_ModeDisplay(); },
+      {"mode continuous",
+       [&] {
+         store.settings.DialType_Index = 2;
+         display.Update_ModeDisplay();
+       },
        {"mode continuous", &panel, -207, 250, -54, 23, "Record", 18, true, core::kRed}},
   };
   for (const Case& c : cases) {

@@ -14,9 +14,13 @@ constexpr core::OleColour kBlue = 0xFF0000;
 constexpr core::OleColour kRed = 0x0000FF;
 constexpr core::OleColour kGreen = 0x00FF00;
 
-QRgb Rgb(core::OleColour c) { return QImage_Surface::To_QColor(c).rgb(); }
+QRgb Rgb(core::OleColour c) {
+  return QImage_Surface::To_QColor(c).rgb();
+}
 
-QRgb At(const QImage_Surface& s, int x, int y) { return s.Image().pixel(x, y) | 0xFF000000u; }
+QRgb At(const QImage_Surface& s, int x, int y) {
+  return s.Image().pixel(x, y) | 0xFF000000u;
+}
 
 // A 200 x 200 surface, y up, -1..1 both ways, white.
 struct SurfaceTest : ::testing::Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cmath>

@@ -72,8 +72,8 @@ std::optional<std::string> Parse(int argc, char** argv, Render_Options& out) {
     }
     std::string_view name = arg;
     std::string_view value;
-    const bool own = name.starts_with("--width") || name.starts_with("--graph") ||
-                     name.starts_with("--ratio");
+    const bool own =
+        name.starts_with("--width") || name.starts_with("--graph") || name.starts_with("--ratio");
     if (const auto eq = arg.find('='); eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
@@ -117,9 +117,8 @@ QImage Compose_Panel(const platform::QImage_Surface& panel, const platform::QIma
   } children[] = {{knob, "picKnob"}, {bd, "picBD"}};
   for (const auto& child : children) {
     const core::Control& c = form.Get(child.name);
-    const display::PixelRect r = display::Panel_Child_Rect(panel.Width_Pixels(),
-                                                           panel.Height_Pixels(), c.left, c.top,
-                                                           c.width, c.height);
+    const display::PixelRect r = display::Panel_Child_Rect(
+        panel.Width_Pixels(), panel.Height_Pixels(), c.left, c.top, c.width, c.height);
     p.drawImage(QPointF(r.x * ratio, r.y * ratio), child.surface.Image());
   }
   return out;
@@ -131,8 +130,9 @@ int Run_Render(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::printf("usage: hv3-tool render %s [--width PX] [--graph 1..5] [--ratio R] STREAM OUT.png\n",
-                  device::kReplayOptionsUsage.data());
+      std::printf(
+          "usage: hv3-tool render %s [--width PX] [--graph 1..5] [--ratio R] STREAM OUT.png\n",
+          device::kReplayOptionsUsage.data());
       return 0;
     }
   }
