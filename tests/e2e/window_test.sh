@@ -15,10 +15,10 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 
-# Starts the program in $1, waits for its main window, takes a screenshot, sends signal $2 and
-# waits for the program to end by itself.
+# Starts the program in $1, waits for its main window, takes a screenshot, types the keys $4
+# (if any), sends signal $2 and waits for the program to end by itself.
 run_and_signal() {
-  local dir=$1 sig=$2 shot=$3
+  local dir=$1 sig=$2 shot=$3 keys=${4:-}
   "$bin" --app-dir "$dir" --ports none >"$dir/.stdout" 2>&1 &
   local pid=$!
   local found=""
@@ -36,6 +36,11 @@ run_and_signal() {
   sleep 0.5
   if [ -n "$shot" ]; then
     xwd -root -silent | /usr/bin/convert xwd:- "png:$out/$shot" 2>/dev/null || fail "no screenshot"
+  fi
+  if [ -n "$keys" ]; then
+    # shellcheck disable=SC2086
+    xdotool key --delay 100 $keys
+    sleep 0.5
   fi
   kill "-$sig" "$pid"
   local ended=""
@@ -69,18 +74,21 @@ expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/hv3_Zovoziv.ini\"\r\n0\r\n0\r\n"
 [ -e "$dir/hv3_Zovoziv.ini" ] && fail "settings saved with autosave off"
 
 # Autosave On, closed by a session logout (SIGHUP): the settings file is written with its three
-# sections, and the session config again.
+# sections, and the session config again. The keys F (Freeze) and Up (one sensitivity step up
+# from the default 8) show in what is saved: they reached the window through the X server.
 case=autosave-on
 dir="$work/on"
 mkdir "$dir"
 printf '"%s/mine.ini"\r\n1\r\n0\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
-run_and_signal "$dir" HUP ""
+run_and_signal "$dir" HUP "" "f Up"
 expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\"\r\n1\r\n0\r\n"
 if [ -f "$dir/mine.ini" ]; then
   for section in Colors Format Settings; do
     grep -q "^\[$section\]" "$dir/mine.ini" || fail "mine.ini lacks [$section]"
   done
   grep -q '^Dial_Color=16777215' "$dir/mine.ini" || fail "mine.ini lacks the default Dial_Color"
+  grep -q '^FreezeEnable=True' "$dir/mine.ini" || fail "the F key did not tick Freeze"
+  grep -q '^Gain=9' "$dir/mine.ini" || fail "the Up key did not raise the sensitivity"
 else
   fail "settings file not written with autosave On"
 fi
