@@ -192,7 +192,8 @@ bool Qt_Serial_Port::Output(std::string_view text) {
 
 void Qt_Serial_Port::Set_RThreshold(int chars) {
   threshold_ = chars;
-  if (chars > 0) Queue_Check();
+  // Inside the event the check after it decides whether to raise it again.
+  if (chars > 0 && !inEvent_) Queue_Check();
 }
 
 void Qt_Serial_Port::Queue_Check() {

@@ -167,7 +167,12 @@ TEST_F(QtSerialPortTest, ReceiveEventFiresAtTheThresholdAndNeverInsideItself) {
 TEST_F(QtSerialPortTest, HandlerThatReadsNothingIsNotCalledInALoop) {
   ASSERT_TRUE(port.Open());
   int events = 0;
-  port.Set_OnComm([&] { ++events; });
+  // As the receive handler does: threshold 0 while it runs, back to 5 at its end.
+  port.Set_OnComm([&] {
+    ++events;
+    port.Set_RThreshold(0);
+    port.Set_RThreshold(5);
+  });
   port.Set_RThreshold(5);
   pty.Write("P0001\r");
   ASSERT_TRUE(Pump_Until([&] { return events >= 1; }));
