@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QtGlobal>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,14 @@ constexpr double kTwipsPerPixel = 15;
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hv3-tool render: %s\n", message.c_str());
   return 2;
+}
+
+// The toolkit's notices (such as a missing runtime folder) are not the tool's messages; only
+// its errors get through.
+void Quiet_Qt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "hv3-tool render: %s\n", text.toLocal8Bit().constData());
+  }
 }
 
 // The replay records every sample; the picture needs none of them.
@@ -151,6 +160,7 @@ int Run_Render(int argc, char** argv) {
 
   // Fonts need a GUI application; no screen is needed.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(Quiet_Qt);
   int qtArgc = 1;
   char name[] = "hv3-tool";
   char* qtArgv[] = {name, nullptr};
