@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The program's processor time while streaming live at 50 frames a second, by hand:
+#   bench/live_cpu.sh [BUILD_DIR] [SECONDS]        (needs an X display, e.g. under xvfb-run)
+# Starts hv3-meter-sim and the program on it with the graph shown, waits for the stream, and
+# prints the share of one core the program used over SECONDS (default 30).
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-30}
+dir=$(mktemp -d)
+trap 'kill "${prog:-}" "${sim:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$dir"' EXIT
+printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
+printf '[Format]\r\nGraphVisible=True\r\n' >"$dir/hv3_Zovoziv.ini"
+"$build/bin/hv3-meter-sim" --link "$dir/meter" --wave drift --log "$dir/log" >/dev/null &
+sim=$!
+for _ in $(seq 100); do [ -e "$dir/meter" ] && break; sleep 0.05; done
+"$build/bin/hv3-zovoziv" --app-dir "$dir" --ports "$dir/meter" >"$dir/out" 2>&1 &
+prog=$!
+for _ in $(seq 100); do grep -q '# streaming' "$dir/log" 2>/dev/null && break; sleep 0.1; done
+sleep 2
+ticks() { awk '{ print $14 + $15 }' "/proc/$prog/stat"; }
+a=$(ticks)
+t0=$(date +%s.%N)
+sleep "$seconds"
+b=$(ticks)
+t1=$(date +%s.%N)
+awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
+  'BEGIN { printf "hv3-zovoziv: %.2f %% of one core over %.1f s, streaming with the graph shown\n", 100 * (b - a) / hz / (t1 - t0), t1 - t0 }'
