@@ -4,7 +4,10 @@
 
 hv3_services_cleanup() {
   if [ -n "${HV3_XVFB_PID:-}" ]; then kill "$HV3_XVFB_PID" 2>/dev/null || true; fi
-  if [ -n "${HV3_PULSE_STARTED:-}" ]; then pulseaudio --kill 2>/dev/null || true; fi
+  # The server's own runtime folder, whatever the caller did to XDG_RUNTIME_DIR since.
+  if [ -n "${HV3_PULSE_DIR:-}" ]; then
+    XDG_RUNTIME_DIR="$HV3_PULSE_DIR" pulseaudio --kill 2>/dev/null || true
+  fi
 }
 trap hv3_services_cleanup EXIT
 
@@ -36,7 +39,7 @@ if ! pactl info >/dev/null 2>&1; then
       --load="module-null-sink sink_name=nullsink rate=44100" \
       --load="module-null-source source_name=nullsrc max_latency_msec=20" \
       --load="module-loopback source=nullsrc sink=nullsink latency_msec=20" >/dev/null 2>&1; then
-    HV3_PULSE_STARTED=1
+    HV3_PULSE_DIR="$XDG_RUNTIME_DIR"
     for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl set-default-sink nullsink >/dev/null 2>&1 || true
     pactl set-default-source nullsrc >/dev/null 2>&1 || true

@@ -66,11 +66,15 @@ int AudioCapture::Record() {
   const std::int64_t now = Audio_Now_Ns();
   lastHeaderNs_ = now;
   clock_.Publish({0, now, 0, 0, false}, false);
+  fellBack_ = false;
   if (host_) {
     stream_ = Start_Stream(host_->Open_Input(format_.samplesPerSec, format_.channels, paInt16,
                                              &AudioCapture::Callback, this));
   }
-  if (!stream_) clock_.Publish({0, now, 0, kNoLimit, true}, true);
+  if (!stream_) {
+    clock_.Publish({0, now, 0, kNoLimit, true}, true);
+    fellBack_ = host_ != nullptr;
+  }
   recording_ = true;
   quit_ = false;
   worker_ = std::thread([this] { Run_Worker(); });
@@ -143,6 +147,7 @@ void AudioCapture::Run_Worker() {
       // The device stopped delivering: go on from its last frame in real time, so the gap
       // becomes silence and the timeline stays whole.
       clock_.Publish({a.frames, a.timeNs, 0, kNoLimit, true}, true);
+      fellBack_ = true;
     }
     Drain(now);
     if (now - lastHeaderNs_ >= kHeaderNs) {

@@ -29,6 +29,7 @@ class AudioCapture : public AudioMedia {
   AudioFormat Format() const override { return format_; }
   std::int64_t Position() override;
   std::int64_t Length() override;
+  bool Is_Null() const override { return !host_ || fellBack_; }
   const char* Mode() override { return recording_ ? "recording" : "stopped"; }
   int Seek(std::int64_t frame) override;
   int Stop() override;
@@ -53,7 +54,8 @@ class AudioCapture : public AudioMedia {
   AudioClock clock_;
   std::atomic<std::int64_t> captured_{0};  // frames the callback was given this take
   std::atomic<std::int64_t> dropped_{0};   // of those, frames the full ring could not take
-  std::int64_t droppedWritten_ = 0;        // worker side: dropped frames already padded
+  std::atomic<bool> fellBack_{false};
+  std::int64_t droppedWritten_ = 0;  // worker side: dropped frames already padded
   std::int64_t lastHeaderNs_ = 0;
   PaStream* stream_ = nullptr;
   bool recording_ = false;

@@ -24,6 +24,9 @@ class AudioMedia {
   virtual std::int64_t Position() = 0;
   virtual std::int64_t Length() = 0;
   virtual const char* Mode() = 0;  // "playing", "recording" or "stopped"
+  // True while it runs without sound hardware: none found, a stream that would not open, or one
+  // that stopped delivering.
+  virtual bool Is_Null() const = 0;
   virtual int Seek(std::int64_t frame) = 0;
   virtual int Stop() = 0;
   virtual int Play(std::int64_t /*from*/, std::int64_t /*to*/) { return kAudioUnsupported; }

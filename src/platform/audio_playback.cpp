@@ -166,6 +166,7 @@ int AudioPlayback::Play(std::int64_t from, std::int64_t to) {
   startNs_ = now;
   nextFrame_ = origin_;
   clock_.Publish({origin_, now, 0, origin_, false}, false);
+  fellBack_ = false;
   if (host_) {
     stream_ = host_->Open_Output(format_.samplesPerSec, format_.channels, paFloat32,
                                  &AudioPlayback::Callback, this);
@@ -181,6 +182,7 @@ int AudioPlayback::Play(std::int64_t from, std::int64_t to) {
     streamLive_ = true;
   } else {
     clock_.Publish({origin_, now, 0, kNoLimit, true}, true);
+    fellBack_ = host_ != nullptr;
   }
   playing_ = true;
   return kAudioOk;
@@ -232,6 +234,7 @@ void AudioPlayback::Run_Decoder() {
     if (streamLive_ && !a.freeRunning && now - a.timeNs > kStallNs) {
       // The output stopped taking frames: carry on from what was heard, in real time.
       clock_.Publish({Frames_At(a, now, format_.samplesPerSec), now, 0, kNoLimit, true}, true);
+      fellBack_ = true;
     }
     wake_.wait_for(lock, std::chrono::milliseconds(10));
   }

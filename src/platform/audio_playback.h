@@ -30,6 +30,7 @@ class AudioPlayback : public AudioMedia {
   AudioFormat Format() const override { return format_; }
   std::int64_t Position() override;
   std::int64_t Length() override;
+  bool Is_Null() const override { return !host_ || fellBack_; }
   const char* Mode() override;
   int Seek(std::int64_t frame) override;
   int Stop() override;
@@ -54,6 +55,7 @@ class AudioPlayback : public AudioMedia {
   std::atomic<std::int64_t> endFrame_{-1};  // decoder: the true end, once reached
   std::atomic<std::int64_t> latencyNs_{0};
   std::atomic<bool> streamLive_{false};
+  std::atomic<bool> fellBack_{false};
   PaStream* stream_ = nullptr;
   bool playing_ = false;
   std::int64_t position_ = 0;  // while stopped

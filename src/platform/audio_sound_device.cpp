@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <system_error>
+#include <utility>
 
 #include "platform/audio_capture.h"
 #include "platform/audio_playback.h"
@@ -139,31 +141,69 @@ int SoundDevice::Set(Alias& alias, const AudioSettings& s) {
 }
 
 int SoundDevice::Status(Alias& alias, const std::string& item, std::string* reply) {
+  enum class Item {
+    kPosition,
+    kLength,
+    kMode,
+    kRate,
+    kBits,
+    kChannels,
+    kAlign,
+    kBytes,
+    kTime,
+    kReady,
+    kNull
+  };
+  static const std::pair<const char*, Item> kItems[] =
+      {
+          {"position", Item::kPosition},  {"length", Item::kLength},
+          {"mode", Item::kMode},          {"samplespersec", Item::kRate},
+          {"bitspersample", Item::kBits}, {"channels", Item::kChannels},
+          {"alignment", Item::kAlign},    {"bytespersec", Item::kBytes},
+          {"time format", Item::kTime},   {"ready", Item::kReady},
+          {"null device", Item::kNull},  // whether sound really flows, for checking the set-up
+      };
+  const auto found = std::find_if(std::begin(kItems), std::end(kItems),
+                                  [&](const auto& entry) { return item == entry.first; });
+  if (found == std::end(kItems)) return kAudioBadParameter;
   AudioMedia& m = *alias.media;
   const AudioFormat f = m.Format();
   std::string text;
-  if (item == "position")
-    text = std::to_string(To_Units(alias, m.Position()));
-  else if (item == "length")
-    text = std::to_string(To_Units(alias, m.Length()));
-  else if (item == "mode")
-    text = m.Mode();
-  else if (item == "samplespersec")
-    text = std::to_string(f.samplesPerSec);
-  else if (item == "bitspersample")
-    text = std::to_string(f.bitsPerSample);
-  else if (item == "channels")
-    text = std::to_string(f.channels);
-  else if (item == "alignment")
-    text = std::to_string(f.Block_Align());
-  else if (item == "bytespersec")
-    text = std::to_string(f.Block_Align() * f.samplesPerSec);
-  else if (item == "time format")
-    text = Time_Format_Text(alias.timeFormat);
-  else if (item == "ready")
-    text = "true";
-  else
-    return kAudioBadParameter;
+  switch (found->second) {
+    case Item::kPosition:
+      text = std::to_string(To_Units(alias, m.Position()));
+      break;
+    case Item::kLength:
+      text = std::to_string(To_Units(alias, m.Length()));
+      break;
+    case Item::kMode:
+      text = m.Mode();
+      break;
+    case Item::kRate:
+      text = std::to_string(f.samplesPerSec);
+      break;
+    case Item::kBits:
+      text = std::to_string(f.bitsPerSample);
+      break;
+    case Item::kChannels:
+      text = std::to_string(f.channels);
+      break;
+    case Item::kAlign:
+      text = std::to_string(f.Block_Align());
+      break;
+    case Item::kBytes:
+      text = std::to_string(f.Block_Align() * f.samplesPerSec);
+      break;
+    case Item::kTime:
+      text = Time_Format_Text(alias.timeFormat);
+      break;
+    case Item::kReady:
+      text = "true";
+      break;
+    case Item::kNull:
+      text = m.Is_Null() ? "true" : "false";
+      break;
+  }
   if (reply) *reply = std::move(text);
   return kAudioOk;
 }

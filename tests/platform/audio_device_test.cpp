@@ -32,6 +32,7 @@ TEST(AudioNullDevice, RecordsSilenceInRealTimeAndSavesWithoutTheDeletedStart) {
   Ask(device, kFormat);
   Ask(device, "record WavFile");
   EXPECT_EQ(Ask(device, "status WavFile mode"), "recording");
+  EXPECT_EQ(Ask(device, "status WavFile null device"), "true");
   const std::int64_t bytes =
       audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 700);
   EXPECT_GE(bytes, 44100 * 7 / 10 / 2);

@@ -30,6 +30,7 @@ TEST_F(AudioServer, ARecordingKeepsPaceAndItsSaveLacksTheFirstSecond) {
       "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec 44100 "
       "time format bytes format tag pcm wait");
   Ask(device, "record WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile null device"), "false") << "not on the sound server";
   const auto start = std::chrono::steady_clock::now();
   // As the recorder does at its start and stop: wait for whole seconds of captured audio.
   const std::int64_t bytes = audio_test::Watch_Growing(
@@ -60,6 +61,7 @@ TEST_F(AudioServer, AnMp3PlaysInMillisecondsAndReportsStoppedAtItsEnd) {
   Ask(device, "seek WavFile to 200");
   EXPECT_EQ(Ask_Number(device, "status WavFile position"), 200);
   Ask(device, "play WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile null device"), "false") << "not on the sound server";
   EXPECT_EQ(Ask(device, "status WavFile mode"), "playing");
   const std::int64_t at =
       audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 300);
@@ -84,6 +86,7 @@ TEST_F(AudioServer, AWaveOpenedForPlaybackReportsItsFormatAndPlaysInBytes) {
   EXPECT_EQ(Ask(device, "status WavFile channels"), "1");
   Ask(device, "seek WavFile to 11025");  // a quarter second in
   Ask(device, "play WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile null device"), "false") << "not on the sound server";
   audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 100);
   audio_test::Wait_Stopped(device, 2000);
   EXPECT_EQ(Ask_Number(device, "status WavFile position"), 22050);

@@ -65,17 +65,19 @@ TEST(AudioTool, WithoutASoundServerRecordingStillRuns) {
                         << "status WavFile position\n"
                         << "stop WavFile\n"
                         << "status WavFile mode\n"
+                        << "status WavFile null device\n"
                         << "status Other mode\n";
   const std::string env = "PULSE_SERVER=unix:" + (dir.Path() / "no-server").string() +
                           " XDG_RUNTIME_DIR=" + dir.Path().string() + " JACK_NO_START_SERVER=1";
   const ToolRun run = Run_Tool(env, "--app-dir " + dir.Path().string() + " " + script.string());
   ASSERT_EQ(run.exit, 0) << run.out;
   const auto lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 7u) << "one line per command and nothing else:\n" << run.out;
+  ASSERT_EQ(lines.size(), 8u) << "one line per command and nothing else:\n" << run.out;
   EXPECT_EQ(lines[0], "0\t");
   EXPECT_EQ(lines[4], "0\t");
   EXPECT_EQ(lines[5], "0\tstopped");
-  EXPECT_EQ(lines[6], "3\t");
+  EXPECT_EQ(lines[6], "0\ttrue");
+  EXPECT_EQ(lines[7], "3\t");
   ASSERT_EQ(lines[3].substr(0, 2), "0\t");
   EXPECT_GE(std::stoll(lines[3].substr(2)), 44100 * 3 / 10 / 2);
 }
@@ -121,8 +123,10 @@ TEST(AudioTool, ARecordingOutlivesItsSoundServer) {
                         << "record WavFile\n"
                         << "wait 500\n"
                         << "status WavFile position\n"
+                        << "status WavFile null device\n"
                         << "wait 3500\n"
                         << "status WavFile position\n"
+                        << "status WavFile null device\n"
                         << "stop WavFile\n"
                         << "status WavFile length\n";
   const std::string env =
@@ -140,12 +144,14 @@ TEST(AudioTool, ARecordingOutlivesItsSoundServer) {
   for (const std::string& line : Lines(run.out)) {
     if (line.size() >= 2 && line[0] == '0' && line[1] == '\t') replies.push_back(line.substr(2));
   }
-  ASSERT_EQ(replies.size(), 7u) << run.out;
+  ASSERT_EQ(replies.size(), 9u) << run.out;
+  EXPECT_EQ(replies[4], "false") << "recording from the server at first";
+  EXPECT_EQ(replies[6], "true") << "and silently once it went";
   const std::int64_t before = std::stoll(replies[3]);
-  const std::int64_t after = std::stoll(replies[4]);
+  const std::int64_t after = std::stoll(replies[5]);
   // The silence after the server went counts as recorded time: the timeline stays whole.
   EXPECT_GE(after - before, 44100 * 35 / 10 / 2) << run.out;
-  EXPECT_GE(std::stoll(replies[6]), after);
+  EXPECT_GE(std::stoll(replies[8]), after);
 }
 
 }  // namespace
