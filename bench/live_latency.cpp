@@ -106,7 +106,8 @@ void BM_LiveLatency(benchmark::State& state) {
   drawn.Set_Engine(&engine);
   engine.Set_Start_Values();
   drawn.Draw_Panel();
-  device::Input_Reception input(meter, store, info, clock, port, audio, form, timed, engine, nullptr);
+  device::Input_Reception input(meter, store, info, clock, port, audio, form, timed, engine,
+                                nullptr);
   port.Set_OnComm([&] { input.Comm1_OnComm(); });
   port.Set_CommPort(1);
   port.Set_Settings("9600,n,8,1");
@@ -123,7 +124,8 @@ void BM_LiveLatency(benchmark::State& state) {
       std::int64_t next = Now_Ns();
       for (int k = 0; k < frames; ++k) {
         next += 20'000'000;
-        const timespec until{static_cast<time_t>(next / 1'000'000'000), static_cast<long>(next % 1'000'000'000)};
+        const timespec until{static_cast<time_t>(next / 1'000'000'000),
+                             static_cast<long>(next % 1'000'000'000)};
         ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
         char frame[8];
         std::snprintf(frame, sizeof frame, "P%04X\r", 0x6000 + (k % 64) * 256);
@@ -142,7 +144,9 @@ void BM_LiveLatency(benchmark::State& state) {
     state.SkipWithError("no needle was drawn");
     return;
   }
-  auto at = [&](double q) { return static_cast<double>(l[static_cast<std::size_t>(q * (l.size() - 1))]) / 1e6; };
+  auto at = [&](double q) {
+    return static_cast<double>(l[static_cast<std::size_t>(q * (l.size() - 1))]) / 1e6;
+  };
   state.counters["needles"] = static_cast<double>(l.size());
   state.counters["p50_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);

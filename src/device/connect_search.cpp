@@ -28,9 +28,9 @@ void Device_Link::Run_Search() {
     std::string text = "Check connection and Retry, or Cancel to run in demo mode.";
     const std::string note = Unusable_Ports_Note();
     if (!note.empty()) text += "\n\n" + note;
-    const core::MsgResult answer = dialogs_.Message_Box(text, "hv Zovoziv " + softwareVersion_,
-                                                        core::MsgButtons::RetryCancel,
-                                                        core::MsgIcon::Error);
+    const core::MsgResult answer =
+        dialogs_.Message_Box(text, "hv Zovoziv " + softwareVersion_, core::MsgButtons::RetryCancel,
+                             core::MsgIcon::Error);
     if (answer == core::MsgResult::Retry) {
       Init_Ports();
       continue;

@@ -40,7 +40,9 @@ Device_Link::Device_Link(Wiring w)
   port_.Set_OnPortLost([this] { Port_Lost(); });
 }
 
-void Device_Link::Send(const char* command) { port_.Output(std::string(command) + "\r"); }
+void Device_Link::Send(const char* command) {
+  port_.Output(std::string(command) + "\r");
+}
 
 void Device_Link::Wait_Ms(std::int64_t ms) {
   core::TDelay(clock_, events_, static_cast<double>(ms) / 54.0);

@@ -19,17 +19,17 @@ void Port_Table::Set_Path(int number, std::string path) {
   if (number >= 1 && number <= kPorts) paths_[static_cast<std::size_t>(number)] = std::move(path);
 }
 
-bool Port_Table::Apply_Port_Option(std::string_view spec, std::string& error) {
-  const auto eq = spec.find('=');
+bool Port_Table::Apply_Port_Option(std::string_view option, std::string& error) {
+  const auto eq = option.find('=');
   int number = 0;
-  const auto digits = spec.substr(0, eq);
+  const auto digits = option.substr(0, eq);
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (eq == std::string_view::npos || ec != std::errc() || end != digits.data() + digits.size() ||
       number < 1 || number > kPorts) {
-    error = "--port expects N=PATH with N from 1 to 16, not \"" + std::string(spec) + "\"";
+    error = "--port expects N=PATH with N from 1 to 16, not \"" + std::string(option) + "\"";
     return false;
   }
-  Set_Path(number, std::string(spec.substr(eq + 1)));
+  Set_Path(number, std::string(option.substr(eq + 1)));
   return true;
 }
 

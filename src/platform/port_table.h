@@ -21,7 +21,7 @@ class Port_Table {
   void Set_Path(int number, std::string path);
 
   // "--port N=PATH": replaces entry N. An empty PATH leaves N without a device.
-  bool Apply_Port_Option(std::string_view spec, std::string& error);
+  bool Apply_Port_Option(std::string_view option, std::string& error);
   // "--ports LIST": comma-separated paths for Comm1, Comm2, ...; an empty element leaves that
   // number without a device, and "none" means no ports at all. Apply it before any --port.
   bool Apply_Ports_Option(std::string_view list, std::string& error);

@@ -26,12 +26,23 @@ bool Parse_Settings(std::string_view s, std::int32_t& baud, QSerialPort::Parity&
   if (ec != std::errc() || end != parts[0].data() + parts[0].size() || baud <= 0) return false;
   if (parts[1].size() != 1) return false;
   switch (parts[1][0] | 0x20) {
-    case 'n': parity = QSerialPort::NoParity; break;
-    case 'e': parity = QSerialPort::EvenParity; break;
-    case 'o': parity = QSerialPort::OddParity; break;
-    case 'm': parity = QSerialPort::MarkParity; break;
-    case 's': parity = QSerialPort::SpaceParity; break;
-    default: return false;
+    case 'n':
+      parity = QSerialPort::NoParity;
+      break;
+    case 'e':
+      parity = QSerialPort::EvenParity;
+      break;
+    case 'o':
+      parity = QSerialPort::OddParity;
+      break;
+    case 'm':
+      parity = QSerialPort::MarkParity;
+      break;
+    case 's':
+      parity = QSerialPort::SpaceParity;
+      break;
+    default:
+      return false;
   }
   if (parts[2].size() != 1 || parts[2][0] < '5' || parts[2][0] > '8') return false;
   dataBits = static_cast<QSerialPort::DataBits>(parts[2][0] - '0');
@@ -73,7 +84,9 @@ void Qt_Serial_Port::Set_Settings(std::string_view settings) {
   settingsValid_ = Parse_Settings(settings, baud_, parity_, dataBits_, stopBits_);
 }
 
-void Qt_Serial_Port::Set_Handshaking_None() { port_.setFlowControl(QSerialPort::NoFlowControl); }
+void Qt_Serial_Port::Set_Handshaking_None() {
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+}
 
 void Qt_Serial_Port::Fail(core::PortError kind, std::string text) {
   error_ = kind;
@@ -132,7 +145,9 @@ bool Qt_Serial_Port::Close() {
   return true;
 }
 
-bool Qt_Serial_Port::PortOpen() const { return port_.isOpen() && !failed_; }
+bool Qt_Serial_Port::PortOpen() const {
+  return port_.isOpen() && !failed_;
+}
 
 bool Qt_Serial_Port::Modem_Line_Result(bool ok) {
   if (ok) return true;

@@ -73,7 +73,7 @@ class Qt_Serial_Port final : public core::SerialPort {
   bool inEvent_ = false;
   bool pulling_ = false;
   bool checkQueued_ = false;
-  bool failed_ = false;         // lost; the close is on its way from the event loop
+  bool failed_ = false;          // lost; the close is on its way from the event loop
   std::uint64_t openCount_ = 0;  // tells a queued close which opening it belongs to
   core::PortError error_ = core::PortError::None;
   std::string errorText_;

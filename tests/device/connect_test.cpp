@@ -65,10 +65,12 @@ TEST_F(LinkTest, RetryProbesAgainThenCancelGivesDemoMode) {
   link.mnuConnectionConnect_Click();
 
   EXPECT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(Writes_Since(),
-            (std::vector<W>{{1, "Q\r", 540}, {1, "Q\r", 648}, {1, "V\r", 748},
-                            {1, "Q\r", kPortProbeMs + 540}, {1, "Q\r", kPortProbeMs + 648},
-                            {1, "V\r", kPortProbeMs + 748}}));
+  EXPECT_EQ(Writes_Since(), (std::vector<W>{{1, "Q\r", 540},
+                                            {1, "Q\r", 648},
+                                            {1, "V\r", 748},
+                                            {1, "Q\r", kPortProbeMs + 540},
+                                            {1, "Q\r", kPortProbeMs + 648},
+                                            {1, "V\r", kPortProbeMs + 748}}));
   EXPECT_EQ(state.ModeText, "Demo Mode");
   EXPECT_EQ(store.session.CommPortNumber, 0);
   EXPECT_FALSE(port.PortOpen());
@@ -130,8 +132,8 @@ TEST_F(LinkTest, MenuClicksDuringTheSearchNeitherNestAnotherSearchNorReachThePro
   EXPECT_TRUE(clicked);
   std::vector<std::string> texts;
   for (const auto& w : port.Writes()) texts.push_back(w.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Q\r", "Q\r", "V\r", "Q\r", "Q\r", "V\r", "U\r",
-                                             "R\r", "O\r"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Q\r", "Q\r", "V\r", "Q\r", "Q\r", "V\r", "U\r", "R\r",
+                                             "O\r"}));
   EXPECT_EQ(splash.shown, 1);
   EXPECT_EQ(store.session.CommPortNumber, 2);
 }

@@ -93,7 +93,8 @@ class SensorTest : public StreamingTest {
   }
   std::vector<std::string> Texts_After(std::size_t from) const {
     std::vector<std::string> texts;
-    for (std::size_t i = from; i < port.Writes().size(); ++i) texts.push_back(port.Writes()[i].text);
+    for (std::size_t i = from; i < port.Writes().size(); ++i)
+      texts.push_back(port.Writes()[i].text);
     return texts;
   }
 };

@@ -38,7 +38,9 @@ std::string LinkTest::Port_Menu() const {
 }
 
 void PrintTo(const W& w, std::ostream* os) {
-  *os << "{" << w.port << ", \"" << (w.text.empty() || w.text.back() != '\r' ? w.text : w.text.substr(0, w.text.size() - 1) + "\\r")
+  *os << "{" << w.port << ", \""
+      << (w.text.empty() || w.text.back() != '\r' ? w.text
+                                                  : w.text.substr(0, w.text.size() - 1) + "\\r")
       << "\", " << w.atMs << "}";
 }
 

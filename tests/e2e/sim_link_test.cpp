@@ -55,17 +55,18 @@ class SimLinkTest : public ::testing::Test {
     platform::Port_Table table;
     std::string error;
     table.Apply_Ports_Option("none", error);
-    for (std::size_t i = 0; i < paths.size(); ++i) table.Set_Path(static_cast<int>(i + 1), paths[i]);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+      table.Set_Path(static_cast<int>(i + 1), paths[i]);
     core::Build_Main_Form(form);
     store.settings = settings::Settings{};
     port = std::make_unique<platform::Qt_Serial_Port>(table);
-    link = std::make_unique<device::Device_Link>(device::Device_Link::Wiring{
-        *port, clock, events, form, dialogs, splash, state, store, info, display, nullptr,
-        "Version 1.0.3"});
-    engine = std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display,
-                                                    writer);
-    input = std::make_unique<device::Input_Reception>(state, store, info, clock, *port, audio,
-                                                      form, display, *engine, nullptr);
+    link = std::make_unique<device::Device_Link>(
+        device::Device_Link::Wiring{*port, clock, events, form, dialogs, splash, state, store, info,
+                                    display, nullptr, "Version 1.0.3"});
+    engine =
+        std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display, writer);
+    input = std::make_unique<device::Input_Reception>(state, store, info, clock, *port, audio, form,
+                                                      display, *engine, nullptr);
     engine->Set_Start_Values();
     link->Attach_Receiver([this] { input->Comm1_OnComm(); });
   }
@@ -232,7 +233,8 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
   radio.Signal(SIGUSR2);
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "LINK"; }, 2000));
   EXPECT_EQ(state.ModeColour, 255);
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000)) << "good frames clear it";
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000))
+      << "good frames clear it";
 }
 
 TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {

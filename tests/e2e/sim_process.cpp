@@ -72,7 +72,9 @@ SimProcess::~SimProcess() {
   std::remove(log_.c_str());
 }
 
-void SimProcess::Signal(int sig) const { ::kill(pid_, sig); }
+void SimProcess::Signal(int sig) const {
+  ::kill(pid_, sig);
+}
 
 std::string SimProcess::Next_Line(int timeoutMs) {
   const double end = Monotonic_Seconds() + timeoutMs / 1000.0;

@@ -22,7 +22,7 @@ class SimProcess {
   SimProcess& operator=(const SimProcess&) = delete;
 
   const std::string& Path() const { return path_; }  // the device the program opens
-  std::vector<LoggedCommand> Commands() const;        // '#' event lines left out
+  std::vector<LoggedCommand> Commands() const;       // '#' event lines left out
   std::vector<std::string> Command_Texts() const;
   // Waits (up to timeoutMs) until at least `count` commands are logged: the simulator logs
   // what the program has just written a moment later.

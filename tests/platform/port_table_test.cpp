@@ -46,10 +46,10 @@ TEST(PortTable, OptionsReplaceOneEntryOrTheWholeTable) {
 }
 
 TEST(PortTable, BadOptionsAreRefusedAndLeaveTheTable) {
-  for (const char* spec : {"0=/x", "17=/x", "x=/x", "/dev/pts/3", "5/dev", "=/x", "3 =/x"}) {
+  for (const char* option : {"0=/x", "17=/x", "x=/x", "/dev/pts/3", "5/dev", "=/x", "3 =/x"}) {
     Port_Table t;
     std::string error;
-    EXPECT_FALSE(t.Apply_Port_Option(spec, error)) << spec;
+    EXPECT_FALSE(t.Apply_Port_Option(option, error)) << option;
     EXPECT_NE(error.find("--port"), std::string::npos);
     EXPECT_EQ(t.Path(3), "/dev/ttyUSB2");
   }

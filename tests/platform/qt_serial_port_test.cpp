@@ -34,7 +34,9 @@ class Pty {
   }
   ~Pty() { Unplug(); }
   const std::string& Path() const { return path_; }
-  void Write(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Write(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   // What the adapter wrote, waiting up to 1 s for `count` bytes.
   std::string Read(std::size_t count) {
     std::string got;

@@ -24,11 +24,16 @@ class NoSplash : public core::Splash {
 
 const char* Error_Name(core::PortError e) {
   switch (e) {
-    case core::PortError::None: return "None";
-    case core::PortError::NoDevice: return "NoDevice";
-    case core::PortError::PermissionDenied: return "PermissionDenied";
-    case core::PortError::Busy: return "Busy";
-    case core::PortError::Other: return "Other";
+    case core::PortError::None:
+      return "None";
+    case core::PortError::NoDevice:
+      return "NoDevice";
+    case core::PortError::PermissionDenied:
+      return "PermissionDenied";
+    case core::PortError::Busy:
+      return "Busy";
+    case core::PortError::Other:
+      return "Other";
   }
   return "?";
 }
@@ -70,7 +75,8 @@ int main(int argc, char** argv) {
                             nullptr, "Version 1.0.3"});
   link.Init_Ports();
   for (int n = 1; n <= 16; ++n) {
-    if (!table.Path(n).empty()) std::printf("PortPresent[%d] %d\n", n, info.PortPresent[static_cast<std::size_t>(n)] ? 1 : 0);
+    if (!table.Path(n).empty())
+      std::printf("PortPresent[%d] %d\n", n, info.PortPresent[static_cast<std::size_t>(n)] ? 1 : 0);
   }
   std::printf("%s\n", link.Unusable_Ports_Note().c_str());
   return 0;

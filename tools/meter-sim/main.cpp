@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -33,7 +33,9 @@ std::int64_t Now_Ns() {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-std::int64_t Seconds_Ns(double s) { return static_cast<std::int64_t>(s * 1e9); }
+std::int64_t Seconds_Ns(double s) {
+  return static_cast<std::int64_t>(s * 1e9);
+}
 
 void On_Signal(int sig) {
   if (sig == SIGUSR1) {
@@ -46,7 +48,7 @@ void On_Signal(int sig) {
 }
 
 void Install_Signals() {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = On_Signal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGUSR1, SIGUSR2, SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
@@ -82,7 +84,8 @@ void Send(int fd, const std::string& bytes) {
 int main(int argc, char** argv) {
   std::string error;
   bool help = false;
-  const auto parsed = sim::Parse_Options(std::vector<std::string>(argv + 1, argv + argc), error, help);
+  const auto parsed =
+      sim::Parse_Options(std::vector<std::string>(argv + 1, argv + argc), error, help);
   if (help) {
     std::fputs(sim::Usage(), stdout);
     return 0;
@@ -132,7 +135,8 @@ int main(int argc, char** argv) {
     std::int64_t waitNs = 100'000'000;
     if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
     pollfd p{device.Fd(), POLLIN, 0};
-    const int ready = ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
+    const int ready =
+        ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
     if (ready > 0 && (p.revents & POLLIN)) {
       char bytes[256];
       const ssize_t n = ::read(device.Fd(), bytes, sizeof bytes);
