@@ -52,8 +52,17 @@ void Qt_Window::Remeasure(bool force) {
   const QMargins margins = Measure_Margins();
   const int menuHeight = menuBar_ ? (shown_ ? menuBar_->height() : menuBar_->sizeHint().height()) : 0;
   if (!force && margins == margins_ && menuHeight == menuHeight_) return;
+  // The frame geometry stays what it was: the client area takes up the difference. Otherwise
+  // a size set before the window was framed (the stored geometry at load) would come back
+  // smaller or larger by the frame's error on every run.
+  const QMargins old = margins_;
   margins_ = margins;
   menuHeight_ = menuHeight;
+  if (margins != old && window_ && State() == core::WindowState::Normal) {
+    const int width = window_->width() + old.left() + old.right() - margins.left() - margins.right();
+    const int height = window_->height() + old.top() + old.bottom() - margins.top() - margins.bottom();
+    if (width > 0 && height > 0) window_->resize(width, height);
+  }
   if (onMetrics_) onMetrics_();
 }
 
