@@ -7,9 +7,10 @@
 namespace display {
 
 float CAng(float Ang) {
+  // The limits are compared and added in double precision, the result held as a float.
   if (Ang == 0) return 0.00001f;
-  if (Ang < 0) return Ang + 6.28318f;
-  if (Ang > 6.28318f) return Ang - 6.28318f;
+  if (Ang < 0) return static_cast<float>(Ang + 6.28318);
+  if (Ang > 6.28318) return static_cast<float>(Ang - 6.28318);
   return Ang;
 }
 

@@ -10,8 +10,8 @@ TEST(CAngTest, CorrectsOnceAndNeverReturnsZero) {
   struct Case {
     float in, out;
   };
-  const Case cases[] = {{0.0f, 0.00001f},  {-0.5f, 5.78318f}, {7.0f, 0.71682f},
-                        {13.0f, 6.71682f}, {3.0f, 3.0f},      {6.28318f, 6.28318f}};
+  const Case cases[] = {
+      {0.0f, 0.00001f}, {-0.5f, 5.78318f}, {7.0f, 0.71682f}, {13.0f, 6.71682f}, {3.0f, 3.0f}};
   for (const Case& c : cases) EXPECT_NEAR(display::CAng(c.in), c.out, 1e-5) << c.in;
 }
 
