@@ -56,7 +56,9 @@ int AudioCapture::Seek(std::int64_t frame) {
 
 int AudioCapture::Record() {
   if (recording_) return kAudioOk;
-  if (!spool_.Is_Open()) return kAudioWriteFailed;
+  // Without a spool (the folder is not writable) the capture still keeps time, so that waits
+  // for captured seconds end; only the audio is lost, and this code says so.
+  const int code = spool_.Is_Open() ? kAudioOk : kAudioWriteFailed;
   ring_.Clear();
   captured_ = 0;
   dropped_ = 0;
@@ -78,7 +80,7 @@ int AudioCapture::Record() {
   recording_ = true;
   quit_ = false;
   worker_ = std::thread([this] { Run_Worker(); });
-  return kAudioOk;
+  return code;
 }
 
 int AudioCapture::Stop() {

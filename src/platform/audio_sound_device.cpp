@@ -76,20 +76,22 @@ int SoundDevice::Open(const AudioCommand& cmd) {
   aliases_.erase(Key_Of(cmd.alias));
   Alias alias;
   alias.mpeg = !wave;
+  int code = kAudioOk;
   if (cmd.path.empty()) {
     if (!wave) return kAudioUnsupported;
     auto capture = std::make_unique<AudioCapture>(Host(), Spool_Path(cmd.alias));
-    if (const int code = capture->Open(); code != kAudioOk) return code;
+    // A spool that cannot be written fails the open, but the alias stays usable as a clock.
+    code = capture->Open();
     alias.media = std::move(capture);
   } else {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(cmd.path, ec)) return kAudioFileError;
     auto playback = std::make_unique<AudioPlayback>(Host());
-    if (const int code = playback->Open(cmd.path); code != kAudioOk) return code;
+    if (const int opened = playback->Open(cmd.path); opened != kAudioOk) return opened;
     alias.media = std::move(playback);
   }
   aliases_.emplace(Key_Of(cmd.alias), std::move(alias));
-  return kAudioOk;
+  return code;
 }
 
 int SoundDevice::Run(Alias& alias, const AudioCommand& cmd, std::string* reply) {
@@ -121,9 +123,8 @@ int SoundDevice::Run(Alias& alias, const AudioCommand& cmd, std::string* reply) 
 }
 
 int SoundDevice::Set(Alias& alias, const AudioSettings& s) {
-  if (s.timeFormat) {
-    if (alias.mpeg && *s.timeFormat == TimeFormat::kBytes) return kAudioUnsupported;
-  }
+  if (s.timeFormat && alias.mpeg && *s.timeFormat == TimeFormat::kBytes) return kAudioUnsupported;
+  int code = kAudioOk;
   if (s.bitsPerSample || s.channels || s.samplesPerSec || s.alignment || s.bytesPerSec) {
     AudioFormat f = alias.media->Format();
     f.bitsPerSample = s.bitsPerSample.value_or(f.bitsPerSample);
@@ -134,10 +135,12 @@ int SoundDevice::Set(Alias& alias, const AudioSettings& s) {
     if (s.bytesPerSec && *s.bytesPerSec != f.Block_Align() * f.samplesPerSec) {
       return kAudioBadParameter;
     }
-    if (const int code = alias.media->Set_Format(f); code != kAudioOk) return code;
+    code = alias.media->Set_Format(f);
+    // The format holds even when its new spool could not be written.
+    if (code != kAudioOk && code != kAudioWriteFailed) return code;
   }
   if (s.timeFormat) alias.timeFormat = *s.timeFormat;
-  return kAudioOk;
+  return code;
 }
 
 int SoundDevice::Status(Alias& alias, const std::string& item, std::string* reply) {

@@ -117,6 +117,21 @@ TEST(AudioNullDevice, AnMp3sLengthLeavesOutTheEncodersLeadIn) {
   }
 }
 
+// The recorder waits for captured seconds; they must come even when no audio can be kept.
+TEST(AudioNullDevice, WithoutAWritableFolderTheCaptureStillKeepsTime) {
+  audio_test::TempFolder dir;
+  SoundDevice device(dir.Path() / "missing", AudioBackend::kNull);
+  EXPECT_EQ(device.Send("open new type waveaudio alias WavFile", nullptr),
+            platform::kAudioWriteFailed);
+  EXPECT_EQ(device.Send(kFormat, nullptr), platform::kAudioWriteFailed);
+  EXPECT_EQ(device.Send("record WavFile", nullptr), platform::kAudioWriteFailed);
+  Sleep_Ms(100);
+  EXPECT_GE(Ask_Number(device, "status WavFile position"), 44100 / 20);
+  Ask(device, "stop WavFile");
+  EXPECT_EQ(device.Send("save WavFile \"" + (dir.Path() / "a.wav").string() + "\"", nullptr),
+            platform::kAudioWriteFailed);
+}
+
 TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
   audio_test::TempFolder dir;
   audio_test::Write_Tone(dir.Path() / "clock.mp3", 1.0, 8000, audio_test::ToneFile::kMp3Constant);
