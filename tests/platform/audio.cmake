@@ -5,6 +5,9 @@ hv3_add_test(audio_tests
   SOURCES audio_fixture.cpp audio_command_test.cpp audio_spool_test.cpp audio_device_test.cpp
           audio_server_test.cpp audio_tool_test.cpp
   LIBS hv3_platform)
-if(TARGET hv3-tool)
-  add_dependencies(audio_tests hv3-tool)
-endif()
+# The tests run hv3-tool and open the built clock file.
+foreach(needed hv3-tool hv3_clock_file)
+  if(TARGET ${needed})
+    add_dependencies(audio_tests ${needed})
+  endif()
+endforeach()
