@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QMenuBar>
+#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/qt/application.h"
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
+#include "app/shell/program_info.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
       app::Choose_App_Folder({parsed.options.appDir, exeDir, xdg ? xdg : "", home ? home : ""});
   const std::vector<std::string> shipped = {exeDir, exeDir + "/../" HV3_INSTALL_DATADIR};
   if (!app::Provide_Shipped_Files(folder, shipped)) {
-    std::fprintf(stderr, "hv3-zovoziv: cannot create the application folder %s\n", folder.c_str());
+    // Started from a desktop menu nobody reads stderr, so the message is shown as well.
+    const std::string text = "The application folder " + folder + " cannot be created.";
+    std::fprintf(stderr, "hv3-zovoziv: %s\n", text.c_str());
+    QMessageBox::critical(nullptr, QString::fromUtf8(app::kProgramTitle), QString::fromStdString(text));
     return 1;
   }
 
