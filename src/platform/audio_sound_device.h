@@ -22,6 +22,21 @@ enum class AudioBackend {
 // The audio device behind the command strings: recording from the default input into a
 // spool file in the application folder, playing WAV and MP3 files to the default output.
 // Called on the UI thread only.
+//
+//   open new type waveaudio alias A         a capture, spooled to Spool_Path(A)
+//   open "PATH" type waveaudio|mpegvideo alias A
+//                                           a file to play; opening an open alias replaces it
+//   set A [bitspersample N] [channels N] [alignment N] [samplespersec N] [bytespersec N]
+//         [time format bytes|milliseconds|samples] [format tag pcm]
+//   record A | play A [from N] [to N] | stop A | seek A to start|end|N | close A
+//   delete A [from N] [to N]                cuts from the capture's timeline
+//   save A "PATH"                           the capture as a 16-bit PCM WAV file
+//   status A position|length|mode|samplespersec|bitspersample|channels|alignment|bytespersec|
+//            time format|ready|null device
+//
+// Positions are in the alias's time format: milliseconds until "set ... time format bytes"
+// (an mpegvideo alias has no bytes). A second "record" appends to the capture. "wait" and "notify"
+// are accepted and change nothing: every command returns when it is done.
 class SoundDevice : public core::AudioDevice {
  public:
   explicit SoundDevice(std::filesystem::path appDir,
