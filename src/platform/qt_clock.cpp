@@ -4,9 +4,13 @@
 
 namespace platform {
 
-Qt_Clock::Qt_Clock() { elapsed_.start(); }
+Qt_Clock::Qt_Clock() {
+  elapsed_.start();
+}
 
-std::int64_t Qt_Clock::Now_Ms() const { return elapsed_.elapsed(); }
+std::int64_t Qt_Clock::Now_Ms() const {
+  return elapsed_.elapsed();
+}
 
 core::WallClockTime Qt_Clock::Wall_Now() const {
   const QDateTime now = QDateTime::currentDateTime();

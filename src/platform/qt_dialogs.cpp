@@ -23,7 +23,8 @@ QString Qt_Dialogs::To_Qt_Filter(const std::string& filter) {
     QString description = parts[i].trimmed();
     // Qt reads the patterns from the parentheses; a description without them gets them added.
     QString patterns = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-    if (!description.contains(QLatin1Char('('))) description += QStringLiteral(" (%1)").arg(patterns);
+    if (!description.contains(QLatin1Char('(')))
+      description += QStringLiteral(" (%1)").arg(patterns);
     entries << description;
   }
   return entries.join(QStringLiteral(";;"));
@@ -52,11 +53,13 @@ std::optional<core::FileDialogResult> Qt_Dialogs::Run_File_Dialog(
   return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString()};
 }
 
-std::optional<core::FileDialogResult> Qt_Dialogs::File_Open(const core::FileDialogRequest& request) {
+std::optional<core::FileDialogResult> Qt_Dialogs::File_Open(
+    const core::FileDialogRequest& request) {
   return Run_File_Dialog(request, false);
 }
 
-std::optional<core::FileDialogResult> Qt_Dialogs::File_Save(const core::FileDialogRequest& request) {
+std::optional<core::FileDialogResult> Qt_Dialogs::File_Save(
+    const core::FileDialogRequest& request) {
   return Run_File_Dialog(request, true);
 }
 

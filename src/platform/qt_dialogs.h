@@ -17,8 +17,8 @@ class Qt_Dialogs : public core::Dialogs {
   std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest& request) override;
   std::optional<core::FileDialogResult> File_Save(const core::FileDialogRequest& request) override;
   std::optional<core::OleColour> Choose_Colour() override;
-  core::MsgResult Message_Box(std::string_view text, std::string_view title, core::MsgButtons buttons,
-                              core::MsgIcon icon) override;
+  core::MsgResult Message_Box(std::string_view text, std::string_view title,
+                              core::MsgButtons buttons, core::MsgIcon icon) override;
 
   // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".
   static QString To_Qt_Filter(const std::string& filter);

@@ -26,13 +26,17 @@ std::string Key_Of(const core::Control& c) {
   return c.index >= 0 ? c.name + "(" + std::to_string(c.index) + ")" : c.name;
 }
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
+QString Text(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QColor Qt_Colour(core::OleColour c) {
   return QColor(core::Get_Red(c), core::Get_Green(c), core::Get_Blue(c));
 }
 
-int Px(double v) { return core::Round_Half_Even(v); }
+int Px(double v) {
+  return core::Round_Half_Even(v);
+}
 
 // Labels, frames and check boxes are opaque, in the toolkit's own colours unless the model
 // gives one. Both roles are set explicitly, so the form's own back colour (the background around
@@ -45,7 +49,8 @@ void Apply_Colours(const core::Control& c, QWidget* w, QPalette::ColorRole back,
     const core::OleColour own = role == back ? c.backColour : c.foreColour;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       // A disabled control keeps the toolkit's grey text, whatever its own colour.
-      const bool useOwn = own != core::kDefaultColour && (role == back || group != QPalette::Disabled);
+      const bool useOwn =
+          own != core::kDefaultColour && (role == back || group != QPalette::Disabled);
       palette.setColor(group, role, useOwn ? Qt_Colour(own) : toolkit.color(group, role));
     }
   }
@@ -58,7 +63,9 @@ void Apply_Colours(const core::Control& c, QWidget* w, QPalette::ColorRole back,
 Qt_Form_Binding::Qt_Form_Binding(core::FormModel& model, const core::Window& metrics)
     : model_(model), metrics_(metrics) {}
 
-Qt_Form_Binding::~Qt_Form_Binding() { model_.Set_Observer(nullptr); }
+Qt_Form_Binding::~Qt_Form_Binding() {
+  model_.Set_Observer(nullptr);
+}
 
 void Qt_Form_Binding::Build(QWidget* window, QMenuBar* bar, QWidget* client,
                             const Picture_Factory& pictures) {
@@ -75,7 +82,8 @@ void Qt_Form_Binding::Build_Menus(QMenuBar* bar) {
   const auto& controls = model_.Controls();
   std::set<std::string> parents;
   for (const core::Control& c : controls) {
-    if (c.kind == core::ControlKind::Menu || c.kind == core::ControlKind::Separator) parents.insert(c.parent);
+    if (c.kind == core::ControlKind::Menu || c.kind == core::ControlKind::Separator)
+      parents.insert(c.parent);
   }
   std::unordered_map<std::string, QMenu*> menus;
   for (core::ControlId id = 0; id < controls.size(); ++id) {
@@ -102,7 +110,8 @@ void Qt_Form_Binding::Build_Widgets(QWidget* client, const Picture_Factory& pict
   std::unordered_map<std::string, QWidget*> containers;
   for (core::ControlId id = 0; id < controls.size(); ++id) {
     const core::Control& c = controls[id];
-    if (c.kind == core::ControlKind::Menu || c.kind == core::ControlKind::Separator || c.name == kFormName) {
+    if (c.kind == core::ControlKind::Menu || c.kind == core::ControlKind::Separator ||
+        c.name == kFormName) {
       continue;
     }
     QWidget* parent = c.parent.empty() ? client : containers.at(c.parent);
@@ -248,7 +257,8 @@ void Qt_Form_Binding::Place(const core::Control& c, QWidget* w) {
 void Qt_Form_Binding::Place_Panel_Children() {
   const auto& controls = model_.Controls();
   for (core::ControlId id = 0; id < controls.size(); ++id) {
-    if (controls[id].parent == kPanelName && entries_[id].widget) Place(controls[id], entries_[id].widget);
+    if (controls[id].parent == kPanelName && entries_[id].widget)
+      Place(controls[id], entries_[id].widget);
   }
 }
 
@@ -260,7 +270,8 @@ void Qt_Form_Binding::Click(core::ControlId id) {
 
 bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
     return false;
   }
   auto it = pictureIds_.find(watched);

@@ -17,7 +17,9 @@ void Qt_Timers::Set_Interval(core::TimerId id, int ms) {
   if (timer.interval() != ms) timer.setInterval(ms);
 }
 
-int Qt_Timers::Interval(core::TimerId id) const { return At(id).timer.interval(); }
+int Qt_Timers::Interval(core::TimerId id) const {
+  return At(id).timer.interval();
+}
 
 void Qt_Timers::Set_Enabled(core::TimerId id, bool enabled) {
   QTimer& timer = At(id).timer;
@@ -29,7 +31,9 @@ void Qt_Timers::Set_Enabled(core::TimerId id, bool enabled) {
   }
 }
 
-bool Qt_Timers::Enabled(core::TimerId id) const { return At(id).timer.isActive(); }
+bool Qt_Timers::Enabled(core::TimerId id) const {
+  return At(id).timer.isActive();
+}
 
 void Qt_Timers::Set_Handler(core::TimerId id, std::function<void()> handler) {
   At(id).handler = std::move(handler);

@@ -21,8 +21,7 @@ int To_Px(double twips, double twipsPerPixel) {
 
 }  // namespace
 
-Qt_Window::Qt_Window(QWidget* window, QMenuBar* menuBar)
-    : window_(window), menuBar_(menuBar) {
+Qt_Window::Qt_Window(QWidget* window, QMenuBar* menuBar) : window_(window), menuBar_(menuBar) {
   window_->installEventFilter(this);
   margins_ = Measure_Margins();
   menuHeight_ = menuBar_ ? menuBar_->sizeHint().height() : 0;
@@ -50,7 +49,8 @@ QMargins Qt_Window::Measure_Margins() const {
 
 void Qt_Window::Remeasure(bool force) {
   const QMargins margins = Measure_Margins();
-  const int menuHeight = menuBar_ ? (shown_ ? menuBar_->height() : menuBar_->sizeHint().height()) : 0;
+  const int menuHeight =
+      menuBar_ ? (shown_ ? menuBar_->height() : menuBar_->sizeHint().height()) : 0;
   if (!force && margins == margins_ && menuHeight == menuHeight_) return;
   // The frame geometry stays what it was: the client area takes up the difference. Otherwise
   // a size set before the window was framed (the stored geometry at load) would come back
@@ -59,8 +59,10 @@ void Qt_Window::Remeasure(bool force) {
   margins_ = margins;
   menuHeight_ = menuHeight;
   if (margins != old && window_ && State() == core::WindowState::Normal) {
-    const int width = window_->width() + old.left() + old.right() - margins.left() - margins.right();
-    const int height = window_->height() + old.top() + old.bottom() - margins.top() - margins.bottom();
+    const int width =
+        window_->width() + old.left() + old.right() - margins.left() - margins.right();
+    const int height =
+        window_->height() + old.top() + old.bottom() - margins.top() - margins.bottom();
     if (width > 0 && height > 0) window_->resize(width, height);
   }
   if (onMetrics_) onMetrics_();
@@ -72,8 +74,8 @@ void Qt_Window::Watch_Screen() {
   QObject::disconnect(dpiConnection_);
   watchedScreen_ = screen;
   if (screen) {
-    dpiConnection_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                             [this] { Remeasure(true); });
+    dpiConnection_ =
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { Remeasure(true); });
   }
 }
 
@@ -111,9 +113,13 @@ bool Qt_Window::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-double Qt_Window::Left() const { return (window_->geometry().left() - margins_.left()) * Twips_Per_Pixel_X(); }
+double Qt_Window::Left() const {
+  return (window_->geometry().left() - margins_.left()) * Twips_Per_Pixel_X();
+}
 
-double Qt_Window::Top() const { return (window_->geometry().top() - margins_.top()) * Twips_Per_Pixel_Y(); }
+double Qt_Window::Top() const {
+  return (window_->geometry().top() - margins_.top()) * Twips_Per_Pixel_Y();
+}
 
 double Qt_Window::Width() const {
   return (window_->width() + margins_.left() + margins_.right()) * Twips_Per_Pixel_X();
@@ -154,19 +160,33 @@ void Qt_Window::Set_State(core::WindowState state) {
   window_->setWindowState(kStates[static_cast<int>(state)]);
 }
 
-double Qt_Window::Twips_Per_Pixel_X() const { return kTwipsPerInch / Screen()->logicalDotsPerInchX(); }
+double Qt_Window::Twips_Per_Pixel_X() const {
+  return kTwipsPerInch / Screen()->logicalDotsPerInchX();
+}
 
-double Qt_Window::Twips_Per_Pixel_Y() const { return kTwipsPerInch / Screen()->logicalDotsPerInchY(); }
+double Qt_Window::Twips_Per_Pixel_Y() const {
+  return kTwipsPerInch / Screen()->logicalDotsPerInchY();
+}
 
-int Qt_Window::Caption_Height_Px() const { return margins_.top() - margins_.bottom(); }
+int Qt_Window::Caption_Height_Px() const {
+  return margins_.top() - margins_.bottom();
+}
 
-int Qt_Window::Menu_Height_Px() const { return menuHeight_; }
+int Qt_Window::Menu_Height_Px() const {
+  return menuHeight_;
+}
 
-int Qt_Window::Frame_Height_Px() const { return margins_.bottom(); }
+int Qt_Window::Frame_Height_Px() const {
+  return margins_.bottom();
+}
 
-int Qt_Window::Frame_Width_Px() const { return margins_.left(); }
+int Qt_Window::Frame_Width_Px() const {
+  return margins_.left();
+}
 
-double Qt_Window::Screen_Width() const { return Screen()->geometry().width() * Twips_Per_Pixel_X(); }
+double Qt_Window::Screen_Width() const {
+  return Screen()->geometry().width() * Twips_Per_Pixel_X();
+}
 
 double Qt_Window::Work_Area_Height() const {
   return Screen()->availableGeometry().height() * Twips_Per_Pixel_Y();

@@ -1,9 +1,9 @@
 #include "app/qt/about_box.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,8 +14,8 @@ QString Text(const QWidget& box, const char* name) {
 
 TEST(AboutBox, ShowsTheVersionsItIsGivenAndTheDisclaimer) {
   int sysInfo = 0;
-  app::About_Box box({"About hv3 Zovoziv", "1.0.3", "2.07", "1.1", "HV3-004512"}, [&] { ++sysInfo; },
-                     nullptr);
+  app::About_Box box(
+      {"About hv3 Zovoziv", "1.0.3", "2.07", "1.1", "HV3-004512"}, [&] { ++sysInfo; }, nullptr);
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   EXPECT_EQ(box.windowTitle(), "About hv3 Zovoziv");

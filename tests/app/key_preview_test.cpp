@@ -1,12 +1,12 @@
 #include "app/qt/key_preview.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/qt_fixture.h"
 
@@ -17,16 +17,18 @@ TEST(WindowKeyCode, LettersAndTheMappedKeys) {
     int qtKey;
     int code;
   };
-  const Case cases[] = {{Qt::Key_Space, 32}, {Qt::Key_Up, 38},   {Qt::Key_Down, 40}, {Qt::Key_C, 67},
-                        {Qt::Key_Z, 90},     {Qt::Key_T, 84},    {Qt::Key_0, 48},    {Qt::Key_F1, 112},
-                        {Qt::Key_Escape, 27}, {Qt::Key_Left, 37}, {Qt::Key_Eacute, 0}};
+  const Case cases[] = {{Qt::Key_Space, 32}, {Qt::Key_Up, 38},   {Qt::Key_Down, 40},
+                        {Qt::Key_C, 67},     {Qt::Key_Z, 90},    {Qt::Key_T, 84},
+                        {Qt::Key_0, 48},     {Qt::Key_F1, 112},  {Qt::Key_Escape, 27},
+                        {Qt::Key_Left, 37},  {Qt::Key_Eacute, 0}};
   for (const Case& c : cases) EXPECT_EQ(app::Window_Key_Code(c.qtKey), c.code) << c.qtKey;
 }
 
 // The main window's model on real widgets, with key preview feeding a log.
 struct Previewed : qt_tests::Bound_Form {
   std::vector<std::string> keys;
-  app::Key_Preview preview{&window, [this](int code) { keys.push_back("down " + std::to_string(code)); },
+  app::Key_Preview preview{&window,
+                           [this](int code) { keys.push_back("down " + std::to_string(code)); },
                            [this] { keys.push_back("up"); }};
   Previewed() {
     window.activateWindow();
@@ -50,8 +52,8 @@ TEST(KeyPreview, ModifiersAndCaseDoNotChangeTheCode) {
   QTest::keyClick(freeze, Qt::Key_C, Qt::ShiftModifier);
   QTest::keyClick(freeze, Qt::Key_C, Qt::ControlModifier);
   // The modifier keys themselves arrive too (Shift 16, Control 17), as keys of their own.
-  EXPECT_EQ(f.keys, (std::vector<std::string>{"down 16", "down 67", "up", "up", "down 17", "down 67",
-                                              "up", "up"}));
+  EXPECT_EQ(f.keys, (std::vector<std::string>{"down 16", "down 67", "up", "up", "down 17",
+                                              "down 67", "up", "up"}));
 }
 
 TEST(KeyPreview, ARepeatingKeyReleasesOnlyAtTheEnd) {

@@ -1,10 +1,10 @@
 #include "platform/qt_window.h"
 
+#include <gtest/gtest.h>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +26,8 @@ struct Framed : ::testing::Test {
 TEST_F(Framed, PixelsAreTwipsAtTheScreensLogicalDpi) {
   const QScreen* screen = window.screen();
   EXPECT_DOUBLE_EQ(adapter->Twips_Per_Pixel_X(), 1440.0 / screen->logicalDotsPerInchX());
-  EXPECT_DOUBLE_EQ(adapter->Screen_Width(), screen->geometry().width() * adapter->Twips_Per_Pixel_X());
+  EXPECT_DOUBLE_EQ(adapter->Screen_Width(),
+                   screen->geometry().width() * adapter->Twips_Per_Pixel_X());
   EXPECT_DOUBLE_EQ(adapter->Work_Area_Height(),
                    screen->availableGeometry().height() * adapter->Twips_Per_Pixel_Y());
 }

@@ -24,7 +24,8 @@ About_Box::About_Box(const AboutInfo& info, std::function<void()> cmdSysInfo_Cli
   design.Place(icon, 240, 240, 720, 720);
   icon->setPixmap(Logo_Pixmap(design.Px_X(720), devicePixelRatioF()));
 
-  design.Label(QStringLiteral("lblTitle"), QStringLiteral("A Halvorn product by"), 1140, 240, 4350, 255);
+  design.Label(QStringLiteral("lblTitle"), QStringLiteral("A Halvorn product by"), 1140, 240, 4350,
+               255);
   design.Label(QStringLiteral("Label1"), QString::fromUtf8(kMakerName), 1140, 510, 4350, 255)
       ->setFont(Design_Font("Arial", 9.75, true));
   design.Label(QStringLiteral("Label6"), QString::fromUtf8(kMakerWeb), 1140, 780, 4350, 255);
@@ -41,8 +42,10 @@ About_Box::About_Box(const AboutInfo& info, std::function<void()> cmdSysInfo_Cli
   const char* captionNames[] = {"Label5", "Label2", "Label3", "Label4"};
   double top = 1260;
   for (std::size_t i = 0; i < std::size(rows); ++i, top += 285) {
-    design.Label(QString::fromLatin1(captionNames[i]), QString::fromLatin1(rows[i].caption), 1140, top, 2400, 255);
-    design.Label(QString::fromLatin1(rows[i].name), QString::fromStdString(rows[i].value), 3600, top, 1890, 255);
+    design.Label(QString::fromLatin1(captionNames[i]), QString::fromLatin1(rows[i].caption), 1140,
+                 top, 2400, 255);
+    design.Label(QString::fromLatin1(rows[i].name), QString::fromStdString(rows[i].value), 3600,
+                 top, 1890, 255);
   }
 
   for (double y : {1110.0, 2460.0}) {
@@ -53,8 +56,8 @@ About_Box::About_Box(const AboutInfo& info, std::function<void()> cmdSysInfo_Cli
     design.Place(line, 240, y, 5250, 30);
   }
 
-  QLabel* disclaimer = design.Label(QStringLiteral("lblDisclaimer"), QString::fromUtf8(kDisclaimer), 240,
-                                    2580, 3840, 1260);
+  QLabel* disclaimer = design.Label(QStringLiteral("lblDisclaimer"), QString::fromUtf8(kDisclaimer),
+                                    240, 2580, 3840, 1260);
   disclaimer->setWordWrap(true);
   disclaimer->setFont(Design_Font("Arial", 7.5, false));
 

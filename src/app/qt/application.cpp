@@ -14,12 +14,13 @@ namespace app {
 namespace {
 
 // In the order of the surfaces in Parts.
-const char* const kPictureNames[] = {"picMeterPanel", "picKnob", "picBD", "picGraph", "picFilePosition"};
+const char* const kPictureNames[] = {"picMeterPanel", "picKnob", "picBD", "picGraph",
+                                     "picFilePosition"};
 
 Platform Platform_Of(Application::Parts& p) {
-  return Platform{p.clock,          p.timers,    p.events,    p.dialogs,       p.window,
-                  p.splash,         p.serial,    p.audio,     p.programs,      p.documents,
-                  p.picMeterPanel,  p.picKnob,   p.picBD,     p.picGraph,      p.picFilePosition};
+  return Platform{p.clock,         p.timers,  p.events, p.dialogs,  p.window,
+                  p.splash,        p.serial,  p.audio,  p.programs, p.documents,
+                  p.picMeterPanel, p.picKnob, p.picBD,  p.picGraph, p.picFilePosition};
 }
 
 MouseAction Shell_Action(platform::Mouse_Action action) {
@@ -43,12 +44,15 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
       audio(appFolder),
       main(Platform_Of(*this), store, std::move(appFolder)),
       binding(main.Form(), window),
-      keys(&mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); }, [this] { main.Form_KeyUp(); }),
+      keys(
+          &mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); },
+          [this] { main.Form_KeyUp(); }),
       signalWatch([this] {
         // A box waiting for an answer (the connect search's Retry / Cancel during the load, a
         // file dialog) would hold the close for ever: a signal answers it as cancelled.
         for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible() && dialog->isModal()) {
+          if (auto* dialog = qobject_cast<QDialog*>(w);
+              dialog && dialog->isVisible() && dialog->isModal()) {
             dialog->reject();
           }
         }
@@ -56,11 +60,13 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
       }) {
   dialogs.Set_Parent(&mainWidget);
 
-  platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph, &picFilePosition};
+  platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph,
+                                          &picFilePosition};
   binding.Build(&mainWidget, mainWidget.menuBar(), mainWidget.Client(),
                 [&](const core::Control& c, QWidget* parent) -> platform::Picture {
                   for (std::size_t i = 0; i < std::size(kPictureNames); ++i) {
-                    if (c.name == kPictureNames[i]) return {new platform::Surface_Widget(*surfaces[i], parent), surfaces[i]};
+                    if (c.name == kPictureNames[i])
+                      return {new platform::Surface_Widget(*surfaces[i], parent), surfaces[i]};
                   }
                   return {};
                 });
@@ -68,9 +74,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   // Every path from the Qt windows into the main window.
   binding.Set_Input({
       [this](const core::Control& c) { main.Click(c.name, c.index); },
-      [this](const core::Control& c, platform::Mouse_Action action, int button, double x, double y) {
-        main.Mouse(c.name, Shell_Action(action), button, x, y);
-      },
+      [this](const core::Control& c, platform::Mouse_Action action, int button, double x,
+             double y) { main.Mouse(c.name, Shell_Action(action), button, x, y); },
   });
   window.Set_On_Resize([this] { main.Form_Resize(); });
   window.Set_On_Metrics_Changed([this] {
@@ -80,7 +85,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   });
   mainWidget.Set_On_Close([this] { main.Request_Close(false); });
   main.Set_About_Handler([this] {
-    About_Box box(main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
+    About_Box box(
+        main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
     box.exec();
   });
   Follow_Screen();
@@ -95,7 +101,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
 }
 
 void Application::Parts::Follow_Screen() {
-  const QScreen* screen = mainWidget.screen() ? mainWidget.screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      mainWidget.screen() ? mainWidget.screen() : QGuiApplication::primaryScreen();
   const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
   for (const char* name : kPictureNames) {
     if (auto* widget = dynamic_cast<platform::Surface_Widget*>(binding.Widget(name))) {
@@ -127,8 +134,14 @@ int Application::Run() {
   return QApplication::exec();
 }
 
-Main_Window& Application::Window() { return parts_->main; }
-Main_Form_Window& Application::Main_Widget() { return parts_->mainWidget; }
-Splash_Window& Application::Splash_Widget() { return parts_->splashWidget; }
+Main_Window& Application::Window() {
+  return parts_->main;
+}
+Main_Form_Window& Application::Main_Widget() {
+  return parts_->mainWidget;
+}
+Splash_Window& Application::Splash_Widget() {
+  return parts_->splashWidget;
+}
 
 }  // namespace app

@@ -14,8 +14,12 @@ Design_Layout::Design_Layout(QWidget* form) : form_(form) {
   tppY_ = 1440.0 / screen->logicalDotsPerInchY();
 }
 
-int Design_Layout::Px_X(double twips) const { return core::Round_Half_Even(twips / tppX_); }
-int Design_Layout::Px_Y(double twips) const { return core::Round_Half_Even(twips / tppY_); }
+int Design_Layout::Px_X(double twips) const {
+  return core::Round_Half_Even(twips / tppX_);
+}
+int Design_Layout::Px_Y(double twips) const {
+  return core::Round_Half_Even(twips / tppY_);
+}
 
 void Design_Layout::Set_Client_Size(double widthTwips, double heightTwips) {
   form_->setFixedSize(Px_X(widthTwips), Px_Y(heightTwips));

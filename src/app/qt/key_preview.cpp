@@ -16,12 +16,12 @@ int Window_Key_Code(int qtKey) {
     int code;
   };
   static constexpr Pair kKeys[] = {
-      {Qt::Key_Space, 32},    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},      {Qt::Key_Backtab, 9},
-      {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},   {Qt::Key_Control, 17},
-      {Qt::Key_Alt, 18},      {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},
-      {Qt::Key_PageUp, 33},   {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},     {Qt::Key_Home, 36},
-      {Qt::Key_Left, 37},     {Qt::Key_Up, 38},       {Qt::Key_Right, 39},   {Qt::Key_Down, 40},
-      {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},
+      {Qt::Key_Space, 32},  {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},
+      {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},
+      {Qt::Key_Alt, 18},    {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27},
+      {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},      {Qt::Key_Home, 36},
+      {Qt::Key_Left, 37},   {Qt::Key_Up, 38},       {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
+      {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
   };
   for (const Pair& p : kKeys) {
     if (p.qt == qtKey) return p.code;
@@ -29,7 +29,8 @@ int Window_Key_Code(int qtKey) {
   return 0;
 }
 
-Key_Preview::Key_Preview(QWidget* window, std::function<void(int)> keyDown, std::function<void()> keyUp)
+Key_Preview::Key_Preview(QWidget* window, std::function<void(int)> keyDown,
+                         std::function<void()> keyUp)
     : window_(window), keyDown_(std::move(keyDown)), keyUp_(std::move(keyUp)) {
   qApp->installEventFilter(this);
 }
@@ -39,7 +40,8 @@ bool Key_Preview::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!window_ || !target || target->window() != window_) return false;
-  if (QApplication::activeWindow() != window_ || QApplication::activePopupWidget() != nullptr) return false;
+  if (QApplication::activeWindow() != window_ || QApplication::activePopupWidget() != nullptr)
+    return false;
   // The menu bar navigating by keyboard owns its keys.
   if (qobject_cast<QMenuBar*>(target) != nullptr) return false;
   const auto* key = static_cast<QKeyEvent*>(event);

@@ -19,7 +19,8 @@ int Window_Key_Code(int qtKey);
 // event is sent.
 class Key_Preview : public QObject {
  public:
-  Key_Preview(QWidget* window, std::function<void(int keyCode)> keyDown, std::function<void()> keyUp);
+  Key_Preview(QWidget* window, std::function<void(int keyCode)> keyDown,
+              std::function<void()> keyUp);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

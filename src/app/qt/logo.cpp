@@ -35,8 +35,9 @@ void Draw_Logo(QPainter& painter, const QRectF& box) {
   // The SET mark in the lamp's red, and the needle a little right of it.
   painter.setPen(QPen(QColor(0xc8, 0x20, 0x20), s * 0.05, Qt::SolidLine, Qt::RoundCap));
   const qreal setA = qDegreesToRadians(100.0);
-  painter.drawLine(QPointF(centre.x() + std::cos(setA) * r * 0.80, centre.y() - std::sin(setA) * r * 0.80),
-                   QPointF(centre.x() + std::cos(setA) * r * 0.92, centre.y() - std::sin(setA) * r * 0.92));
+  painter.drawLine(
+      QPointF(centre.x() + std::cos(setA) * r * 0.80, centre.y() - std::sin(setA) * r * 0.80),
+      QPointF(centre.x() + std::cos(setA) * r * 0.92, centre.y() - std::sin(setA) * r * 0.92));
   const qreal needleA = qDegreesToRadians(72.0);
   painter.setPen(QPen(QColor(0x10, 0x10, 0x10), s * 0.045, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(centre, QPointF(centre.x() + std::cos(needleA) * r * 0.92,

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     // Started from a desktop menu nobody reads stderr, so the message is shown as well.
     const std::string text = "The application folder " + folder + " cannot be created.";
     std::fprintf(stderr, "hv3-zovoziv: %s\n", text.c_str());
-    QMessageBox::critical(nullptr, QString::fromUtf8(app::kProgramTitle), QString::fromStdString(text));
+    QMessageBox::critical(nullptr, QString::fromUtf8(app::kProgramTitle),
+                          QString::fromStdString(text));
     return 1;
   }
 

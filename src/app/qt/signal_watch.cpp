@@ -1,10 +1,10 @@
 #include "app/qt/signal_watch.h"
 
-#include <QSocketNotifier>
-#include <csignal>
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 
 namespace app {
 namespace {

@@ -21,10 +21,14 @@ Splash_Window::Splash_Window() {
   design.Place(logo, 240, 240, 1080, 1080);
   logo->setPixmap(Logo_Pixmap(design.Px_X(1080), devicePixelRatioF()));
 
-  QLabel* title = design.Label(QStringLiteral("lblTitle"), QStringLiteral("Halvorn "), 1560, 180, 3000, 600);
+  QLabel* title =
+      design.Label(QStringLiteral("lblTitle"), QStringLiteral("Halvorn "), 1560, 180, 3000, 600);
   title->setFont(Design_Font("Arial", 20, true));
 
-  const QString version = QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+  const QString version = QStringLiteral("Version %1.%2.%3")
+                              .arg(kVersionMajor)
+                              .arg(kVersionMinor)
+                              .arg(kVersionRevision);
   struct Row {
     const char* captionName;
     const char* caption;
@@ -32,16 +36,20 @@ Splash_Window::Splash_Window() {
     QString value;
     double top;
   };
-  const Row rows[] = {{"Label1", "Product Name:", "lblProductName", QString::fromUtf8(kProgramTitle), 900},
-                      {"Label2", "Software Version:", "lblVersion", version, 1200}};
+  const Row rows[] = {
+      {"Label1", "Product Name:", "lblProductName", QString::fromUtf8(kProgramTitle), 900},
+      {"Label2", "Software Version:", "lblVersion", version, 1200}};
   for (const Row& row : rows) {
-    design.Label(QString::fromLatin1(row.captionName), QString::fromLatin1(row.caption), 1560, row.top, 1620, 270)
+    design
+        .Label(QString::fromLatin1(row.captionName), QString::fromLatin1(row.caption), 1560,
+               row.top, 1620, 270)
         ->setFont(Design_Font("Arial", 8, false));
     design.Label(QString::fromLatin1(row.valueName), row.value, 3180, row.top, 1440, 270)
         ->setFont(Design_Font("Arial", 8, true));
   }
 
-  QLabel* legal = design.Label(QStringLiteral("lblLegal"), QString::fromUtf8(kLegalNotice), 240, 1800, 4200, 500);
+  QLabel* legal = design.Label(QStringLiteral("lblLegal"), QString::fromUtf8(kLegalNotice), 240,
+                               1800, 4200, 500);
   legal->setWordWrap(true);
   legal->setFont(Design_Font("Arial", 7.5, false));
 
