@@ -7,8 +7,7 @@
 namespace platform {
 namespace {
 
-constexpr std::int64_t kStallNs = 2'000'000'000;  // no delivery this long: the device is gone
-constexpr std::int64_t kHeaderNs = 500'000'000;   // header sizes at least once a second
+constexpr std::int64_t kHeaderNs = 500'000'000;  // header sizes at least once a second
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(50);
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
@@ -69,6 +68,7 @@ int AudioCapture::Record() {
   lastHeaderNs_ = now;
   clock_.Publish({0, now, 0, 0, false}, false);
   fellBack_ = false;
+  started_ = false;
   if (host_) {
     stream_ = Start_Stream(host_->Open_Input(format_.samplesPerSec, format_.channels, paInt16,
                                              &AudioCapture::Callback, this));
@@ -134,6 +134,7 @@ int AudioCapture::Callback(const void* input, void*, unsigned long frames,
   if (written < samples) c->dropped_ += static_cast<std::int64_t>((samples - written) / channels);
   const std::int64_t total = c->captured_ += static_cast<std::int64_t>(frames);
   c->clock_.Try_Publish({total, Audio_Now_Ns(), 0, total, false});
+  c->started_.store(true, std::memory_order_relaxed);
   return paContinue;
 }
 
@@ -145,7 +146,7 @@ void AudioCapture::Run_Worker() {
     lock.unlock();
     const std::int64_t now = Audio_Now_Ns();
     const AudioAnchor a = clock_.Read();
-    if (!a.freeRunning && now - a.timeNs > kStallNs) {
+    if (!a.freeRunning && Stream_Gone(now - a.timeNs, started_)) {
       // The device stopped delivering: go on from its last frame in real time, so the gap
       // becomes silence and the timeline stays whole.
       clock_.Publish({a.frames, a.timeNs, 0, kNoLimit, true}, true);

@@ -55,7 +55,8 @@ class AudioCapture : public AudioMedia {
   std::atomic<std::int64_t> captured_{0};  // frames the callback was given this take
   std::atomic<std::int64_t> dropped_{0};   // of those, frames the full ring could not take
   std::atomic<bool> fellBack_{false};
-  std::int64_t droppedWritten_ = 0;  // worker side: dropped frames already padded
+  std::atomic<bool> started_{false};  // the stream has called back
+  std::int64_t droppedWritten_ = 0;   // worker side: dropped frames already padded
   std::int64_t lastHeaderNs_ = 0;
   PaStream* stream_ = nullptr;
   bool recording_ = false;

@@ -32,6 +32,12 @@ inline std::int64_t Frames_At(const AudioAnchor& a, std::int64_t nowNs, int rate
   return frames < a.limit ? frames : a.limit;
 }
 
+// A stream that has not called back for this long is taken for gone; its first call may take
+// longer (a headset wakes up, a server switches profiles).
+inline bool Stream_Gone(std::int64_t quietNs, bool started) {
+  return quietNs > (started ? 2'000'000'000 : 5'000'000'000);
+}
+
 // The anchor shared between the sound callback and the UI thread: a sequence lock whose writer
 // side is a try-lock, so that the callback never waits (it skips one update instead) while a
 // worker taking over a dead stream can still write.

@@ -9,7 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr std::int64_t kStallNs = 2'000'000'000;  // taking no frames this long: device gone
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kChunkFrames = 1024;
 // MP3 encoders put this many frames of padding before the sound; decoders drop it only when
@@ -167,6 +166,7 @@ int AudioPlayback::Play(std::int64_t from, std::int64_t to) {
   nextFrame_ = origin_;
   clock_.Publish({origin_, now, 0, origin_, false}, false);
   fellBack_ = false;
+  started_ = false;
   if (host_) {
     stream_ = host_->Open_Output(format_.samplesPerSec, format_.channels, paFloat32,
                                  &AudioPlayback::Callback, this);
@@ -205,6 +205,7 @@ int AudioPlayback::Callback(const void*, void* output, unsigned long frames,
   const std::int64_t delivered = static_cast<std::int64_t>(got / channels);
   p->clock_.Try_Publish({first, Audio_Now_Ns(), latency, first + delivered, false});
   p->nextFrame_.store(first + delivered, std::memory_order_relaxed);
+  p->started_.store(true, std::memory_order_relaxed);
   return paContinue;
 }
 
@@ -231,7 +232,7 @@ void AudioPlayback::Run_Decoder() {
     }
     const AudioAnchor a = clock_.Read();
     const std::int64_t now = Audio_Now_Ns();
-    if (streamLive_ && !a.freeRunning && now - a.timeNs > kStallNs) {
+    if (streamLive_ && !a.freeRunning && Stream_Gone(now - a.timeNs, started_)) {
       // The output stopped taking frames: carry on from what was heard, in real time.
       clock_.Publish({Frames_At(a, now, format_.samplesPerSec), now, 0, kNoLimit, true}, true);
       fellBack_ = true;

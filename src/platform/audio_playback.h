@@ -56,6 +56,7 @@ class AudioPlayback : public AudioMedia {
   std::atomic<std::int64_t> latencyNs_{0};
   std::atomic<bool> streamLive_{false};
   std::atomic<bool> fellBack_{false};
+  std::atomic<bool> started_{false};  // the stream has called back
   PaStream* stream_ = nullptr;
   bool playing_ = false;
   std::int64_t position_ = 0;  // while stopped
