@@ -1,0 +1,68 @@
+#include "platform/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+TEST(QtDialogs, FiltersBecomeQtsNameFilters) {
+  struct Case {
+    const char* filter;
+    const char* qt;
+  };
+  const Case cases[] = {
+      {"ini file (*.ini)|*.ini", "ini file (*.ini)"},
+      {"Recordings|*.hvd", "Recordings (*.hvd)"},
+      {"Sound|*.wav;*.mp3|All (*.*)|*.*", "Sound (*.wav *.mp3);;All (*.*)"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::Qt_Dialogs::To_Qt_Filter(c.filter).toStdString(), c.qt) << c.filter;
+  }
+}
+
+TEST(QtDialogs, MessageBoxesShowTheirTitleTextIconAndButtons) {
+  struct Case {
+    core::MsgButtons buttons;
+    core::MsgIcon icon;
+    QMessageBox::StandardButton press;  // NoButton: close the box by Escape
+    QMessageBox::Icon shownIcon;
+    QMessageBox::StandardButtons shownButtons;
+    core::MsgResult result;
+  };
+  const Case cases[] = {
+      {core::MsgButtons::YesNo, core::MsgIcon::Question, QMessageBox::No, QMessageBox::Question,
+       QMessageBox::Yes | QMessageBox::No, core::MsgResult::No},
+      {core::MsgButtons::YesNo, core::MsgIcon::None, QMessageBox::NoButton, QMessageBox::NoIcon,
+       QMessageBox::Yes | QMessageBox::No, core::MsgResult::No},
+      {core::MsgButtons::RetryCancel, core::MsgIcon::Error, QMessageBox::Retry,
+       QMessageBox::Critical, QMessageBox::Retry | QMessageBox::Cancel, core::MsgResult::Retry},
+      {core::MsgButtons::OK, core::MsgIcon::Exclamation, QMessageBox::Ok, QMessageBox::Warning,
+       QMessageBox::Ok, core::MsgResult::OK},
+  };
+  platform::Qt_Dialogs dialogs;
+  for (const Case& c : cases) {
+    std::string seen;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      seen = box->windowTitle().toStdString() + "|" + box->text().toStdString();
+      EXPECT_EQ(box->icon(), c.shownIcon);
+      EXPECT_EQ(box->standardButtons(), c.shownButtons);
+      if (c.press == QMessageBox::NoButton) {
+        box->reject();
+      } else {
+        box->button(c.press)->click();
+      }
+    });
+    EXPECT_EQ(
+        dialogs.Message_Box("Save settings to /x.ini?", "Program Settings", c.buttons, c.icon),
+        c.result);
+    EXPECT_EQ(seen, "Program Settings|Save settings to /x.ini?");
+  }
+}
+
+}  // namespace
