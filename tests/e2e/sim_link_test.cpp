@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/main_form.h"
-#include "core/virtual_time.h"
 #include "device/device_link.h"
 #include "device/input_reception.h"
 #include "doubles/fake_audio_device.h"
@@ -20,6 +19,7 @@
 #include "platform/qt_clock.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
+#include "platform/qt_timers.h"
 #include "sim_process.h"
 
 namespace {
@@ -58,7 +58,7 @@ class SimLinkTest : public ::testing::Test {
     for (std::size_t i = 0; i < paths.size(); ++i)
       table.Set_Path(static_cast<int>(i + 1), paths[i]);
     core::Build_Main_Form(form);
-    store.settings = settings::Settings{};
+    store.settings = settings::Default_Settings();
     port = std::make_unique<platform::Qt_Serial_Port>(table);
     link = std::make_unique<device::Device_Link>(
         device::Device_Link::Wiring{*port, clock, events, form, dialogs, splash, state, store, info,
@@ -67,6 +67,7 @@ class SimLinkTest : public ::testing::Test {
         std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display, writer);
     input = std::make_unique<device::Input_Reception>(state, store, info, clock, *port, audio, form,
                                                       display, *engine, nullptr);
+    engine->Wire_Timers();
     engine->Set_Start_Values();
     link->Attach_Receiver([this] { input->Comm1_OnComm(); });
   }
@@ -84,7 +85,7 @@ class SimLinkTest : public ::testing::Test {
 
   platform::Qt_Clock clock;
   platform::Qt_Event_Pump events;
-  core::VirtualClock timers;  // the engine's timers; never due here
+  platform::Qt_Timers timers;
   core::FormModel form;
   doubles::ScriptedDialogs dialogs;
   doubles::FakeAudioDevice audio;
@@ -235,6 +236,23 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
   EXPECT_EQ(state.ModeColour, 255);
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000))
       << "good frames clear it";
+}
+
+TEST_F(SimLinkTest, ProgramFallingBehindLightsTheLagLampUntilItCatchesUp) {
+  SimProcess meter({"--wave", "flat"});  // no body motion to light the lamp instead
+  Build({meter.Path()});
+  engine->mnuSettingsLagThreshold_Click(1);
+  engine->mnuSettingsBodyMotionThreshold_Click(2);
+  link->mnuConnectionConnect_Click();
+  ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
+  ASSERT_NE(store.settings.LED_Lag_Color, store.settings.Dial_Color);
+  // The first sample's SET flash ends first.
+  ASSERT_TRUE(Pump_Until([&] { return state.LedColour == store.settings.Dial_Color; }, 2000));
+
+  QThread::msleep(150);  // the user interface stalls; frames pile up
+  ASSERT_TRUE(Pump_Until([&] { return state.LedColour == store.settings.LED_Lag_Color; }, 500));
+  ASSERT_TRUE(Pump_Until([&] { return state.LedColour == store.settings.Dial_Color; }, 1000))
+      << "the lamp goes out once single frames arrive again";
 }
 
 TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {
