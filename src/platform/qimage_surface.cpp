@@ -26,6 +26,40 @@ double Degrees(double radians) {
 // polygon rasteriser spends several times as long on a needle-shaped strip. A pixel is set
 // when its centre lies within `radius` of the segment, so redrawing the same line in another
 // colour covers exactly the same pixels.
+// A one-pixel aliased line stepped along its major axis, both ends included. Drawn by hand
+// because a painter call per short line costs more than the pixels it sets (the chart strip
+// draws over two hundred of them twelve times a second).
+void Draw_Thin_Line(QImage& image, QPointF a, QPointF b, QRgb colour) {
+  int x0 = static_cast<int>(std::floor(a.x()));
+  int y0 = static_cast<int>(std::floor(a.y()));
+  const int x1 = static_cast<int>(std::floor(b.x()));
+  const int y1 = static_cast<int>(std::floor(b.y()));
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  const int width = image.width();
+  const int height = image.height();
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  int err = dx + dy;
+  for (;;) {
+    if (x0 >= 0 && y0 >= 0 && x0 < width && y0 < height) {
+      reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] = colour;
+    }
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
 void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colour) {
   const double dx = b.x() - a.x();
   const double dy = b.y() - a.y();
@@ -232,9 +266,8 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   // first needle erase after start-up (a line still at the pivot) leaves no dot there.
   if (a != b) {
     if (width <= 1.5) {
-      QPainter& p = Painter();
-      p.setPen(QPen(c, 1));
-      p.drawLine(a, b);
+      End_Painting();
+      Draw_Thin_Line(image_, a, b, c.rgb());
     } else {
       End_Painting();
       Fill_Capsule(image_, a, b, width / 2, c.rgb());
