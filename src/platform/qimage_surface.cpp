@@ -1,5 +1,7 @@
 #include "platform/qimage_surface.h"
 
+#include "platform/font_substitutes.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -134,6 +136,7 @@ QImage_Surface::QImage_Surface(int widthPx, int heightPx, double devicePixelRati
       height_(heightPx < 1 ? 1 : heightPx),
       dpr_(devicePixelRatio > 0 ? devicePixelRatio : 1),
       dpi_(logicalDpi > 0 ? logicalDpi : 96) {
+  Install_Font_Substitutes();
   Rebuild();
 }
 

@@ -115,12 +115,12 @@ TEST_F(SurfaceTest, OpaqueSpacesEraseTextTransparentOnesDoNot) {
   s.Set_FontTransparent(true);
   s.Set_CurrentX(-0.9);
   s.Set_CurrentY(0.9);
-  s.Print("          ");
+  s.Print("                ");
   EXPECT_EQ(Dark(), written);
   s.Set_FontTransparent(false);
   s.Set_CurrentX(-0.9);
   s.Set_CurrentY(0.9);
-  s.Print("          ");
+  s.Print("                ");
   EXPECT_EQ(Dark(), 0);
 }
 
