@@ -83,7 +83,9 @@ TEST(AudioTool, WithoutASoundServerRecordingStillRuns) {
   EXPECT_EQ(lines[4], "0\t");
   EXPECT_EQ(lines[5], "0\tstopped");
   // A machine with its own sound card records from it; without one it is the null device.
-  if (!Has_Sound_Card()) EXPECT_EQ(lines[6], "0\ttrue");
+  if (!Has_Sound_Card()) {
+    EXPECT_EQ(lines[6], "0\ttrue");
+  }
   EXPECT_EQ(lines[7], "3\t");
   ASSERT_EQ(lines[3].substr(0, 2), "0\t");
   EXPECT_GE(std::stoll(lines[3].substr(2)), 44100 * 3 / 10 / 2);
