@@ -65,8 +65,15 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   binding.Build(&mainWidget, mainWidget.menuBar(), mainWidget.Client(),
                 [&](const core::Control& c, QWidget* parent) -> platform::Picture {
                   for (std::size_t i = 0; i < std::size(kPictureNames); ++i) {
-                    if (c.name == kPictureNames[i])
-                      return {new platform::Surface_Widget(*surfaces[i], parent), surfaces[i]};
+                    if (c.name != kPictureNames[i]) continue;
+                    auto* widget = new platform::Surface_Widget(*surfaces[i], parent);
+                    // The Exit button lies over the panel's corner; Qt does not paint a
+                    // sibling again over a widget that paints opaquely, so after a redraw of
+                    // the panel (or the BD box under it) the button would vanish.
+                    if (c.name == "picMeterPanel" || c.parent == "picMeterPanel") {
+                      widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                    }
+                    return {widget, surfaces[i]};
                   }
                   return {};
                 });
