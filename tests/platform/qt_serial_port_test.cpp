@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -241,15 +243,26 @@ TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialo
   if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
   Pty pty;
   ASSERT_FALSE(pty.Path().empty());
+  // The build tree may lie where that user cannot reach (under /root): run a copy from /tmp.
+  char dir[] = "/tmp/hv3-probe-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string probe = std::string(dir) + "/serial_port_probe";
+  std::filesystem::copy_file(HV3_SERIAL_PORT_PROBE, probe);
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  std::filesystem::permissions(probe, std::filesystem::perms(0755));
   const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                              std::string(HV3_SERIAL_PORT_PROBE) + " /dev/no-such-tty," +
-                              pty.Path() + " 2>&1";
+                              probe + " /dev/no-such-tty," + pty.Path() + " 2>&1";
   std::FILE* out = ::popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   std::string text;
   std::array<char, 256> buf{};
   while (std::fgets(buf.data(), buf.size(), out)) text += buf.data();
-  ASSERT_EQ(::pclose(out), 0) << text;
+  const int status = ::pclose(out);
+  std::filesystem::remove_all(dir);
+  if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) {
+    GTEST_SKIP() << "the other user cannot run the probe here: " << text;
+  }
+  ASSERT_EQ(status, 0) << text;
 
   EXPECT_NE(text.find("Comm1 NoDevice\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Comm2 PermissionDenied\n"), std::string::npos) << text;
