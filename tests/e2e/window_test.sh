@@ -15,10 +15,11 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 
-# Starts the program in $1, waits for its main window, takes a screenshot, types the keys $4
-# (if any), sends signal $2 and waits for the program to end by itself.
+# Starts the program in $1, waits for its main window, takes a screenshot, resizes the window
+# when $5 is "resize", types the keys $4 (if any), sends signal $2 and waits for the program to
+# end by itself.
 run_and_signal() {
-  local dir=$1 sig=$2 shot=$3 keys=${4:-}
+  local dir=$1 sig=$2 shot=$3 keys=${4:-} resize=${5:-}
   "$bin" --app-dir "$dir" --ports none >"$dir/.stdout" 2>&1 &
   local pid=$!
   local found=""
@@ -36,6 +37,16 @@ run_and_signal() {
   sleep 0.5
   if [ -n "$shot" ]; then
     xwd -root -silent | /usr/bin/convert xwd:- "png:$out/$shot" 2>/dev/null || fail "no screenshot"
+  fi
+  if [ "$resize" = resize ]; then
+    # Narrower than 8000 twips (533 pixels at 96 dots per inch) and too high: the layout widens
+    # the window to 8000 twips and takes the height from the width again.
+    xdotool windowsize "$found" 400 700
+    sleep 0.5
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$found" | sed -n 's/.*Geometry: //p')
+    [ "${geometry%x*}" = 533 ] || fail "window is $geometry after a resize to 400x700"
+    [ "${geometry#*x}" -lt 700 ] || fail "window kept its height: $geometry"
   fi
   if [ -n "$keys" ]; then
     # shellcheck disable=SC2086
@@ -65,11 +76,12 @@ expect_file() {  # path, expected content (printf format)
 }
 
 # First run in an empty folder, closed by SIGTERM: the session config names the default
-# settings file, autosave off, no port; nothing else saves the settings.
+# settings file, autosave off, no port; nothing else saves the settings. On the way the window
+# is resized and lays itself out again.
 case=first-run
 dir="$work/first"
 mkdir "$dir"
-run_and_signal "$dir" TERM e2e_window_first_run.png
+run_and_signal "$dir" TERM e2e_window_first_run.png "" resize
 expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/hv3_Zovoziv.ini\"\r\n0\r\n0\r\n"
 [ -e "$dir/hv3_Zovoziv.ini" ] && fail "settings saved with autosave off"
 
