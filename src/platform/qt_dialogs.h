@@ -28,7 +28,8 @@ class Qt_Dialogs : public core::Dialogs {
                                                         bool save);
 
   QPointer<QWidget> parent_;
-  QColor lastColour_ = Qt::white;
+  // Until a colour is chosen in this run the dialog starts from black, colour 0.
+  QColor lastColour_ = Qt::black;
 };
 
 }  // namespace platform
