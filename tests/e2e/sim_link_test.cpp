@@ -139,8 +139,8 @@ TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
     }
     previousV = c[2].at;
   }
-  const auto meter = sims[4]->Commands();
   ASSERT_EQ(sims[4]->Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "U", "R", "O"}));
+  const auto meter = sims[4]->Commands();
   Expect_Probe(meter, 0);
   EXPECT_GE(meter[0].at - previousV, 0.7 + 0.54 - kSlack);
   EXPECT_GE(meter[3].at - meter[2].at, 0.5 - kSlack) << "U after the reply wait";
