@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -62,6 +63,39 @@ TEST(QtDialogs, MessageBoxesShowTheirTitleTextIconAndButtons) {
         dialogs.Message_Box("Save settings to /x.ini?", "Program Settings", c.buttons, c.icon),
         c.result);
     EXPECT_EQ(seen, "Program Settings|Save settings to /x.ini?");
+  }
+}
+
+TEST(QtDialogs, TheColourDialogStartsFromTheColourLastChosen) {
+  platform::Qt_Dialogs dialogs;
+  // Each step: what the dialog starts from, and the answer (a colour, or cancel).
+  struct Step {
+    QColor starts;
+    std::optional<QColor> answer;
+  };
+  const Step steps[] = {{Qt::black, QColor(10, 20, 30)},
+                        {QColor(10, 20, 30), std::nullopt},
+                        {QColor(10, 20, 30), QColor(200, 100, 0)},
+                        {QColor(200, 100, 0), std::nullopt}};
+  for (const Step& step : steps) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->currentColor(), step.starts);
+      if (step.answer) {
+        dialog->setCurrentColor(*step.answer);
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+    });
+    const std::optional<core::OleColour> chosen = dialogs.Choose_Colour();
+    if (step.answer) {
+      EXPECT_EQ(chosen,
+                core::Make_Colour(step.answer->red(), step.answer->green(), step.answer->blue()));
+    } else {
+      EXPECT_EQ(chosen, std::nullopt);
+    }
   }
 }
 
