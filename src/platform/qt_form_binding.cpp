@@ -132,8 +132,10 @@ void Qt_Form_Binding::Build_Widgets(QWidget* client, const Picture_Factory& pict
         break;
       }
       case core::ControlKind::Label: {
-        // A caption wider than its label breaks at the blanks onto further lines.
+        // A caption wider than its label breaks at the blanks onto further lines. Captions are
+        // plain text: a file name such as "<b>.hvd" must not turn into markup.
         auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         e.widget = label;

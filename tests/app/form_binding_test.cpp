@@ -119,7 +119,7 @@ TEST(FormBinding, ModelChangesShowAtOnce) {
   f.model.Set_Enabled("mnuFile", false);
   f.model.Set_Visible("mnuSetNeedleBD", true);
   f.model.Check_Only("mnuViewDialType", 1);
-  f.model.Set_Caption("lblLoadedFile", "5-Oct-10 14.07.09.hvd");
+  f.model.Set_Caption("lblLoadedFile", "<b>5-Oct-10 14.07.09.hvd");
   f.model.Set_ToolTip(f.model.Id("mnuConnectionPortComm", 3), "/dev/ttyUSB2");
   f.model.Set_Enabled("cmdPlay", true);
   f.model.Set_Value(f.model.Id("chkFreeze"), 1);
@@ -131,8 +131,10 @@ TEST(FormBinding, ModelChangesShowAtOnce) {
   EXPECT_TRUE(f.binding->Action("mnuSetNeedleBD")->isVisible());
   EXPECT_FALSE(f.binding->Action("mnuViewDialType", 0)->isChecked());
   EXPECT_TRUE(f.binding->Action("mnuViewDialType", 1)->isChecked());
-  EXPECT_EQ(static_cast<QLabel*>(f.binding->Widget("lblLoadedFile"))->text(),
-            "5-Oct-10 14.07.09.hvd");
+  // Shown as written, never as markup.
+  const auto* loaded = static_cast<QLabel*>(f.binding->Widget("lblLoadedFile"));
+  EXPECT_EQ(loaded->text(), "<b>5-Oct-10 14.07.09.hvd");
+  EXPECT_EQ(loaded->textFormat(), Qt::PlainText);
   EXPECT_EQ(f.binding->Action("mnuConnectionPortComm", 3)->toolTip(), "/dev/ttyUSB2");
   EXPECT_TRUE(f.binding->Widget("cmdPlay")->isEnabled());
   EXPECT_TRUE(static_cast<QCheckBox*>(f.binding->Widget("chkFreeze"))->isChecked());

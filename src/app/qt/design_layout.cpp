@@ -31,7 +31,9 @@ void Design_Layout::Place(QWidget* w, double left, double top, double width, dou
 
 QLabel* Design_Layout::Label(const QString& name, const QString& text, double left, double top,
                              double width, double height) const {
-  auto* label = new QLabel(text, form_);
+  auto* label = new QLabel(form_);
+  label->setTextFormat(Qt::PlainText);  // the meter's own texts are shown as they came
+  label->setText(text);
   label->setObjectName(name);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Place(label, left, top, width, height);
