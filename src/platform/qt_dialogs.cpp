@@ -77,6 +77,7 @@ core::MsgResult Qt_Dialogs::Message_Box(std::string_view text, std::string_view 
                                                  QMessageBox::Information};
   QMessageBox box(kIcons[static_cast<int>(icon)], From_Utf8(title), From_Utf8(text),
                   QMessageBox::NoButton, parent_);
+  box.setTextFormat(Qt::PlainText);  // paths and error texts are shown as written
   switch (buttons) {
     case core::MsgButtons::OK:
       box.setStandardButtons(QMessageBox::Ok);
