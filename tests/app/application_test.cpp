@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/qt/application_parts.h"
 #include "app/qt/main_form_window.h"
 #include "app/shell/main_window.h"
+#include "engine/meter_state.h"
 
 namespace {
 
@@ -78,6 +81,31 @@ TEST_F(Program, TheCloseBoxRunsTheShutdownOnce) {
   program->Main_Widget().close();
   QTest::qWait(50);
   EXPECT_FALSE(fs::exists(folder / "hv3_Zovoziv.cfg"));
+}
+
+TEST_F(Program, KeysGoToTheWindowBeforeTheFocusedControl) {
+  auto program = Start();
+  app::Main_Form_Window& window = program->Main_Widget();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  platform::Qt_Form_Binding& binding = program->Objects().binding;
+  QWidget* exit = binding.Widget("cmdExit");
+  exit->setFocus();
+  // Space on the focused Exit button raises the SET request; the button does not act.
+  program->Window().State().SetRequest = false;
+  QTest::keyClick(exit, Qt::Key_Space);
+  EXPECT_TRUE(program->Window().State().SetRequest);
+  EXPECT_FALSE(program->Window().Closed());
+  // F toggles Freeze; Alt+F opens the File menu instead and leaves Freeze as it was.
+  const core::FormModel& form = program->Window().Form();
+  const int freeze = form.Get("chkFreeze").value;
+  QTest::keyClick(exit, Qt::Key_F);
+  EXPECT_NE(form.Get("chkFreeze").value, freeze);
+  QTest::keyClick(exit, Qt::Key_F, Qt::AltModifier);
+  EXPECT_NE(form.Get("chkFreeze").value, freeze);
+  QMenu* file = binding.Menu("mnuFile");
+  EXPECT_TRUE(file->isVisible());
+  file->close();
 }
 
 TEST_F(Program, ASignalClosesLikeExitButNeverPrompts) {
