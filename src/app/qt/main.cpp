@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
 
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("hv3-zovoziv"));
+  QApplication::setApplicationVersion(QString::fromLatin1(app::kVersionNumbers));
+  // Lets the desktop match the windows to the installed entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("hv3-zovoziv"));
   QApplication::setQuitOnLastWindowClosed(false);
 
   const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
