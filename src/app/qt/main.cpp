@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/qt/application.h"
+#include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
 #include "app/shell/program_info.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QString::fromLatin1(app::kVersionNumbers));
   // Lets the desktop match the windows to the installed entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("hv3-zovoziv"));
+  QApplication::setWindowIcon(app::Logo_Icon());  // every window and box of the program
   QApplication::setQuitOnLastWindowClosed(false);
 
   const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();

@@ -3,13 +3,10 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
-#include "app/qt/logo.h"
-
 namespace app {
 
 Main_Form_Window::Main_Form_Window() {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowIcon(Logo_Icon());
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("frmMainClient"));
   client_->setAutoFillBackground(true);

@@ -12,7 +12,6 @@ namespace app {
 Splash_Window::Splash_Window() {
   setObjectName(QStringLiteral("frmHvSplash"));
   setWindowTitle(QStringLiteral("%1 ").arg(QString::fromUtf8(kProgramTitle)));
-  setWindowIcon(Logo_Icon());
   Design_Layout design(this);
   design.Set_Client_Size(4680, 3120);
 
