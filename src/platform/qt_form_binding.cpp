@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <set>
 
 #include "core/types.h"
@@ -241,7 +242,8 @@ void Qt_Form_Binding::Place(const core::Control& c, QWidget* w) {
   const double tx = metrics_.Twips_Per_Pixel_X();
   const double ty = metrics_.Twips_Per_Pixel_Y();
   if (c.parent != kPanelName) {
-    w->setGeometry(Px(c.left / tx), Px(c.top / ty), Px(c.width / tx), Px(c.height / ty));
+    const double width = c.kind == core::ControlKind::Label ? Label_Width(c, *w) : c.width;
+    w->setGeometry(Px(c.left / tx), Px(c.top / ty), Px(width / tx), Px(c.height / ty));
     return;
   }
   const QWidget* panel = w->parentWidget();
@@ -254,6 +256,24 @@ void Qt_Form_Binding::Place(const core::Control& c, QWidget* w) {
   } else {
     w->setGeometry(x, y, Px(c.width / tx), Px(c.height / ty));
   }
+}
+
+// A label whose caption is wider than its design width grows to the right into the free room
+// before the next control on its row: with substituted fonts "Auto Name" would otherwise
+// break at its blank and show only "Auto". Twips, like the design geometry.
+double Qt_Form_Binding::Label_Width(const core::Control& c, const QWidget& w) const {
+  const double natural =
+      (w.fontMetrics().horizontalAdvance(Text(c.caption)) + 2) * metrics_.Twips_Per_Pixel_X();
+  if (natural <= c.width) return c.width;
+  double room = 2 * c.width;
+  for (const core::Control& other : model_.Controls()) {
+    const bool sameRow = other.top < c.top + c.height && c.top < other.top + other.height;
+    if (&other != &c && other.parent == c.parent && other.kind != core::ControlKind::Menu &&
+        sameRow && other.left > c.left) {
+      room = std::min(room, other.left - c.left);
+    }
+  }
+  return std::max(c.width, std::min(natural, room));
 }
 
 void Qt_Form_Binding::Place_Panel_Children() {

@@ -75,6 +75,7 @@ class Qt_Form_Binding : public QObject {
   void Apply_Menu(const core::Control& c, Entry& e);
   void Apply_Widget(const core::Control& c, Entry& e);
   void Place(const core::Control& c, QWidget* w);
+  double Label_Width(const core::Control& c, const QWidget& w) const;
   void Click(core::ControlId id);
   void Place_Panel_Children();
 
