@@ -42,7 +42,10 @@ stop_sims() {
 commands() { grep -v ' #' "$work/$1.log" 2>/dev/null | cut -d' ' -f2 | tr '\n' ' '; }
 # time_of NAME N: the time stamp of the N-th command (from 1)
 time_of() { grep -v ' #' "$work/$1.log" | sed -n "$2p" | cut -d' ' -f1; }
-at_least() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b >= d - 0.002) }'; }
+# The meter stamps a command when it reads it, so a loaded machine that reads the earlier of two
+# commands late shrinks the gap it logs; the slack keeps that from passing for a missing wait
+# (which shows as a gap near zero).
+at_least() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b >= d - 0.04) }'; }
 wait_for() {  # seconds, command...: polls until the command succeeds
   local tries=$(($1 * 10))
   shift
