@@ -28,3 +28,7 @@ install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/hv3-zovoziv/samples)
 install(FILES ${PROJECT_SOURCE_DIR}/data/hv3-zovoziv.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hv3-zovoziv.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The udev rule ships with the program; udev reads it only from its own folders, so the README
+# shows how to put it in place (packagers install it into lib/udev/rules.d).
+install(FILES ${PROJECT_SOURCE_DIR}/data/udev/60-hv3-zovoziv.rules
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/hv3-zovoziv/udev)
