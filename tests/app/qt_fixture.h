@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/fake_window.h"
 #include "core/form_model.h"
 #include "core/main_form.h"
 #include "platform/qimage_surface.h"
@@ -15,26 +16,14 @@
 namespace qt_tests {
 
 // Fixed pixel metrics: 15 twips per pixel in both directions.
-class Fixed_Metrics : public core::Window {
- public:
-  double Left() const override { return 0; }
-  double Top() const override { return 0; }
-  double Width() const override { return 9600; }
-  double Height() const override { return 7200; }
-  void Set_Left(double) override {}
-  void Set_Top(double) override {}
-  void Set_Width(double) override {}
-  void Set_Height(double) override {}
-  core::WindowState State() const override { return core::WindowState::Normal; }
-  void Set_State(core::WindowState) override {}
-  double Twips_Per_Pixel_X() const override { return 15; }
-  double Twips_Per_Pixel_Y() const override { return 15; }
-  int Caption_Height_Px() const override { return 0; }
-  int Menu_Height_Px() const override { return 0; }
-  int Frame_Height_Px() const override { return 0; }
-  int Frame_Width_Px() const override { return 0; }
-  double Screen_Width() const override { return 19200; }
-  double Work_Area_Height() const override { return 15360; }
+struct Fixed_Metrics : doubles::FakeWindow {
+  Fixed_Metrics() {
+    width = 9600;
+    height = 7200;
+    captionPx = menuPx = frameHPx = frameWPx = 0;
+    screenWidth = 19200;
+    workAreaHeight = 15360;
+  }
 };
 
 // The main window's model shown by the binding on a real, shown (offscreen) window. Clicks and

@@ -11,7 +11,7 @@
 
 #include "app/shell/main_window.h"
 #include "core/virtual_time.h"
-#include "display/fake_window.h"
+#include "doubles/fake_window.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/fake_event_pump.h"
 #include "doubles/recording_surface.h"
@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 // One log of what the platform saw, in order, so tests can check the sequence of a load.
 using EventLog = std::vector<std::string>;
+using doubles::FakeWindow;
 
 class LoggingSplash : public core::Splash {
  public:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/main_form.h"
-#include "display/fake_window.h"
+#include "doubles/fake_window.h"
 #include "doubles/recording_surface.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using core::WindowState;
 
 struct LayoutRig {
-  testing_shell::FakeWindow window;
+  doubles::FakeWindow window;
   core::FormModel form;
   engine::MeterState state;
   settings::SettingsStore store;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/window.h"
+#include "doubles/fake_window.h"
 
 namespace settings_test {
 
@@ -67,28 +67,12 @@ inline int Run_Unprivileged(const std::function<int()>& fn) {
 }
 
 // A main window that stands still, for the geometry a save writes.
-class FakeWindow : public core::Window {
- public:
-  double left = 0, top = 0, width = 0, height = 0;
-  core::WindowState state = core::WindowState::Normal;
-  double Left() const override { return left; }
-  double Top() const override { return top; }
-  double Width() const override { return width; }
-  double Height() const override { return height; }
-  void Set_Left(double v) override { left = v; }
-  void Set_Top(double v) override { top = v; }
-  void Set_Width(double v) override { width = v; }
-  void Set_Height(double v) override { height = v; }
-  core::WindowState State() const override { return state; }
-  void Set_State(core::WindowState s) override { state = s; }
-  double Twips_Per_Pixel_X() const override { return 15; }
-  double Twips_Per_Pixel_Y() const override { return 15; }
-  int Caption_Height_Px() const override { return 0; }
-  int Menu_Height_Px() const override { return 0; }
-  int Frame_Height_Px() const override { return 0; }
-  int Frame_Width_Px() const override { return 0; }
-  double Screen_Width() const override { return 28800; }
-  double Work_Area_Height() const override { return 15000; }
+struct FakeWindow : doubles::FakeWindow {
+  FakeWindow() {
+    width = height = 0;
+    captionPx = menuPx = frameHPx = frameWPx = 0;
+    workAreaHeight = 15000;
+  }
 };
 
 }  // namespace settings_test

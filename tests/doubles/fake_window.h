@@ -6,7 +6,7 @@
 
 #include "core/window.h"
 
-namespace testing_shell {
+namespace doubles {
 
 // A window whose frame, metrics and screen are plain values. Setting a size raises the resize
 // callback at once, as the toolkit's resize event would.
@@ -53,4 +53,4 @@ class FakeWindow : public core::Window {
   }
 };
 
-}  // namespace testing_shell
+}  // namespace doubles
