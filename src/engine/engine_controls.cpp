@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "engine/gain_step.h"
@@ -128,7 +129,8 @@ void Meter_Engine::Toggle_Freeze() {
 
 void Meter_Engine::Add_Tag() {
   if (!state_.Recording) return;
-  ++state_.TagNumber;
+  // The count stops at its top; the record keeps the low 16 bits anyway.
+  if (state_.TagNumber < std::numeric_limits<std::int32_t>::max()) ++state_.TagNumber;
   state_.TagPending = true;
   Show_Tag_Number();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine_fixture.h"
@@ -147,6 +148,13 @@ TEST_F(EngineTest, TagKeyCountsOnlyWhileRecording) {
   EXPECT_EQ(state.TagNumber, 2);
   EXPECT_TRUE(state.TagPending);
   EXPECT_EQ(form.Get("lblTagNumber").caption, "2");
+  // At the top of the count a tag is still marked, but the number stays.
+  state.TagNumber = std::numeric_limits<std::int32_t>::max();
+  state.TagPending = false;
+  engine.Add_Tag();
+  EXPECT_EQ(state.TagNumber, std::numeric_limits<std::int32_t>::max());
+  EXPECT_TRUE(state.TagPending);
+  EXPECT_EQ(form.Get("lblTagNumber").caption, "2147483647");
 }
 
 TEST_F(EngineTest, OverrideBoxSwitchesLiveDataAndTheFreezeBox) {
