@@ -1,7 +1,7 @@
 #include "engine/gain_step.h"
 
 #include <algorithm>
-#include <string>
+#include <charconv>
 
 #include "core/types.h"
 
@@ -24,7 +24,10 @@ std::array<GainStep, kGainSteps> Build_Table() {
   std::array<GainStep, kGainSteps> table{};
   for (int i = 0; i < kGainSteps; ++i) {
     const std::string_view label = kLabels[static_cast<std::size_t>(i)];
-    const double value = std::stod(std::string(label));
+    // Not the C library's parser: under a locale with a decimal comma it would read "1.6"
+    // as 1 and change the needle's multipliers.
+    double value = 0;
+    std::from_chars(label.data(), label.data() + label.size(), value);
     table[static_cast<std::size_t>(i)] = {label, value, core::Round_Half_Even(value)};
   }
   return table;
