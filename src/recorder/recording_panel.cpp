@@ -14,7 +14,8 @@ constexpr const char* kProgramTitle = "hv3 Zovoziv";
 }  // namespace
 
 bool Create_Empty_File(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // Append mode: a recording the user saved as "temp" in the save folder must survive the test.
+  std::FILE* f = std::fopen(path.c_str(), "ab");
   if (f == nullptr) return false;
   return std::fclose(f) == 0;
 }

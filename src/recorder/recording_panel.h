@@ -16,11 +16,13 @@ namespace recorder {
 // What the panel needs from the recording-file owner and the file system.
 struct PanelHooks {
   std::function<void()> closeRecordingFile;  // close RecordingFile (nothing when none is open)
-  // Creates (or truncates) an empty file; false when it cannot. The save-folder test uses it.
+  // Creates the file when it is missing and leaves an existing one as it is; false when it
+  // cannot be opened for writing. The save-folder test uses it.
   std::function<bool(const std::string& path)> createEmptyFile;
 };
 
-// Creates or truncates the file; false on failure.
+// Opens the file for writing, creating it when missing, and closes it again; an existing file
+// keeps its contents. False when it cannot be opened.
 bool Create_Empty_File(const std::string& path);
 
 // The recording panel fraRecord: its view item, the audio choice and the save mode. Each of

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/main_form.h"
 #include "doubles/fake_audio_device.h"
@@ -111,6 +112,18 @@ TEST(SaveMode, AFolderThatIsNotThereFailsTheRealTest) {
   rig.panel.mnuRecSaveMode_Click(2);
   EXPECT_EQ(rig.store.settings.SavePath, "");
   EXPECT_FALSE(rig.Get("cmdRecord").enabled);
+}
+
+TEST(SaveMode, TheFolderTestKeepsARecordingAlreadyNamedTemp) {
+  PanelRig rig;
+  const fs::path kept = rig.dir / "temp.hvd";
+  const std::string records(32, '\x5a');  // two records saved by the user as "temp"
+  std::ofstream(kept, std::ios::binary) << records;
+  rig.store.settings.SavePath = rig.dir.string() + "/";
+  rig.panel.mnuRecSaveMode_Click(3);
+  EXPECT_EQ(rig.store.settings.SavePath, rig.dir.string() + "/") << "the folder passed the test";
+  std::ifstream in(kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), records);
 }
 
 TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {
