@@ -24,11 +24,14 @@ struct AudioAnchor {
 };
 
 inline std::int64_t Frames_At(const AudioAnchor& a, std::int64_t nowNs, int rate) {
-  const std::int64_t elapsed = nowNs - a.timeNs - (a.freeRunning ? 0 : a.latencyNs);
-  std::int64_t frames = a.frames;
-  if (elapsed > 0) {
-    frames += elapsed / 1000 * rate / 1'000'000;  // whole microseconds: no overflow for days
-  }
+  // `frames` is heard only `latencyNs` after `timeNs`; until then the frames before it are.
+  // A reader that took its time before the anchor was written counts as at the anchor.
+  const std::int64_t since = nowNs > a.timeNs ? nowNs - a.timeNs : 0;
+  const std::int64_t elapsed = since - (a.freeRunning ? 0 : a.latencyNs);
+  // Whole microseconds: no overflow for days. Rounded down, so never a frame ahead.
+  const std::int64_t scaled = elapsed / 1000 * rate;
+  std::int64_t frames = a.frames + scaled / 1'000'000;
+  if (scaled < 0 && scaled % 1'000'000 != 0) --frames;
   return frames < a.limit ? frames : a.limit;
 }
 

@@ -165,6 +165,7 @@ int AudioPlayback::Play(std::int64_t from, std::int64_t to) {
   startNs_ = now;
   nextFrame_ = origin_;
   clock_.Publish({origin_, now, 0, origin_, false}, false);
+  lastCallNs_ = now;
   fellBack_ = false;
   started_ = false;
   if (host_) {
@@ -203,8 +204,12 @@ int AudioPlayback::Callback(const void*, void* output, unsigned long frames,
                                                   : p->latencyNs_.load(std::memory_order_relaxed);
   const std::int64_t first = p->nextFrame_.load(std::memory_order_relaxed);
   const std::int64_t delivered = static_cast<std::int64_t>(got / channels);
-  p->clock_.Try_Publish({first, Audio_Now_Ns(), latency, first + delivered, false});
+  const std::int64_t now = Audio_Now_Ns();
+  // A buffer of silence (past the end, or the decoder behind) says nothing about when file
+  // frames are heard: the last anchor runs on to what was delivered.
+  if (delivered > 0) p->clock_.Try_Publish({first, now, latency, first + delivered, false});
   p->nextFrame_.store(first + delivered, std::memory_order_relaxed);
+  p->lastCallNs_.store(now, std::memory_order_relaxed);
   p->started_.store(true, std::memory_order_relaxed);
   return paContinue;
 }
@@ -232,7 +237,7 @@ void AudioPlayback::Run_Decoder() {
     }
     const AudioAnchor a = clock_.Read();
     const std::int64_t now = Audio_Now_Ns();
-    if (streamLive_ && !a.freeRunning && Stream_Gone(now - a.timeNs, started_)) {
+    if (streamLive_ && !a.freeRunning && Stream_Gone(now - lastCallNs_.load(), started_)) {
       // The output stopped taking frames: carry on from what was heard, in real time.
       clock_.Publish({Frames_At(a, now, format_.samplesPerSec), now, 0, kNoLimit, true}, true);
       fellBack_ = true;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio_fixture.h"
+#include "platform/audio_clock.h"
 
 namespace {
 
@@ -222,6 +223,39 @@ TEST(AudioClockFile, TheBuiltClockFilePlaysForSixHours) {
   Sleep_Ms(50);
   EXPECT_EQ(Ask(device, "status WavFile mode"), "playing");
   EXPECT_GT(Ask_Number(device, "status WavFile position"), kSixHoursMs);
+}
+
+}  // namespace
+
+namespace {
+
+// A buffer handed to the output at T is heard only at T + latency; before then the position is
+// what came out of the speaker, not what was handed over (the playback loop draws each sample
+// when the position reaches it).
+TEST(AudioClock, APositionIsWhatIsHeardNotWhatWasHandedOver) {
+  constexpr int kRate = 22050;
+  constexpr std::int64_t kMs = 1'000'000;
+  constexpr std::int64_t kAt = 1000 * kMs;
+  const platform::AudioAnchor handed{22050, kAt, 100 * kMs, 22050 + 4410, false};
+  platform::AudioAnchor freeRunning = handed;
+  freeRunning.freeRunning = true;
+  const struct {
+    const char* what;
+    platform::AudioAnchor anchor;
+    std::int64_t nowNs;
+    std::int64_t frames;
+  } kCases[] = {
+      {"as it is handed over", handed, kAt, 22050 - 2205},
+      {"read just before it was written", handed, kAt - 5 * kMs, 22050 - 2205},
+      {"half the latency on (rounded down)", handed, kAt + 50 * kMs, 22050 - 1103},
+      {"once the latency has passed", handed, kAt + 100 * kMs, 22050},
+      {"after that (rounded down)", handed, kAt + 150 * kMs, 22050 + 1102},
+      {"never past what was handed over", handed, kAt + 1000 * kMs, 22050 + 4410},
+      {"no stream, no latency", freeRunning, kAt + 50 * kMs, 22050 + 1102},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(platform::Frames_At(c.anchor, c.nowNs, kRate), c.frames) << c.what;
+  }
 }
 
 }  // namespace
