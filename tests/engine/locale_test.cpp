@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/gain_step.h"
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 // Switches the C library's number format to one with a decimal comma, as a desktop session
 // in such a language does for the whole program; makes one from the system's locale sources
 // when none is installed. False when the machine has neither.
-bool Use_Decimal_Comma() {
+bool Use_Decimal_Comma(const std::filesystem::path& dir) {
   auto tryLocale = [] {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
       if (std::setlocale(LC_NUMERIC, name) != nullptr &&
@@ -22,7 +24,6 @@ bool Use_Decimal_Comma() {
     return false;
   };
   if (tryLocale()) return true;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hv3-engine-locale";
   std::filesystem::create_directories(dir);
   const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
                            "' >/dev/null 2>&1";
@@ -33,7 +34,13 @@ bool Use_Decimal_Comma() {
 
 // Its own test program, so that the table is first built under that locale.
 TEST(GainStepLocaleTest, TableDoesNotDependOnTheNumberFormat) {
-  if (!Use_Decimal_Comma()) GTEST_SKIP() << "no locale with a decimal comma";
+  // One folder per run: test programs of several build trees may run at once.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("hv3-engine-locale-" + std::to_string(getpid()));
+  const bool comma = Use_Decimal_Comma(dir);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);  // the chosen locale is already loaded
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma";
   const engine::GainStep& step = engine::Gain_Step(4);
   EXPECT_DOUBLE_EQ(step.value, 1.6);
   EXPECT_EQ(step.multiplier, 2);
