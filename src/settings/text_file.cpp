@@ -107,6 +107,11 @@ TextFile Read_Text_File(const std::string& path) {
 bool Replace_File_Contents(const std::string& path, std::string_view contents) {
   if (path.empty()) return false;
   const fs::path target = Link_Target(path);
+  // A file we may not write to (made read-only, or someone else's) stays as it is: a rename
+  // over it would get round its permissions.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    return false;
+  }
   switch (Replace_Via_Temporary(target, contents)) {
     case TempResult::Stored:
       return true;

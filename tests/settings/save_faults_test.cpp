@@ -59,14 +59,24 @@ TEST(SaveFaults, NothingWritableLeavesTheOldFile) {
   EXPECT_EQ(Entries(dir.path()), 1u);
 }
 
-TEST(SaveFaults, UnreadableFileIsNotReplaced) {
-  TempDir dir;  // writable by all, so a replacement could happen
-  const std::string path = dir / "s.ini";
-  Write_File(path, kOld);
-  fs::permissions(path, fs::perms::none);
-  EXPECT_EQ(Save_Unprivileged(path), 1);
-  EXPECT_EQ(Read_File(path), kOld);
-  EXPECT_EQ(Entries(dir.path()), 1u);
+TEST(SaveFaults, FileWeMayNotChangeIsNotReplaced) {
+  struct Case {
+    const char* name;
+    fs::perms mode;
+  };
+  const Case cases[] = {
+      {"unreadable", fs::perms::none},
+      {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;  // writable by all, so a replacement could happen
+    const std::string path = dir / "s.ini";
+    Write_File(path, kOld);
+    fs::permissions(path, c.mode);
+    EXPECT_EQ(Save_Unprivileged(path), 1) << c.name;
+    EXPECT_EQ(Read_File(path), kOld) << c.name;
+    EXPECT_EQ(Entries(dir.path()), 1u) << c.name;
+  }
 }
 
 TEST(SaveFaults, MissingFolderIsNotCreated) {
