@@ -15,12 +15,23 @@ constexpr std::int64_t kLagHoldMs = 100;
 constexpr std::int32_t kAudioBytesPerSecond = 44100;
 constexpr std::int32_t kSamplesPerSecond = 50;
 constexpr std::int32_t kMaxReading = 65535;
-constexpr double kLocalSensorScale = 1.068;
+constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
 constexpr int kReceiveThreshold = 5;
 constexpr std::string_view kInputOk = "Input OK";
 constexpr std::string_view kLink = "LINK";
 constexpr std::string_view kPositionQuery = "status WavFile position";
+
+// A local-sensor value (0..65535) times 1.068, ties to even, capped. Worked in integers: the
+// nearest double to 1.068 lies a little off, so an exact .5 (30375 gives 32440.5) would round
+// the wrong way.
+std::int32_t Scale_Local_Reading(std::int32_t value) {
+  const std::int64_t product = std::int64_t{value} * kLocalSensorScalePerMille;
+  std::int64_t scaled = product / 1000;
+  const std::int64_t rest = product % 1000;
+  if (rest > 500 || (rest == 500 && scaled % 2 != 0)) ++scaled;
+  return scaled > kMaxReading ? kMaxReading : static_cast<std::int32_t>(scaled);
+}
 
 // The reply's leading decimal number; 0 when it starts with none.
 std::int32_t Reply_Integer(const std::string& reply) {
@@ -160,10 +171,7 @@ void Input_Reception::Apply_Frame(Dialect dialect) {
     } else if (dialect == Dialect::LocalRemote) {
       if (letter == 'L') {
         // A value that did not convert leaves the reading as it was, already scaled.
-        if (frame.Value) {
-          const std::int32_t scaled = core::Round_Half_Even(state_.Reading * kLocalSensorScale);
-          state_.Reading = scaled > kMaxReading ? kMaxReading : scaled;
-        }
+        if (frame.Value) state_.Reading = Scale_Local_Reading(*frame.Value);
         Apply_Local_Sensor();
         letter = 'P';
       } else if (letter == 'R') {
