@@ -94,6 +94,12 @@ void Qt_Serial_Port::Fail(core::PortError kind, std::string text) {
 }
 
 bool Qt_Serial_Port::Open() {
+  // A device lost while being read, with no event loop since to close it: it counts as closed
+  // already, so it must not hold up the next opening.
+  if (port_.isOpen() && failed_) {
+    port_.close();
+    failed_ = false;
+  }
   if (port_.isOpen()) {
     Fail(core::PortError::Busy, "the port is already open");
     return false;

@@ -237,6 +237,32 @@ TEST_F(QtSerialPortTest, DeviceGoneWhileOpenClosesThePortOnceAndReportsIt) {
   EXPECT_EQ(lost, 1);
 }
 
+// A device that vanishes in the middle of a probe (the error comes while the prober reads, with
+// no event loop in between) must not make the next port look busy.
+TEST_F(QtSerialPortTest, DeviceGoneMidProbeLeavesTheNextPortUsable) {
+  Pty next;
+  platform::Port_Table table = Table_With(3, pty.Path());
+  table.Set_Path(4, next.Path());
+  platform::Qt_Serial_Port prober(table);
+  prober.Set_CommPort(3);
+  ASSERT_TRUE(prober.Open());
+  pty.Write("V,HV");
+  while (prober.InBufferCount() > 0) prober.Input();
+  pty.Unplug();
+  for (int i = 0; i < 50 && prober.PortOpen(); ++i) {
+    prober.InBufferCount();
+    QThread::msleep(1);
+  }
+  ASSERT_FALSE(prober.PortOpen());
+  // As the device link closes a port: only one that says it is open.
+  if (prober.PortOpen()) prober.Close();
+  prober.Set_CommPort(4);
+  EXPECT_TRUE(prober.Open()) << prober.Last_Error_Text();
+  EXPECT_TRUE(prober.PortOpen());
+  next.Write("P0001\r");
+  EXPECT_TRUE(Pump_Until([&] { return prober.InBufferCount() == 6; }));
+}
+
 // As root every open succeeds, so the probe runs as nobody: the pty belongs to root.
 TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialoutGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
