@@ -81,10 +81,19 @@ bool Rewrite_In_Place(const fs::path& target, std::string_view contents) {
 
 TextFile Read_Text_File(const std::string& path) {
   TextFile file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe would hold the open until someone writes to it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     file.status =
         (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+    return file;
+  }
+  // Only a plain file holds settings: a pipe may never end and a device like /dev/zero never
+  // does.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    file.status = ReadStatus::Unreadable;
     return file;
   }
   file.status = ReadStatus::Ok;
@@ -93,7 +102,7 @@ TextFile Read_Text_File(const std::string& path) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      file.status = ReadStatus::Unreadable;  // EISDIR lands here too
+      file.status = ReadStatus::Unreadable;
       break;
     }
     if (n == 0) break;

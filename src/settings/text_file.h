@@ -13,7 +13,7 @@ struct TextFile {
 };
 
 // The whole file as bytes. Missing: no file by that name; Unreadable: it exists but cannot be
-// read as a file (no permission, a folder).
+// read as a file (no permission, a folder, a pipe or a device).
 TextFile Read_Text_File(const std::string& path);
 
 // Replaces the file's contents as a whole: the new text goes to a temporary file in the same

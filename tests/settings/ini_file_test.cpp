@@ -91,6 +91,21 @@ TEST(IniFile, ReadGivesDefaultsAndCutsLongValues) {
   EXPECT_EQ(settings::Read_Ini_Value("A", "k", "def", dir.path().string()), "def");  // a folder
 }
 
+TEST(IniFile, APipeIsNoSettingsFile) {
+  TempDir dir;
+  const std::string fifo = dir / "pipe.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  // Nobody writes to the pipe: a read that waits for a writer is ended by the alarm.
+  const int rc = settings_test::Run_Unprivileged([&] {
+    ::alarm(5);
+    if (settings::Read_Ini_Value("A", "k", "def", fifo) != "def") return 1;
+    settings::Write_Ini_Value("A", "k", "v", fifo);
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST(IniFile, WriteCreatesAMissingFileButNoFolder) {
   TempDir dir;
   settings::Write_Ini_Value("Settings", "Gain", "8", dir / "new.ini");
