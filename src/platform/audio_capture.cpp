@@ -18,6 +18,15 @@ AudioCapture::AudioCapture(AudioHost* host, std::filesystem::path spoolPath)
 
 AudioCapture::~AudioCapture() {
   Stop();
+  Drop_Player();
+}
+
+void AudioCapture::Drop_Player() {
+  player_.reset();
+  if (playCopy_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(playCopy_, ec);
+  playCopy_.clear();
 }
 
 int AudioCapture::Open() {
@@ -27,6 +36,7 @@ int AudioCapture::Open() {
 
 int AudioCapture::Set_Format(const AudioFormat& format) {
   if (recording_ || spool_.Written() > 0) return kAudioBusy;
+  Drop_Player();
   if (format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
       format.samplesPerSec < 8000 || format.samplesPerSec > 192000) {
     return kAudioBadParameter;
@@ -40,7 +50,13 @@ std::int64_t AudioCapture::Take_Frames(std::int64_t nowNs) const {
 }
 
 std::int64_t AudioCapture::Position() {
-  return recording_ ? keptBefore_ + Take_Frames(Audio_Now_Ns()) : position_;
+  if (recording_) return keptBefore_ + Take_Frames(Audio_Now_Ns());
+  return player_ ? player_->Position() : position_;
+}
+
+const char* AudioCapture::Mode() {
+  if (recording_) return "recording";
+  return player_ ? player_->Mode() : "stopped";
 }
 
 std::int64_t AudioCapture::Length() {
@@ -50,11 +66,39 @@ std::int64_t AudioCapture::Length() {
 int AudioCapture::Seek(std::int64_t frame) {
   if (recording_) return kAudioBusy;
   position_ = std::clamp<std::int64_t>(frame, 0, spool_.Kept_Length());
+  if (player_) player_->Seek(position_);
   return kAudioOk;
+}
+
+int AudioCapture::Play(std::int64_t from, std::int64_t to) {
+  if (recording_) return kAudioBusy;
+  if (from >= 0) Seek(from);
+  if (spool_.Kept_Length() == 0) return kAudioOk;  // nothing to play: it stays stopped
+  if (!player_) {
+    std::filesystem::path source = spoolPath_;
+    std::int64_t skip = 0;
+    if (const auto start = spool_.Kept_Start_If_Whole_Tail()) {
+      spool_.Refresh_Header();
+      skip = *start;
+    } else {
+      source.replace_filename(spoolPath_.stem().string() + "-play.wav");
+      if (!spool_.Save(source)) return kAudioWriteFailed;
+      playCopy_ = source;
+    }
+    auto player = std::make_unique<AudioPlayback>(host_);
+    if (const int code = player->Open(source, skip); code != kAudioOk) {
+      Drop_Player();
+      return code;
+    }
+    player_ = std::move(player);
+    player_->Seek(position_);
+  }
+  return player_->Play(-1, to);
 }
 
 int AudioCapture::Record() {
   if (recording_) return kAudioOk;
+  Drop_Player();  // what it played is about to grow
   // Without a spool (the folder is not writable) the capture still keeps time, so that waits
   // for captured seconds end; only the audio is lost, and this code says so.
   const int code = spool_.Is_Open() ? kAudioOk : kAudioWriteFailed;
@@ -84,7 +128,13 @@ int AudioCapture::Record() {
 }
 
 int AudioCapture::Stop() {
-  if (!recording_) return kAudioOk;
+  if (!recording_) {
+    if (player_) {
+      player_->Stop();
+      position_ = player_->Position();
+    }
+    return kAudioOk;
+  }
   const std::int64_t now = Audio_Now_Ns();
   Close_Stream(stream_, clock_.Retired());  // a dead device might never drain
   stream_ = nullptr;
@@ -104,7 +154,9 @@ int AudioCapture::Stop() {
 
 int AudioCapture::Delete(std::int64_t from, std::int64_t to) {
   if (recording_) return kAudioBusy;
+  Stop();  // a play in progress, so that the position is where it stopped
   if (!spool_.Delete(from, to)) return kAudioBadParameter;
+  Drop_Player();
   position_ = std::min(position_, spool_.Kept_Length());
   return kAudioOk;
 }

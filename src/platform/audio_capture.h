@@ -4,12 +4,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/audio_clock.h"
 #include "platform/audio_host.h"
 #include "platform/audio_media.h"
+#include "platform/audio_playback.h"
 #include "platform/audio_ring.h"
 #include "platform/audio_spool.h"
 
@@ -18,7 +20,8 @@ namespace platform {
 // Recording from the default input into a spool file. The sound callback only fills a ring;
 // a worker moves the ring to the spool. Without a sound device (`host` null, or the stream
 // will not open) or when the device stops delivering, the capture runs on in real time with
-// silence, so that positions keep advancing.
+// silence, so that positions keep advancing. Once stopped, what it holds can be played, as
+// the recording just made is played before (or without) saving it.
 class AudioCapture : public AudioMedia {
  public:
   AudioCapture(AudioHost* host, std::filesystem::path spoolPath);
@@ -29,10 +32,11 @@ class AudioCapture : public AudioMedia {
   AudioFormat Format() const override { return format_; }
   std::int64_t Position() override;
   std::int64_t Length() override;
-  bool Is_Null() const override { return !host_ || fellBack_; }
-  const char* Mode() override { return recording_ ? "recording" : "stopped"; }
+  bool Is_Null() const override { return !host_ || fellBack_ || (player_ && player_->Is_Null()); }
+  const char* Mode() override;
   int Seek(std::int64_t frame) override;
   int Stop() override;
+  int Play(std::int64_t from, std::int64_t to) override;
   int Record() override;
   int Set_Format(const AudioFormat& format) override;
   int Delete(std::int64_t from, std::int64_t to) override;
@@ -45,6 +49,7 @@ class AudioCapture : public AudioMedia {
   void Run_Worker();
   void Drain(std::int64_t nowNs);
   std::int64_t Take_Frames(std::int64_t nowNs) const;
+  void Drop_Player();
 
   AudioHost* host_;
   std::filesystem::path spoolPath_;
@@ -63,6 +68,10 @@ class AudioCapture : public AudioMedia {
   std::int64_t takeStart_ = 0;   // spool frame where this take began
   std::int64_t keptBefore_ = 0;  // kept frames before this take
   std::int64_t position_ = 0;    // while stopped
+  // Playing what was kept: the spool itself from its first kept frame, or a copy of the kept
+  // frames when deletes left more than one stretch.
+  std::unique_ptr<AudioPlayback> player_;
+  std::filesystem::path playCopy_;
   std::thread worker_;
   std::mutex mutex_;
   std::condition_variable wake_;

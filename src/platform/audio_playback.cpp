@@ -74,12 +74,13 @@ AudioPlayback::~AudioPlayback() {
   if (file_) sf_close(file_);
 }
 
-int AudioPlayback::Open(const std::filesystem::path& path) {
+int AudioPlayback::Open(const std::filesystem::path& path, std::int64_t skip) {
   file_ = sf_open(path.c_str(), SFM_READ, &info_);
   if (!file_ || info_.channels < 1 || info_.samplerate < 1) return kAudioFileError;
   format_ = {info_.samplerate, info_.channels, Bits_Of(info_.format)};
+  delay_ = skip;
   if ((info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG && !Has_Gapless_Header(path)) {
-    delay_ = kMp3EncoderDelay;
+    delay_ += kMp3EncoderDelay;
   }
   decoder_ = std::thread([this] { Run_Decoder(); });
   return kAudioOk;

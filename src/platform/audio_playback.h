@@ -25,7 +25,8 @@ class AudioPlayback : public AudioMedia {
   explicit AudioPlayback(AudioHost* host);
   ~AudioPlayback() override;
 
-  int Open(const std::filesystem::path& path);
+  // `skip`: frames at the file's start that are not part of what is played (a capture's cut).
+  int Open(const std::filesystem::path& path, std::int64_t skip = 0);
 
   AudioFormat Format() const override { return format_; }
   std::int64_t Position() override;

@@ -64,6 +64,11 @@ std::int64_t AudioSpool::Kept_Length() const {
   return n;
 }
 
+std::optional<std::int64_t> AudioSpool::Kept_Start_If_Whole_Tail() const {
+  if (kept_.size() != 1 || kept_[0].second != written_) return std::nullopt;
+  return kept_[0].first;
+}
+
 bool AudioSpool::Delete(std::int64_t from, std::int64_t to) {
   if (from > to || to > Kept_Length()) return false;
   std::vector<std::pair<std::int64_t, std::int64_t>> out;

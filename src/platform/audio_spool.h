@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,9 @@ class AudioSpool {
   // The frames from `first` on, as far as they are written, join the kept timeline.
   void Keep_From(std::int64_t first);
   std::int64_t Kept_Length() const;
+  // The spool frame where the kept timeline starts, when it is one stretch that runs to the end
+  // of the file (one take, its first second cut): the spool itself can then be played from there.
+  std::optional<std::int64_t> Kept_Start_If_Whole_Tail() const;
   // Removes [from, to) of the kept timeline; false when the range is outside it.
   bool Delete(std::int64_t from, std::int64_t to);
   // Writes the kept frames as a standard PCM WAV file (through a temporary name, so that a

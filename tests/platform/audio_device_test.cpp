@@ -187,6 +187,7 @@ TEST(AudioNullDevice, FailuresReturnCodesAndLeaveTheDeviceUsable) {
       {"set N samplespersec 22050 bytespersec 22050", platform::kAudioBadParameter},
       {"record N", platform::kAudioOk},
       {"delete N from 0 to 10", platform::kAudioBusy},
+      {"play N", platform::kAudioBusy},
       {"set N channels 2", platform::kAudioBusy},
       {"stop N", platform::kAudioOk},
       {"save N \"" + (dir.Path() / "no folder" / "y.wav").string() + "\"",
@@ -256,6 +257,49 @@ TEST(AudioClock, APositionIsWhatIsHeardNotWhatWasHandedOver) {
   for (const auto& c : kCases) {
     EXPECT_EQ(platform::Frames_At(c.anchor, c.nowNs, kRate), c.frames) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// PLAY right after a recording plays the buffer just made, with the deleted first second gone:
+// positions in bytes from the seek, "playing", then "stopped" at the end of what is left.
+TEST(AudioNullDevice, TheRecordingJustMadePlaysWithoutItsDeletedStart) {
+  audio_test::TempFolder dir;
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open new type waveaudio alias WavFile");
+  Ask(device, kFormat);
+  Ask(device, "play WavFile");  // nothing recorded yet: nothing to play
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "stopped");
+  Ask(device, "record WavFile");
+  Sleep_Ms(400);
+  Ask(device, "stop WavFile");
+  Ask(device, "seek WavFile to start");
+  Ask(device, "delete WavFile from 0 to 4410");
+  const std::int64_t length = Ask_Number(device, "status WavFile length");
+  ASSERT_GT(length, 8820);
+  Ask(device, "save WavFile \"" + (dir.Path() / "take.wav").string() + "\"");
+
+  Ask(device, "seek WavFile to " + std::to_string(length - 8820));  // the last 0.2 s
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), length - 8820);
+  Ask(device, "play WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "playing");
+  EXPECT_GE(audio_test::Wait_Stopped(device, 2000), 100);
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), length);
+
+  // A second cut leaves two stretches; they still play as one.
+  Ask(device, "delete WavFile from 4410 to 8820");
+  Ask(device, "seek WavFile to start");
+  Ask(device, "play WavFile");
+  Sleep_Ms(50);
+  Ask(device, "stop WavFile");
+  const std::int64_t at = Ask_Number(device, "status WavFile position");
+  EXPECT_GT(at, 0);
+  EXPECT_LT(at, length - 4410);
+  Ask(device, "play WavFile");
+  EXPECT_GE(audio_test::Wait_Stopped(device, 2000), 100);
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), length - 4410);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ TEST_F(AudioServer, ARecordingKeepsPaceAndItsSaveLacksTheFirstSecond) {
   EXPECT_EQ(saved.channels, 1);
   EXPECT_EQ(saved.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   EXPECT_EQ(saved.frames, length / 2 - 22050);
+  // PLAY before any load plays this buffer, to the end of what the cut left.
+  Ask(device, "seek WavFile to 0");
+  Ask(device, "play WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "playing");
+  EXPECT_EQ(Ask(device, "status WavFile null device"), "false") << "not on the sound server";
+  audio_test::Wait_Stopped(device, 3000);
+  EXPECT_EQ(Ask_Number(device, "status WavFile position"), length - 44100);
 }
 
 TEST_F(AudioServer, AnMp3PlaysInMillisecondsAndReportsStoppedAtItsEnd) {
