@@ -34,7 +34,9 @@ std::optional<core::FileDialogResult> Qt_Dialogs::Run_File_Dialog(
     const core::FileDialogRequest& request, bool save) {
   QFileDialog dialog(parent_, From_Utf8(request.title));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // An open dialog may take a name that does not exist yet when the caller allows it (Load
+  // Settings: a new name loads the defaults and the next save creates the file).
+  dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (save && !request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   const QString filter = To_Qt_Filter(request.filter);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);

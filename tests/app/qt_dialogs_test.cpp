@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -63,6 +64,24 @@ TEST(QtDialogs, MessageBoxesShowTheirTitleTextIconAndButtons) {
         dialogs.Message_Box("Save settings to /x.ini?", "Program Settings", c.buttons, c.icon),
         c.result);
     EXPECT_EQ(seen, "Program Settings|Save settings to /x.ini?");
+  }
+}
+
+TEST(QtDialogs, AnOpenDialogTakesANewNameOnlyWhenTheCallerAllowsIt) {
+  platform::Qt_Dialogs dialogs;
+  for (const bool mustExist : {false, true}) {
+    QFileDialog::FileMode seen = QFileDialog::Directory;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = dialog->fileMode();
+      dialog->reject();
+    });
+    core::FileDialogRequest request;
+    request.filter = "ini file (*.ini)|*.ini";
+    request.mustExist = mustExist;
+    EXPECT_FALSE(dialogs.File_Open(request).has_value());
+    EXPECT_EQ(seen, mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   }
 }
 
