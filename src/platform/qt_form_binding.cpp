@@ -212,7 +212,9 @@ void Qt_Form_Binding::Apply_Widget(const core::Control& c, Entry& e) {
       auto* box = static_cast<QCheckBox*>(w);
       box->setText(Text(c.caption));
       box->setChecked(c.value != 0);
-      Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
+      // A check box fills its background from the Button role, but draws its caption in the
+      // WindowText one.
+      Apply_Colours(c, w, QPalette::Button, QPalette::WindowText, true);
       break;
     }
     case core::ControlKind::Label:

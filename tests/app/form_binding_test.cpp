@@ -179,4 +179,20 @@ TEST(FormBinding, MouseOnAPictureArrivesInItsUserCoordinates) {
   EXPECT_EQ(f.log[1], "mouse picKnob 2 2 -1 -1");
 }
 
+// The panel's colours behind the Freeze box (and a label's) must fill the control, whichever
+// palette role its style paints the background from.
+TEST(FormBinding, OwnColoursFillTheControls) {
+  Bound_Form f;
+  f.model.Set_Geometry(f.model.Id("picMeterPanel"), 0, 0, 9600, 6000);
+  f.model.Set_Geometry(f.model.Id("chkFreeze"), 350, 80, 1335, 300);
+  const core::OleColour teal = core::Make_Colour(44, 169, 153);
+  f.model.Set_BackColour(f.model.Id("chkFreeze"), teal);
+  f.model.Set_BackColour(f.model.Id("lblTagNumber"), teal);
+  for (const char* name : {"chkFreeze", "lblTagNumber"}) {
+    QWidget* w = f.binding->Widget(name);
+    const QImage shot = w->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() / 2), QColor(44, 169, 153)) << name;
+  }
+}
+
 }  // namespace
