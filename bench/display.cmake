@@ -1,3 +1,1 @@
-if(HV3_GUI)
-  hv3_add_bench(display_bench SOURCES display_bench.cpp LIBS hv3_platform hv3_display)
-endif()
+hv3_add_bench(display_bench SOURCES display_bench.cpp LIBS hv3_platform hv3_display)

@@ -9,7 +9,6 @@
 
 #include "commands.h"
 
-#ifdef HV3_TOOL_AUDIO
 #include <filesystem>
 #include <system_error>
 
@@ -78,12 +77,3 @@ int Run_Audio(int argc, char** argv) {
   }
   return 0;
 }
-
-#else
-
-int Run_Audio(int, char**) {
-  std::fprintf(stderr, "hv3-tool audio: not available in this build\n");
-  return 2;
-}
-
-#endif

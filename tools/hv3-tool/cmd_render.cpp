@@ -22,13 +22,10 @@
 #include "device/stream_source.h"
 #include "display/dial_geometry.h"
 #include "display/meter_display.h"
+#include "graph/chart_recorder.h"
 #include "platform/qimage_surface.h"
 #include "settings/derived_colours.h"
 
-#if __has_include("graph/chart_recorder.h")
-#include "graph/chart_recorder.h"
-#define HV3_RENDER_GRAPH 1
-#endif
 
 namespace {
 
@@ -147,12 +144,6 @@ int Run_Render(int argc, char** argv) {
   }
   Render_Options options;
   if (const auto error = Parse(argc, argv, options)) return Fail(*error);
-#ifndef HV3_RENDER_GRAPH
-  if (options.graph > 0) {
-    std::fprintf(stderr, "hv3-tool render: --graph is not available in this build\n");
-    return 2;
-  }
-#endif
 
   std::string error;
   const auto stream = device::Read_Stream(options.paths[0], error);
@@ -183,7 +174,6 @@ int Run_Render(int argc, char** argv) {
 
   core::GraphSink* graphSink = nullptr;
   std::unique_ptr<platform::QImage_Surface> graphSurface;
-#ifdef HV3_RENDER_GRAPH
   std::unique_ptr<graph::Chart_Recorder> chart;
   if (options.graph > 0) {
     settings::Settings& s = driver.Store().settings;
@@ -194,16 +184,13 @@ int Run_Render(int argc, char** argv) {
     chart = std::make_unique<graph::Chart_Recorder>(driver.State(), driver.Store(), *graphSurface);
     graphSink = chart.get();
   }
-#endif
 
   Discard_Writer writer;
   driver.Start(writer, &display, graphSink);
   display.Set_Engine(&driver.Engine());
   display.Wire_Clock_Timer(driver.Clock());
   display.Draw_Panel();
-#ifdef HV3_RENDER_GRAPH
   if (chart) chart->Init_Graph();
-#endif
   driver.Run(*stream);
 
   QImage picture = Compose_Panel(panel, knob, bd, driver.Form());
