@@ -4,14 +4,8 @@
 # Order and lower bounds come from the simulators' command logs (monotonic seconds).
 # Usage: program_sim_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
 set -u
-bin="$1/hv3-zovoziv"
 sim_bin="$1/hv3-meter-sim"
-out="$2"
-mkdir -p "$out"
-if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-  echo "SKIP: no X display"
-  exit 77
-fi
+source "$(dirname "$0")/x_test_common.sh"
 work=$(mktemp -d)
 sims=()
 prog=""

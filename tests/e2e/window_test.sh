@@ -3,13 +3,7 @@
 # it like Exit (never prompting), leaving the session config and, with autosave On, the settings.
 # Usage: window_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
 set -u
-bin="$1/hv3-zovoziv"
-out="$2"
-mkdir -p "$out"
-if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-  echo "SKIP: no X display"
-  exit 77
-fi
+source "$(dirname "$0")/x_test_common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
