@@ -1,6 +1,8 @@
 #include "core/main_form.h"
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace core {
 namespace {
@@ -87,49 +89,50 @@ const MenuRow kMenus[] = {
     {"mnuHelpHelp", -1, "mnuhelp", "Help", /*visible=*/false, /*enabled=*/false},
 };
 
-struct ArrayItem {
-  int index;
-  std::string caption;
-  bool visible = true;
-  bool enabled = true;
+// The control arrays: the first index and the captions in index order.
+struct MenuArray {
+  const char* name;
+  int firstIndex;
+  std::vector<const char*> captions;
 };
 
-std::vector<ArrayItem> Array_Items(const std::string& name) {
-  std::vector<ArrayItem> items;
-  if (name == "mnuSetColNeedleShadow_Index") {
-    const char* captions[] = {"Off", "1", "2", "3", "4", "Full"};
-    for (int i = 0; i < 6; ++i) items.push_back({i, captions[i]});
-  } else if (name == "mnuSettingsNeedleWidth") {
-    items.push_back({0, "off"});
-    items.push_back({1, "1 Pixel"});
-    for (int i = 2; i <= 8; ++i) items.push_back({i, std::to_string(i) + " Pixels"});
-  } else if (name == "mnuSettingsBodyMotionThreshold") {
-    const char* captions[] = {"Fine", "Medium", "Coarse"};
-    for (int i = 1; i <= 3; ++i) items.push_back({i, captions[i - 1]});
-  } else if (name == "mnuSettingsLagThreshold") {
-    const char* captions[] = {"1/50 sec", "2/50 sec", "3/50 sec", "4/50 sec", "1/10 sec"};
-    for (int i = 1; i <= 5; ++i) items.push_back({i, captions[i - 1]});
-  } else if (name == "mnuSettingsExtSwMode") {
-    items.push_back({1, "Needle SET"});
-    items.push_back({2, "Tag"});
-  } else if (name == "mnuConnectionPortComm") {
-    items.push_back({0, "None", true, false});
-    for (int i = 1; i <= 16; ++i)
-      items.push_back({i, "Comm" + std::to_string(i) + ":", false, false});
-  } else if (name == "mnuViewDialType") {
-    items.push_back({0, "Circular"});
-    items.push_back({1, "Traditional (AutoSet)"});
-    items.push_back({2, "Traditional (Continuous)"});
-  } else if (name == "mnuGraphHeightIndex") {
-    items.push_back({0, "", false, false});
-    for (int i = 1; i <= 5; ++i) items.push_back({i, std::to_string(i)});
-  } else if (name == "mnuRecSaveMode") {
-    items.push_back({1, "Manual"});
-    items.push_back({2, "Auto Name"});
-    items.push_back({3, "Auto Save"});
-    items.push_back({4, "Capture", true, false});
+const MenuArray kMenuArrays[] = {
+    {"mnuSetColNeedleShadow_Index", 0, {"Off", "1", "2", "3", "4", "Full"}},
+    {"mnuSettingsNeedleWidth",
+     0,
+     {"off", "1 Pixel", "2 Pixels", "3 Pixels", "4 Pixels", "5 Pixels", "6 Pixels", "7 Pixels",
+      "8 Pixels"}},
+    {"mnuSettingsBodyMotionThreshold", 1, {"Fine", "Medium", "Coarse"}},
+    {"mnuSettingsLagThreshold", 1, {"1/50 sec", "2/50 sec", "3/50 sec", "4/50 sec", "1/10 sec"}},
+    {"mnuSettingsExtSwMode", 1, {"Needle SET", "Tag"}},
+    {"mnuConnectionPortComm",
+     0,
+     {"None", "Comm1:", "Comm2:", "Comm3:", "Comm4:", "Comm5:", "Comm6:", "Comm7:", "Comm8:",
+      "Comm9:", "Comm10:", "Comm11:", "Comm12:", "Comm13:", "Comm14:", "Comm15:", "Comm16:"}},
+    {"mnuViewDialType", 0, {"Circular", "Traditional (AutoSet)", "Traditional (Continuous)"}},
+    {"mnuGraphHeightIndex", 0, {"", "1", "2", "3", "4", "5"}},
+    {"mnuRecSaveMode", 1, {"Manual", "Auto Name", "Auto Save", "Capture"}},
+};
+
+// Array items that do not start visible and enabled (indexes from..to).
+struct ItemState {
+  const char* name;
+  int from, to;
+  bool visible, enabled;
+};
+
+const ItemState kItemStates[] = {
+    {"mnuConnectionPortComm", 0, 0, true, false},    // "None": shown, no action
+    {"mnuConnectionPortComm", 1, 16, false, false},  // shown by the port search
+    {"mnuGraphHeightIndex", 0, 0, false, false},
+    {"mnuRecSaveMode", 4, 4, true, false},  // "Capture": only through the stored setting
+};
+
+const MenuArray& Menu_Array(const std::string& name) {
+  for (const MenuArray& a : kMenuArrays) {
+    if (name == a.name) return a;
   }
-  return items;
+  throw std::logic_error("no menu array " + name);
 }
 
 struct WidgetRow {
@@ -189,16 +192,23 @@ void Build_Main_Form(FormModel& form) {
   for (const MenuRow& row : kMenus) {
     if (row.name[0] == '@') {
       std::string name = row.name + 1;
-      for (const ArrayItem& item : Array_Items(name)) {
+      const MenuArray& array = Menu_Array(name);
+      int index = array.firstIndex;
+      for (const char* caption : array.captions) {
         Control c;
         c.name = name;
-        c.index = item.index;
+        c.index = index;
         c.kind = ControlKind::Menu;
         c.parent = row.parent;
-        c.caption = item.caption;
-        c.visible = item.visible;
-        c.enabled = item.enabled;
+        c.caption = caption;
+        for (const ItemState& state : kItemStates) {
+          if (name == state.name && index >= state.from && index <= state.to) {
+            c.visible = state.visible;
+            c.enabled = state.enabled;
+          }
+        }
         form.Add(std::move(c));
+        ++index;
       }
       continue;
     }
