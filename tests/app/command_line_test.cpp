@@ -7,6 +7,7 @@
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
 #include "app/shell/platform_links.h"
+#include "doubles/scratch_folder.h"
 
 namespace {
 
@@ -61,14 +62,9 @@ TEST(CommandLine, BadInputIsAClearErrorWithExitCode2) {
 }
 
 struct Folders {
-  fs::path root = fs::temp_directory_path() /
-                  ("hv3-appdir-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  Folders() {
-    fs::remove_all(root);
-    fs::create_directories(root / "exe");
-  }
-  ~Folders() { fs::remove_all(root); }
+  doubles::ScratchFolder scratch{"hv3-appdir-"};
+  const fs::path& root = scratch.path;
+  Folders() { fs::create_directories(root / "exe"); }
   std::string exe() const { return (root / "exe").string(); }
 };
 

@@ -15,6 +15,7 @@
 #include "doubles/fake_audio_device.h"
 #include "doubles/fake_event_pump.h"
 #include "doubles/recording_surface.h"
+#include "doubles/scratch_folder.h"
 #include "doubles/scripted_dialogs.h"
 #include "doubles/scripted_serial_port.h"
 #include "engine/meter_state.h"
@@ -75,10 +76,7 @@ class FakeOpener : public app::DocumentOpener {
 };
 
 // Each test works in a folder of its own, named after it.
-inline std::string Test_Name() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(info->test_suite_name()) + "." + info->name();
-}
+inline std::string Test_Name() { return doubles::Current_Test_Name(); }
 
 inline std::string Read_File(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -94,7 +92,8 @@ inline void Write_File(const fs::path& p, const std::string& text) {
 // A main window on the doubles, in a fresh application folder of its own.
 struct ShellRig {
   EventLog log;
-  fs::path dir;
+  doubles::ScratchFolder scratch;
+  const fs::path& dir = scratch.path;
   core::VirtualClock clock;
   doubles::FakeEventPump events{clock, 1};
   doubles::ScriptedDialogs dialogs;
@@ -109,18 +108,12 @@ struct ShellRig {
   std::optional<app::Main_Window> main;
   int quits = 0;
 
-  explicit ShellRig(const std::string& name) {
-    dir = fs::temp_directory_path() / ("hv3-shell-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  explicit ShellRig(const std::string& name) : scratch("hv3-shell-", name) {
     Write_File(dir / "dummy.mp3", "silence");
     events.Set_Hook([this] { log.push_back("events"); });
     window.echo = &log;
   }
-  ~ShellRig() {
-    main.reset();
-    fs::remove_all(dir);
-  }
+  ~ShellRig() { main.reset(); }
 
   app::Main_Window& Build() {
     main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,

@@ -8,6 +8,7 @@
 
 #include "core/main_form.h"
 #include "doubles/fake_audio_device.h"
+#include "doubles/scratch_folder.h"
 #include "doubles/scripted_dialogs.h"
 
 namespace {
@@ -29,7 +30,8 @@ struct PanelRig {
   int fileCloses = 0;
   bool folderWritable = true;
   std::vector<std::string> created;
-  fs::path dir;
+  doubles::ScratchFolder scratch{"hv3-panel-"};
+  const fs::path& dir = scratch.path;
   recorder::Recording_Panel panel{form,
                                   state,
                                   store,
@@ -46,15 +48,9 @@ struct PanelRig {
   PanelRig() {
     core::Build_Main_Form(form);
     store.settings = settings::Default_Settings();
-    dir = fs::temp_directory_path() /
-          ("hv3-panel-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     state.ClockFilePath = (dir / "dummy.mp3").string();
     std::ofstream(state.ClockFilePath) << "mp3";
   }
-  ~PanelRig() { fs::remove_all(dir); }
   const core::Control& Get(const char* name) { return form.Get(name); }
 };
 
