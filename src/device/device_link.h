@@ -70,7 +70,6 @@ class Device_Link {
   // while the port streams is shown as "No Input" in red until samples come again.
   void Check_Input_Stalled();
 
-  const std::vector<UnusablePort>& Unusable_Ports() const { return unusable_; }
   // The second paragraph of the "No Hardware Detected" box: each device that exists but could
   // not be opened, and why; "" when there is none.
   std::string Unusable_Ports_Note() const;

@@ -42,8 +42,6 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
   // sizes, pixels for the surfaces. Sets the panel's coordinates and pen, and sizes the knob
   // and the BD box (the BD box in points).
   void Set_Panel_Size(double widthTwips, double heightTwips, int widthPx, int heightPx);
-  double Panel_Width_Twips() const { return panelWidthTwips_; }
-  double Panel_Height_Twips() const { return panelHeightTwips_; }
 
   void Draw_Panel();
 

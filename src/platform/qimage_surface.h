@@ -29,7 +29,6 @@ class QImage_Surface : public core::Surface {
   void Set_Device_Pixel_Ratio(double ratio);
   void Set_Logical_Dpi(double dpi);
   double Device_Pixel_Ratio() const { return dpr_; }
-  double Logical_Dpi() const { return dpi_; }
 
   const QImage& Image() const;
   // A point in logical pixels of the surface, in its user coordinates.
