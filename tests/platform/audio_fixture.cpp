@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace audio_test {
 namespace {
 
@@ -23,19 +21,6 @@ std::int64_t Now_Ms() {
 }
 
 }  // namespace
-
-TempFolder::TempFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  path_ = std::filesystem::temp_directory_path() /
-          ("hv3-audio-" + std::to_string(::getpid()) + "-" + info->name());
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 SoundFile Read_Info(const std::filesystem::path& path) {
   SF_INFO info{};

@@ -5,19 +5,17 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
+#include "doubles/scratch_folder.h"
 #include "platform/audio_sound_device.h"
 
 namespace audio_test {
 
-// A fresh folder under the test's temp folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+// A fresh folder of the test's own (the pid keeps build trees testing at once apart).
+struct TempFolder : doubles::ScratchFolder {
+  TempFolder() : ScratchFolder("hv3-audio-" + std::to_string(::getpid()) + "-") {}
+  const std::filesystem::path& Path() const { return path; }
 };
 
 struct SoundFile {
