@@ -8,6 +8,13 @@ namespace core {
 inline constexpr int kRecordBytes = 16;
 inline constexpr std::uint8_t kTagMarkByte = 84;  // "T"
 
+// The bits of SessionRecord::Flags: the lamp's code, the frozen needle, the BD counter running,
+// and the dial type in the top three bits.
+inline constexpr std::uint8_t kLampBits = 0x03;
+inline constexpr std::uint8_t kFrozenBit = 0x04;
+inline constexpr std::uint8_t kBdCountingBit = 0x08;
+inline constexpr int kDialShift = 5;
+
 // One 16-byte record of a recording file (all multi-byte fields little-endian on disk).
 struct SessionRecord {
   std::int32_t TimeMs = 0;

@@ -13,10 +13,6 @@ namespace engine {
 namespace {
 
 constexpr std::int32_t kFilterSlew = 50;
-constexpr std::uint8_t kLampBits = 0x03;
-constexpr std::uint8_t kFrozenBit = 0x04;
-constexpr std::uint8_t kBdCountingBit = 0x08;
-constexpr int kDialShift = 5;
 
 }  // namespace
 
@@ -100,7 +96,7 @@ void Meter_Engine::Playback_Sample() {
     state_.BaseText = std::move(texts.base);
     display_.Update_BaseDisplay(state_.BaseText);
     state_.BdText = std::move(texts.bd);
-    state_.BdCounting = (rec.Flags & kBdCountingBit) != 0;
+    state_.BdCounting = (rec.Flags & core::kBdCountingBit) != 0;
     display_.Update_BdDisplay(state_.BdText);
     w.LastFlags = rec.Flags;
   }
@@ -112,8 +108,8 @@ void Meter_Engine::Playback_Sample() {
   }
   if (rec.Flags != w.LastFlags) {
     const std::uint8_t changed = rec.Flags ^ w.LastFlags;
-    if (changed & kLampBits) {
-      switch (rec.Flags & kLampBits) {
+    if (changed & core::kLampBits) {
+      switch (rec.Flags & core::kLampBits) {
         case 1:
           Set_Led(s.LED_Set_Color);
           break;
@@ -130,12 +126,12 @@ void Meter_Engine::Playback_Sample() {
           break;
       }
     }
-    state_.NeedleFrozen = (rec.Flags & kFrozenBit) != 0;
-    if (changed & kBdCountingBit) {
-      state_.BdCounting = (rec.Flags & kBdCountingBit) != 0;
+    state_.NeedleFrozen = (rec.Flags & core::kFrozenBit) != 0;
+    if (changed & core::kBdCountingBit) {
+      state_.BdCounting = (rec.Flags & core::kBdCountingBit) != 0;
       display_.Update_BdDisplay(state_.BdText);
     }
-    const int dial = rec.Flags >> kDialShift;
+    const int dial = rec.Flags >> core::kDialShift;
     if (dial != s.DialType_Index) {
       if (dialSwitch_ != nullptr) {
         dialSwitch_->mnuViewDialType_Click(dial);

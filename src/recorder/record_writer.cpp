@@ -5,9 +5,6 @@
 namespace recorder {
 
 namespace {
-constexpr std::uint8_t kFrozenBit = 4;
-constexpr std::uint8_t kBdCountingBit = 8;
-constexpr int kDialShift = 5;
 constexpr std::int32_t kSamplesPerSecond = 50;
 constexpr std::int64_t kFrameMs = 20;
 }  // namespace
@@ -60,8 +57,8 @@ void Record_Writer::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
   r.FrameCode = frameCode;
 
   r.Flags = static_cast<std::uint8_t>(
-      Lamp_Code(state_.LedColour, s) | (state_.NeedleFrozen ? kFrozenBit : 0) |
-      (state_.BdCounting ? kBdCountingBit : 0) | s.DialType_Index << kDialShift);
+      Lamp_Code(state_.LedColour, s) | (state_.NeedleFrozen ? core::kFrozenBit : 0) |
+      (state_.BdCounting ? core::kBdCountingBit : 0) | s.DialType_Index << core::kDialShift);
 
   const auto time = Record_Time_Ms(state_, s.AudioEnable);
   if (!time) return;
