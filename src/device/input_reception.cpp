@@ -65,7 +65,6 @@ Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsSt
       engine_(engine),
       graph_(graph),
       lblPlayTime_(form.Id("lblPlayTime")),
-      lblTagNumber_(form.Id("lblTagNumber")),
       mnuSensorLocal_(form.Id("mnuSensorLocal")),
       mnuSensorRemote_(form.Id("mnuSensorRemote")) {}
 
@@ -193,9 +192,7 @@ void Input_Reception::Apply_Reading_Letter(char& letter) {
     if (mode == 1) {
       state_.SetRequest = true;
     } else if (mode == 2) {
-      if (state_.TagNumber < std::numeric_limits<std::int32_t>::max()) ++state_.TagNumber;
-      state_.TagPending = true;
-      form_.Set_Caption(lblTagNumber_, std::to_string(state_.TagNumber));
+      engine_.Count_Tag();
     }
     letter = 'P';
   }

@@ -62,7 +62,6 @@ class Input_Reception {
   core::GraphSink* graph_;
 
   core::ControlId lblPlayTime_;
-  core::ControlId lblTagNumber_;
   core::ControlId mnuSensorLocal_;
   core::ControlId mnuSensorRemote_;
 

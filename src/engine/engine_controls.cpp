@@ -128,7 +128,10 @@ void Meter_Engine::Toggle_Freeze() {
 }
 
 void Meter_Engine::Add_Tag() {
-  if (!state_.Recording) return;
+  if (state_.Recording) Count_Tag();
+}
+
+void Meter_Engine::Count_Tag() {
   // The count stops at its top; the record keeps the low 16 bits anyway.
   if (state_.TagNumber < std::numeric_limits<std::int32_t>::max()) ++state_.TagNumber;
   state_.TagPending = true;

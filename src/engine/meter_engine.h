@@ -63,6 +63,9 @@ class Meter_Engine {
   void Zero_BdCounter();     // Z
   void Toggle_Freeze();      // F
   void Add_Tag();            // T, only while recording
+  // The next tag number, shown and marked for the next record (the switch's tag counts even
+  // when nothing records).
+  void Count_Tag();
 
  private:
   void Live_Sample();
