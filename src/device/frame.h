@@ -8,6 +8,8 @@
 namespace device {
 
 inline constexpr int kCarriageReturn = 0x0D;
+// The port's receive threshold between events: one frame waiting raises the receive event.
+inline constexpr int kReceiveThreshold = 5;
 
 // Only "," through "Z" carry meaning on the wire; everything else (CR, LF, spaces, lower case,
 // noise) is dropped before assembly, so hex digits must be upper case.

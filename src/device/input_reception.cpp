@@ -17,7 +17,6 @@ constexpr std::int32_t kSamplesPerSecond = 50;
 constexpr std::int32_t kMaxReading = 65535;
 constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
-constexpr int kReceiveThreshold = 5;
 constexpr std::string_view kInputOk = "Input OK";
 constexpr std::string_view kLink = "LINK";
 constexpr std::string_view kPositionQuery = "status WavFile position";

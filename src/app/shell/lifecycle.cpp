@@ -6,6 +6,7 @@
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
 #include "core/delay.h"
+#include "device/frame.h"
 #include "engine/gain_step.h"
 #include "settings/derived_colours.h"
 #include "settings/session_config.h"
@@ -30,7 +31,6 @@ class Unattended_Dialogs : public core::Dialogs {
   }
 };
 
-constexpr int kReceiveThreshold = 5;  // one frame waiting raises the receive event
 constexpr double kSettleTicks = 2;
 
 }  // namespace
@@ -102,7 +102,7 @@ void Main_Window::Form_Load() {
   p.display.Draw_Panel();
   io.events.Process_Events();
   io.serial.Clear_InBuffer();
-  if (session.CommPortNumber != 0) io.serial.Set_RThreshold(kReceiveThreshold);
+  if (session.CommPortNumber != 0) io.serial.Set_RThreshold(device::kReceiveThreshold);
   st.RestartPending = true;
   st.SetRequest = true;
   core::TDelay(io.clock, io.events, kSettleTicks);
