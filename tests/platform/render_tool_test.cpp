@@ -1,50 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "doubles/tool_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Runs the built hv3-tool render in a scratch folder holding a short stream.
-class RenderTool : public ::testing::Test {
+// hv3-tool render in a scratch folder holding a short stream.
+class RenderTool : public doubles::ToolRun {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("HV3_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    tool_ = fs::path(bin) / "hv3-tool";
-    dir_ = fs::temp_directory_path() / ("hv3_render_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    ToolRun::SetUp();
     std::string frames;
     for (int i = 0; i < 8; ++i) frames += "P8000\r";
-    std::ofstream(dir_ / "s.txt", std::ios::binary) << frames;
+    Write("s.txt", frames);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   int Run(const std::string& args, std::string* err = nullptr) const {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' render " +
-                            args + " >/dev/null 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    if (err != nullptr) {
-      std::ifstream in(dir_ / "err.txt");
-      std::stringstream s;
-      s << in.rdbuf();
-      *err = s.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const doubles::ToolOutcome o = ToolRun::Run("render " + args);
+    if (err != nullptr) *err = o.err;
+    return o.exitCode;
   }
-
-  fs::path tool_;
-  fs::path dir_;
 };
 
 TEST_F(RenderTool, BadOptionsAndFilesExitTwoWithAMessage) {

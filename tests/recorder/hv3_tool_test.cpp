@@ -1,61 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "doubles/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built hv3-tool through the shell, with its output caught in files.
-class ToolRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* bin = std::getenv("HV3_BIN_DIR");
-    ASSERT_NE(bin, nullptr) << "HV3_BIN_DIR names the folder of hv3-tool";
-    tool_ = fs::path(bin) / "hv3-tool";
-    dir_ = fs::temp_directory_path() / ("hv3_tool_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  Outcome Run(const std::string& args, const std::string& input = "/dev/null") const {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args +
-                            " <" + input + " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    Outcome o;
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = Read(dir_ / "out.txt");
-    o.err = Read(dir_ / "err.txt");
-    return o;
-  }
-
-  fs::path tool_;
-  fs::path dir_;
-};
+using doubles::ToolRun;
+using Outcome = doubles::ToolOutcome;
 
 std::vector<std::vector<std::string>> Csv_Rows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
