@@ -15,6 +15,10 @@ inline constexpr std::uint8_t kFrozenBit = 0x04;
 inline constexpr std::uint8_t kBdCountingBit = 0x08;
 inline constexpr int kDialShift = 5;
 
+// The meter sends a sample every 20 ms; each record is one sample.
+inline constexpr std::int32_t kSamplesPerSecond = 50;
+inline constexpr std::int64_t kSampleIntervalMs = 1000 / kSamplesPerSecond;
+
 // One 16-byte record of a recording file (all multi-byte fields little-endian on disk).
 struct SessionRecord {
   std::int32_t TimeMs = 0;

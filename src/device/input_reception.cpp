@@ -3,6 +3,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/session_record.h"
 #include "core/types.h"
 #include "device/frame.h"
 #include "recorder/play_time.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr std::int64_t kFrameDeadlineMs = 200;
 constexpr std::int64_t kLagHoldMs = 100;
 constexpr std::int32_t kAudioBytesPerSecond = 44100;
-constexpr std::int32_t kSamplesPerSecond = 50;
 constexpr std::int32_t kMaxReading = 65535;
 constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
@@ -144,7 +144,7 @@ void Input_Reception::Recording_Clock() {
     }
   } else if (state_.SampleCount != shownSampleCount_) {
     // Nothing else runs inside the loop, so the caption only needs redoing when the count moved.
-    Show_PlayTime(state_.SampleCount / kSamplesPerSecond);
+    Show_PlayTime(state_.SampleCount / core::kSamplesPerSecond);
     shownSampleCount_ = state_.SampleCount;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "core/audio_device.h"
 #include "core/form_model.h"
+#include "core/session_record.h"
 #include "core/sinks.h"
 #include "core/virtual_time.h"
 #include "device/device_info.h"
@@ -21,7 +22,7 @@
 
 namespace device {
 
-inline constexpr std::int64_t kFrameIntervalMs = 20;
+inline constexpr std::int64_t kFrameIntervalMs = core::kSampleIntervalMs;
 
 // End (one past) of the receive event that starts at `from`: just after the burst-th carriage
 // return, or the end of the stream when fewer remain.

@@ -4,11 +4,6 @@
 
 namespace recorder {
 
-namespace {
-constexpr std::int32_t kSamplesPerSecond = 50;
-constexpr std::int64_t kFrameMs = 20;
-}  // namespace
-
 std::uint8_t Lamp_Code(core::OleColour lamp, const settings::Settings& s) {
   const core::OleColour order[] = {s.Dial_Color, s.LED_Set_Color, s.LED_BM_Color, s.LED_Lag_Color};
   for (std::uint8_t code = 0; code < 4; ++code) {
@@ -20,15 +15,15 @@ std::uint8_t Lamp_Code(core::OleColour lamp, const settings::Settings& s) {
 std::optional<std::int32_t> Record_Time_Ms(const engine::MeterState& state, bool audioEnable) {
   std::int64_t t = 0;
   if (!audioEnable) {
-    t = std::int64_t{state.SampleCount} * kFrameMs;
+    t = std::int64_t{state.SampleCount} * core::kSampleIntervalMs;
   } else {
     std::int64_t c = 0;
     if (state.SampleCount == 1) {
       const auto last = state.Work.LastSecondSamples;
-      c = last < kSamplesPerSecond ? -10 : last > kSamplesPerSecond ? 10 : 0;
+      c = last < core::kSamplesPerSecond ? -10 : last > core::kSamplesPerSecond ? 10 : 0;
     }
-    t = std::int64_t{state.AudioSecond} * 1000 + (std::int64_t{state.SampleCount} - 1) * kFrameMs +
-        c;
+    t = std::int64_t{state.AudioSecond} * 1000 +
+        (std::int64_t{state.SampleCount} - 1) * core::kSampleIntervalMs + c;
     if (t < 0) t = 0;
   }
   if (t > std::numeric_limits<std::int32_t>::max() || t < 0) return std::nullopt;
