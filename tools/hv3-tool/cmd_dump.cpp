@@ -52,13 +52,12 @@ void Write_Row(CsvOut& out, std::int32_t n, const core::SessionRecord& r) {
   out.Comma();
   out.Text(texts.bd);
   out.Comma();
-  const long long flagFields[] = {
-      r.Gain,
-      r.Flags,
-      r.Flags & core::kLampBits,
-      (r.Flags & core::kFrozenBit) != 0,
-      (r.Flags & core::kBdCountingBit) != 0,
-      r.Flags >> core::kDialShift};
+  const long long flagFields[] = {r.Gain,
+                                  r.Flags,
+                                  r.Flags & core::kLampBits,
+                                  (r.Flags & core::kFrozenBit) != 0,
+                                  (r.Flags & core::kBdCountingBit) != 0,
+                                  r.Flags >> core::kDialShift};
   for (long long v : flagFields) {
     out.Number(v);
     out.Comma();
