@@ -26,9 +26,12 @@ TEST(FormModel, CheckOnlyLeavesOneMarkInTheGroup) {
   core::Build_Main_Form(form);
   form.Check_Only("mnuSettingsNeedleWidth", 0);
   form.Check_Only("mnuSettingsNeedleWidth", 3);
+  int marked = 0;
   for (core::ControlId id : form.Array("mnuSettingsNeedleWidth")) {
     EXPECT_EQ(form.Get(id).checked, form.Get(id).index == 3) << form.Get(id).caption;
+    if (form.Get(id).checked) ++marked;
   }
+  EXPECT_EQ(marked, 1) << "no item 3 in the group, or no group";
 }
 
 }  // namespace
