@@ -1,7 +1,6 @@
 #include "platform/audio_capture.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace platform {
@@ -9,7 +8,6 @@ namespace {
 
 constexpr std::int64_t kHeaderNs = 500'000'000;  // header sizes at least once a second
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(50);
-constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
 

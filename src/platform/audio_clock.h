@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -22,6 +23,9 @@ struct AudioAnchor {
   std::int64_t limit = 0;
   bool freeRunning = false;
 };
+
+// The limit of an anchor that nothing bounds (a free-running clock, a play with no end).
+inline constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 inline std::int64_t Frames_At(const AudioAnchor& a, std::int64_t nowNs, int rate) {
   // `frames` is heard only `latencyNs` after `timeNs`; until then the frames before it are.

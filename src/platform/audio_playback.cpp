@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <vector>
 
 namespace platform {
 namespace {
 
-constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kChunkFrames = 1024;
 // MP3 encoders put this many frames of padding before the sound; decoders drop it only when
 // the file says so in a Xing/Info header, and the files written here carry none.
