@@ -225,6 +225,9 @@ TEST(SetDefaultColors, ResetsTheColorsSectionOnly) {
       EXPECT_EQ(Field(s, spec.key), Field(d, spec.key)) << spec.key;
     }
   }
+  // The two changed above, by name: the loop alone passes if no key is in "Colors".
+  EXPECT_EQ(s.Panel_Color, d.Panel_Color);
+  EXPECT_EQ(s.ShadowNeedleColor_Index, d.ShadowNeedleColor_Index);
   EXPECT_EQ(s.Gain, 30);
   EXPECT_EQ(s.Needle_Width, 0);
 }
