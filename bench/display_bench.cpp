@@ -1,5 +1,6 @@
-// The display's share of one sample: the needle's erase and redraw on the panel's image and
-// the widget painting the changed area, on a 1600-pixel-wide panel.
+// The display's share of one sample: the needle moved over the panel's face (the face restored
+// under the old line, the new one smoothed over it) and the widget painting the changed area, on a
+// 1600-pixel-wide panel.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

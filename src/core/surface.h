@@ -44,7 +44,8 @@ class Surface {
   virtual void Set_FillColor(OleColour colour) = 0;
 
   // Without a colour the fore colour is used.
-  virtual void Line(double x1, double y1, double x2, double y2, std::optional<OleColour> colour) = 0;
+  virtual void Line(double x1, double y1, double x2, double y2,
+                    std::optional<OleColour> colour) = 0;
   // The box form: the two points are opposite corners; filled or outlined.
   virtual void Box(double x1, double y1, double x2, double y2, std::optional<OleColour> colour,
                    bool filled) = 0;
@@ -55,6 +56,15 @@ class Surface {
                       std::optional<double> start, std::optional<double> end) = 0;
   // A filled disc DrawWidth pixels across.
   virtual void PSet(double x, double y, std::optional<OleColour> colour) = 0;
+
+  // Lines kept over the picture instead of drawn into it (the needle and its shadow), one per
+  // slot, with the pen of DrawWidth: moving or hiding one shows again exactly what lies
+  // beneath, whatever its width, so it eats nothing of the dial and may be smoothed. Cls, a new
+  // back colour and a new size hide them all.
+  static constexpr int kOverlaySlots = 2;
+  virtual void Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                                 OleColour colour) = 0;
+  virtual void Hide_Overlay_Line(int slot) = 0;
 
   virtual void Set_CurrentX(double x) = 0;
   virtual void Set_CurrentY(double y) = 0;

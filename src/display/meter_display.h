@@ -71,7 +71,7 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
 
  private:
   void Knob_Mouse(int button, double x, double y);
-  void Draw_Line(const engine::NeedleLineF& line, double cy, core::OleColour colour);
+  void Show_Line(int slot, const engine::NeedleLineF& line, double cy, core::OleColour colour);
 
   engine::MeterState& state_;
   settings::SettingsStore& store_;

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/surface.h"
 
@@ -15,7 +17,9 @@ namespace platform {
 
 // core::Surface on a retained image at device resolution: what is drawn stays until it is
 // overdrawn. Lines, circles and dots are drawn without anti-aliasing, so that painting a shape
-// again in the colour beneath it removes it exactly (the needle's erase relies on this).
+// again in the colour beneath it removes it exactly (the lamp is put out so). Overlay lines
+// (the needle) are kept apart from that picture, the face, and laid over a copy of it that is
+// what the surface shows: moving one restores the face's pixels under it.
 class QImage_Surface : public core::Surface {
  public:
   explicit QImage_Surface(int widthPx = 1, int heightPx = 1, double devicePixelRatio = 1.0,
@@ -30,6 +34,7 @@ class QImage_Surface : public core::Surface {
   void Set_Logical_Dpi(double dpi);
   double Device_Pixel_Ratio() const { return dpr_; }
 
+  // What the surface shows: the face with the overlay lines over it.
   const QImage& Image() const;
   // A point in logical pixels of the surface, in its user coordinates.
   QPointF To_User(QPointF logicalPx) const;
@@ -71,6 +76,9 @@ class QImage_Surface : public core::Surface {
   void Circle(double x, double y, double radius, std::optional<core::OleColour> colour,
               std::optional<double> start, std::optional<double> end) override;
   void PSet(double x, double y, std::optional<core::OleColour> colour) override;
+  void Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                         core::OleColour colour) override;
+  void Hide_Overlay_Line(int slot) override;
 
   void Set_CurrentX(double x) override { currentX_ = x; }
   void Set_CurrentY(double y) override { currentY_ = y; }
@@ -89,11 +97,36 @@ class QImage_Surface : public core::Surface {
   void Rebuild();
   QPointF To_Device(double x, double y) const;
   double Pen_Px() const { return drawWidth_ * dpr_; }
-  void Damage(const QRectF& deviceRect, double margin);
+  // Tells the widget of a changed area, and notes it as stale while overlays are shown.
+  void Damage(const QRectF& deviceRect, double margin, bool face = true);
+  // Reports a line's area in short pieces: the box around a long slanting line would have the
+  // widget copy a large square of unchanged pixels at every sample.
+  void Damage_Line(QPointF a, QPointF b, double margin, bool face = true);
+  void Hide_Overlays();
+  // Brings the shown image up to date with the face where it lags.
+  void Compose() const;
+
+  struct OverlayLine {
+    bool shown = false;
+    QPointF a, b;  // device pixels
+    double widthPx = 1;
+    QRgb colour = 0;
+  };
+  void Mark_Stale(const OverlayLine& line);
+  void Merge_Stale(std::size_t start) const;
 
   int width_ = 1, height_ = 1;
   double dpr_ = 1, dpi_ = 96;
-  QImage image_;
+  QImage image_;  // the face
+  // The face with the overlays over it, kept only while an overlay is shown; stale_ lists the
+  // row spans (device pixels) where it lags the face.
+  struct Span {
+    int row, from, to;
+  };
+  mutable QImage shown_;
+  mutable std::vector<Span> stale_;
+  bool composing_ = false;
+  std::array<OverlayLine, kOverlaySlots> overlays_;
   mutable std::unique_ptr<QPainter> painter_;
   double left_ = 0, top_ = 0, scaleW_ = 1, scaleH_ = 1;
   bool pointsMode_ = false;
