@@ -1,6 +1,9 @@
 #include "display/layout.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "display/dial_geometry.h"
 
 namespace display {
 namespace {
@@ -113,11 +116,15 @@ void Window_Layout::Layout_Pass() {
   Place(form_, barId, 200, 0, p.width - 400, b);
   Size_Surface(surfaces_.positionBar, form_.Get(barId));
   Place(form_, frameId, p.left, k * p.height, p.width, r);
-  Place(form_, exitId, p.left + p.width - kExitButtonSize, p.height - kExitButtonSize,
-        kExitButtonSize, kExitButtonSize);
+  // The Exit button keeps to the corner below the BD box: on a panel too small for its full
+  // size it is made smaller rather than cover the counter.
+  const double twipsPerUnit = p.height / -kPanelScaleHeight;
+  const double room = (kBdTop - kBdHeight - (kPanelScaleTop + kPanelScaleHeight)) * twipsPerUnit;
+  const double exit = std::min(kExitButtonSize, room);
+  Place(form_, exitId, p.left + p.width - exit, p.height - exit, exit, exit);
 
   core::Surface& panel = surfaces_.panel;
-  panel.Set_Scale(-1000, 1200, 2000, -2000 / kAspect);
+  panel.Set_Scale(kPanelScaleLeft, kPanelScaleTop, kPanelScaleWidth, kPanelScaleHeight);
   panel.Set_DrawWidth(1);
   surfaces_.positionBar.Set_Scale(0, 0, 1000, 100);
 
@@ -137,7 +144,7 @@ void Window_Layout::Layout_Pass() {
     default:
       break;
   }
-  form_.Set_Geometry(form_.Id("picBD"), 700, 200, 200, 100);
+  form_.Set_Geometry(form_.Id("picBD"), kBdLeft, kBdTop, kBdWidth, kBdHeight);
 
   if (hooks_.drawPanel) hooks_.drawPanel();
   if (hooks_.redrawSelection) hooks_.redrawSelection();

@@ -122,12 +122,39 @@ TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
     const core::Control& exit = rig.Get("cmdExit");
     EXPECT_DOUBLE_EQ(exit.left + exit.width, p.left + p.width);
     EXPECT_DOUBLE_EQ(exit.top + exit.height, p.height);
-    EXPECT_EQ(exit.width, 855);
+    EXPECT_DOUBLE_EQ(exit.width, exit.height);
 
     // One pass, even though the window answered every size it was given with a resize.
     EXPECT_EQ(rig.draws, 1);
     EXPECT_EQ(rig.graphInits, 1);
     EXPECT_EQ(rig.panelPxWidth, core::Round_Half_Even(p.width / 15));
+  }
+}
+
+// From the minimum width up, at 96 and 192 dpi: the Exit button stays in the panel's corner and
+// never reaches over the BD box; it keeps its full size once the panel has room for it.
+TEST(WindowLayout, ExitButtonKeepsClearOfTheBdBox) {
+  for (double tpp : {15.0, 7.5}) {
+    for (double width = 8000; width <= 30000; width += 250) {
+      LayoutRig rig;
+      rig.window.tppX = rig.window.tppY = tpp;
+      rig.layout.Measure_Window_Borders();
+      rig.window.width = width;
+      rig.layout.Form_Resize();
+      const core::Control& p = rig.Get("picMeterPanel");
+      const core::Control& exit = rig.Get("cmdExit");
+      const double unit = p.width / 2000;  // twips per panel unit
+      const double bdLeft = p.left + (700 + 1000) * unit;
+      const double bdRight = bdLeft + 200 * unit;
+      const double bdBottom = (1200 - 100) * unit;
+      const std::string where = std::to_string(tpp) + " " + std::to_string(width);
+      EXPECT_DOUBLE_EQ(exit.left + exit.width, p.left + p.width) << where;
+      EXPECT_DOUBLE_EQ(exit.top + exit.height, p.height) << where;
+      EXPECT_TRUE(exit.top >= bdBottom - 1e-9 || exit.left >= bdRight) << where;
+      EXPECT_LT(bdLeft, exit.left + exit.width) << where;
+      const double room = 150 * unit;
+      EXPECT_DOUBLE_EQ(exit.width, room >= 855 ? 855 : room) << where;
+    }
   }
 }
 

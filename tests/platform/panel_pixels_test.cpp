@@ -85,6 +85,10 @@ TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
   }
 }
 
+QRgb Rgb(core::OleColour c) {
+  return QImage_Surface::To_QColor(c).rgb();
+}
+
 // A panel of any size and device pixel ratio, drawn by the display on the real surfaces.
 struct PanelRig {
   PanelRig(int widthPx, double dpr, int dial)
@@ -155,6 +159,31 @@ TEST(NeedleOverFace, ASweepLeavesTheFaceAsItWas) {
           ASSERT_TRUE(swept.panel.Image() == face) << where;
         }
       }
+    }
+  }
+}
+
+// The widest count shows whole in the BD box at every panel size and device pixel ratio: its
+// last digit is drawn, and nothing of it reaches the box's right edge.
+TEST(BdBoxPixels, TheWidestCountFitsTheBox) {
+  for (double dpr : {1.0, 1.5, 2.0}) {
+    for (int widthPx : {400, 533, 600, 820, 1200, 1600}) {
+      PanelRig rig(widthPx, dpr, 1);
+      rig.state.BdCounting = true;
+      rig.display.Update_BdDisplay("819.1");
+      const QImage& box = rig.bd.Image();
+      const QRgb panel = Rgb(kPanel);
+      auto inked = [&](int x) {
+        for (int y = 0; y < box.height(); ++y) {
+          if ((box.pixel(x, y) | 0xFF000000u) != panel) return true;
+        }
+        return false;
+      };
+      const std::string where = std::to_string(dpr) + " " + std::to_string(widthPx);
+      EXPECT_FALSE(inked(box.width() - 1)) << where;
+      int last = box.width() - 1;
+      while (last > 0 && !inked(last)) --last;
+      EXPECT_GT(last, box.width() * 3 / 4) << where << ": the text should fill the box";
     }
   }
 }
