@@ -18,6 +18,23 @@ void Place(core::FormModel& form, core::ControlId id, double left, double top, d
 
 }  // namespace
 
+WindowPlace Fit_To_Work_Area(double left, double top, double width, double height,
+                             const core::WorkArea& area) {
+  auto fit = [](double at, double size, double start, double extent) {
+    if (at + size > start + extent) at = start + extent - size;
+    return at < start ? start : at;
+  };
+  return {fit(left, width, area.left, area.width), fit(top, height, area.top, area.height)};
+}
+
+void Window_Layout::Fit_Window_To_Work_Area() {
+  if (window_.State() != core::WindowState::Normal) return;
+  const WindowPlace place = Fit_To_Work_Area(window_.Left(), window_.Top(), window_.Width(),
+                                             window_.Height(), window_.Work_Area());
+  if (place.left != window_.Left()) window_.Set_Left(place.left);
+  if (place.top != window_.Top()) window_.Set_Top(place.top);
+}
+
 Window_Layout::Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
                              const settings::SettingsStore& store, LayoutSurfaces surfaces,
                              LayoutHooks hooks)
@@ -76,11 +93,13 @@ void Window_Layout::Layout_Pass() {
 
   switch (window_.State()) {
     case core::WindowState::Maximised: {
-      const double screen = window_.Screen_Width();
+      // Centred within the window as it really is: without a window manager a maximised
+      // window need not span the screen.
+      const double room = window_.Width() - ncw;
       setPanel(meter().left, kAspect * meter().height, meter().height);
-      setPanel((screen - meter().width) / 2, meter().width, meter().height);
-      if (meter().width > screen) {
-        const double h = screen / kAspect;
+      setPanel((room - meter().width) / 2, meter().width, meter().height);
+      if (meter().width > room) {
+        const double h = room / kAspect;
         setPanel(0, kAspect * h, h);
       }
       break;
