@@ -86,7 +86,7 @@ const MenuRow kMenus[] = {
     {"mnuRecAudioOff", -1, "mnuRecAudioMode", "Off"},
     {"mnuhelp", -1, "", "&Help"},
     {"mnuhelpAbout", -1, "mnuhelp", "&About"},
-    {"mnuHelpHelp", -1, "mnuhelp", "Help", /*visible=*/false, /*enabled=*/false},
+    {"mnuHelpHelp", -1, "mnuhelp", "Help"},
 };
 
 // The control arrays: the first index and the captions in index order.

@@ -79,7 +79,7 @@ TEST(FormBinding, MenuBarShowsTheModelsTreeInOrder) {
   };
   EXPECT_TRUE(has("&Colours > -"));
   EXPECT_TRUE(has("Graph > Grid|on|checked"));
-  EXPECT_TRUE(has("&Help > Help|hidden"));
+  EXPECT_TRUE(has("&Help > Help|on|"));
   EXPECT_TRUE(has("&Port > None|off|"));
   EXPECT_TRUE(has("&Port > Comm16:|hidden"));
   EXPECT_TRUE(has("&Settings > Needle  BD Counter|hidden"));

@@ -131,7 +131,7 @@ const Row kMenuTree[] = {
     {"mnuRecAudioOff", "mnuRecAudioMode", "Off"},
     {"mnuhelp", "", "&Help"},
     {"mnuhelpAbout", "mnuhelp", "&About"},
-    {"mnuHelpHelp", "mnuhelp", "Help", "v-e-"},
+    {"mnuHelpHelp", "mnuhelp", "Help"},
 };
 
 std::string Key(const core::Control& c) {

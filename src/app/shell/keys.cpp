@@ -7,6 +7,7 @@ namespace {
 constexpr int kKeySpace = 32;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
+constexpr int kKeyF1 = 112;
 
 }  // namespace
 
@@ -47,6 +48,9 @@ void Main_Window::Form_KeyDown(int keyCode) {
       break;
     case 'T':
       p.engine.Add_Tag();
+      break;
+    case kKeyF1:
+      mnuHelpHelp_Click();
       break;
     default:
       break;
