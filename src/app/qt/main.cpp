@@ -21,10 +21,15 @@ int main(int argc, char** argv) {
   platform::Port_Table ports;
   std::string error;
   if (parsed.options.portsList && !ports.Apply_Ports_Option(*parsed.options.portsList, error)) {
-    std::fprintf(stderr, "hv3-zovoziv: --ports: %s\n", error.c_str());
+    std::fprintf(stderr, "hv3-zovoziv: %s\n", error.c_str());
     return 2;
   }
   for (const auto& [number, path] : parsed.options.ports) ports.Set_Path(number, path);
+  if (const auto problem = app::Display_Problem(
+          std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+    std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
+    return 2;
+  }
 
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("hv3-zovoziv"));
@@ -40,9 +45,11 @@ int main(int argc, char** argv) {
   const std::string folder =
       app::Choose_App_Folder({parsed.options.appDir, exeDir, xdg ? xdg : "", home ? home : ""});
   const std::vector<std::string> shipped = {exeDir, exeDir + "/../" HV3_INSTALL_DATADIR};
-  if (!app::Provide_Shipped_Files(folder, shipped)) {
+  std::string why;
+  if (!app::Provide_Shipped_Files(folder, shipped, &why)) {
     // Started from a desktop menu nobody reads stderr, so the message is shown as well.
-    const std::string text = "The application folder " + folder + " cannot be created.";
+    const std::string text =
+        "The application folder " + folder + " cannot be created: " + why + ".";
     std::fprintf(stderr, "hv3-zovoziv: %s\n", text.c_str());
     QMessageBox::critical(nullptr, QString::fromUtf8(app::kProgramTitle),
                           QString::fromStdString(text));

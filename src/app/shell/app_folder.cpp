@@ -1,6 +1,8 @@
 #include "app/shell/app_folder.h"
 
 #include <unistd.h>
+
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +24,20 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
+// The folder itself or one on its way that exists as something else blocks it; otherwise the
+// system's own reason (no permission, a read-only file system).
+std::string Why_Not_Made(const fs::path& folder, const std::error_code& made) {
+  std::error_code ec;
+  for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+    if (fs::exists(p, ec) && !fs::is_directory(p, ec))
+      return "the file " + p.string() + " is in the way";
+    if (p == p.parent_path()) break;
+  }
+  std::string text = made ? made.message() : "it is not a folder";
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 }  // namespace
 
 std::string Choose_App_Folder(const AppFolderInputs& in,
@@ -36,10 +52,15 @@ std::string Choose_App_Folder(const AppFolderInputs& in,
   return (data / kFolderName).string();
 }
 
-bool Provide_Shipped_Files(const std::string& folder, const std::vector<std::string>& sources) {
+bool Provide_Shipped_Files(const std::string& folder, const std::vector<std::string>& sources,
+                           std::string* why) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return false;
+  const std::error_code made = ec;
+  if (!fs::is_directory(folder, ec)) {
+    if (why) *why = Why_Not_Made(folder, made);
+    return false;
+  }
   for (const char* name : {kClockFileName, kUserGuideName}) {
     const fs::path target = fs::path(folder) / name;
     if (Exists(target)) continue;

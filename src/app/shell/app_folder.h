@@ -23,7 +23,9 @@ std::string Choose_App_Folder(const AppFolderInputs& in,
 
 // Creates the folder if needed and copies each shipped file it lacks (dummy.mp3, the user
 // guide) from the first of `sources` that holds it. Returns false when the folder cannot be
-// created; a file found nowhere is left out (the program tells the user when it needs it).
-bool Provide_Shipped_Files(const std::string& folder, const std::vector<std::string>& sources);
+// created, with the reason in `why` when given ("the file /x/y is in the way", "permission
+// denied"); a file found nowhere is left out (the program tells the user when it needs it).
+bool Provide_Shipped_Files(const std::string& folder, const std::vector<std::string>& sources,
+                           std::string* why = nullptr);
 
 }  // namespace app
