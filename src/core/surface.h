@@ -76,6 +76,10 @@ class Surface {
   virtual void Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) = 0;
   virtual void Set_FontTransparent(bool transparent) = 0;
 
+  // Smoothed (anti-aliased) edges from here on. Only for pictures that are cleared before they
+  // are drawn again: a smoothed shape painted over in the colour beneath leaves its fringe.
+  virtual void Set_Smooth(bool /*smooth*/) {}
+
   // Brackets a run of calls that redraws a whole picture, so that a surface may keep its
   // drawing resources open in between instead of taking them up for every call. Pairs nest;
   // drawing between them is the same as without them.

@@ -41,6 +41,8 @@ void Meter_Display::Draw_Panel() {
   knob_.Set_BackColor(s.Panel_Color);
   if (form_.Has("frmMain")) form_.Set_BackColour(form_.Id("frmMain"), s.Background_Color);
   panel_.Cls();
+  // The face is drawn only on a cleared panel, so its edges may be smoothed.
+  panel_.Set_Smooth(true);
 
   if (s.DialType_Index == 0) {
     Draw_Circular_Face(panel_, s);

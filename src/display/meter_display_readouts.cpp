@@ -16,6 +16,9 @@ constexpr const char* kWidestCount = "819.1";
 
 void Meter_Display::Update_LED(core::OleColour color) {
   const settings::Settings& s = store_.settings;
+  // The lamp is put out by drawing it again in the dial's colour: it must cover exactly the
+  // pixels it lit, so it is drawn without smoothing.
+  panel_.Set_Smooth(false);
   if (s.DialType_Index == 0) {
     panel_.Set_DrawWidth(1);
     panel_.Set_FillColor(color);
@@ -26,6 +29,7 @@ void Meter_Display::Update_LED(core::OleColour color) {
     panel_.Set_DrawWidth(core::Round_Half_Even(panelWidthTwips_ / 800));
     panel_.PSet(-1060 * std::sin(kLampAngle), 1060 * std::cos(kLampAngle), color);
   }
+  panel_.Set_Smooth(true);
   engine::Note_Lamp(state_, s, color);
 }
 

@@ -50,11 +50,17 @@ QImage_Surface::~QImage_Surface() {
 QPainter& QImage_Surface::Painter() {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
-    // Geometry is drawn aliased: overdrawing in the colour beneath must leave no trace.
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    // Geometry is drawn aliased unless asked: overdrawing in the colour beneath must leave no
+    // trace.
+    painter_->setRenderHint(QPainter::Antialiasing, smooth_);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
   }
   return *painter_;
+}
+
+void QImage_Surface::Set_Smooth(bool smooth) {
+  smooth_ = smooth;
+  if (painter_) painter_->setRenderHint(QPainter::Antialiasing, smooth_);
 }
 
 void QImage_Surface::End_Painting() const {
@@ -281,7 +287,18 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   // A line of no length draws nothing, as a line that stops short of its end point does: the
   // first needle erase after start-up (a line still at the pivot) leaves no dot there.
   if (a != b) {
-    if (width <= 1.5) {
+    // A line along an axis stays exact even when smoothing: it would only blur across two rows.
+    if (smooth_ && a.x() != b.x() && a.y() != b.y()) {
+      End_Painting();
+      const Smooth_Capsule line(a, b, width / 2, c.rgb());
+      const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()) - width)));
+      const int bottom = std::min(image_.height() - 1,
+                                  static_cast<int>(std::ceil(std::max(a.y(), b.y()) + width)));
+      for (int row = top; row <= bottom; ++row) {
+        auto* pixels = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
+        line.Blend_Row(pixels, row, image_.width(), 0, image_.width() - 1);
+      }
+    } else if (width <= 1.5) {
       End_Painting();
       Draw_Thin_Line(image_, a, b, c.rgb());
     } else {

@@ -16,8 +16,9 @@
 namespace platform {
 
 // core::Surface on a retained image at device resolution: what is drawn stays until it is
-// overdrawn. Lines, circles and dots are drawn without anti-aliasing, so that painting a shape
-// again in the colour beneath it removes it exactly (the lamp is put out so). Overlay lines
+// overdrawn. Lines, circles and dots are drawn without anti-aliasing unless smoothing is asked
+// for, so that painting a shape again in the colour beneath it removes it exactly (the lamp is
+// put out so). Overlay lines
 // (the needle) are kept apart from that picture, the face, and laid over a copy of it that is
 // what the surface shows: moving one restores the face's pixels under it.
 class QImage_Surface : public core::Surface {
@@ -65,6 +66,7 @@ class QImage_Surface : public core::Surface {
   int DrawWidth() const override { return drawWidth_; }
   void Set_FillStyle(core::FillStyle style) override { fillStyle_ = style; }
   void Set_FillColor(core::OleColour colour) override { fill_ = colour; }
+  void Set_Smooth(bool smooth) override;
 
   using core::Surface::Circle;
   using core::Surface::Line;
@@ -138,6 +140,7 @@ class QImage_Surface : public core::Surface {
   double currentX_ = 0, currentY_ = 0;
   QFont font_;
   bool fontTransparent_ = false;
+  bool smooth_ = false;
   std::function<void(const QRect&)> onDamage_;
   std::function<void()> onResize_;
 };

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <set>
 
 #include "core/main_form.h"
 #include "core/virtual_time.h"
@@ -184,6 +185,29 @@ TEST(BdBoxPixels, TheWidestCountFitsTheBox) {
       int last = box.width() - 1;
       while (last > 0 && !inked(last)) --last;
       EXPECT_GT(last, box.width() * 3 / 4) << where << ": the text should fill the box";
+    }
+  }
+}
+
+// The face is drawn smoothed, and the clock, cleared and redrawn every minute, comes back to the
+// same pixels: its smoothed edges do not build up from one drawing to the next.
+TEST(SmoothPanel, EdgesAreSmoothedAndTheClockRedrawsWithoutAFringe) {
+  for (double dpr : {1.0, 1.5, 2.0}) {
+    for (int widthPx : {533, 1600}) {
+      for (int dial : {0, 1}) {
+        PanelRig rig(widthPx, dpr, dial);
+        const std::string where =
+            std::to_string(dpr) + " " + std::to_string(widthPx) + " " + std::to_string(dial);
+        const QImage first = rig.panel.Image().copy();
+        std::set<QRgb> shades;
+        for (int y = 0; y < first.height(); y += 2) {
+          for (int x = 0; x < first.width(); x += 2) shades.insert(first.pixel(x, y));
+        }
+        EXPECT_GT(shades.size(), 20u) << where << ": the edges show no blended shades";
+        for (int minute : {1, 15, 30, 59}) rig.display.Update_Clock(9, minute, 0);
+        rig.display.Update_Clock(0, 0, 0);  // the time Draw_Panel showed
+        EXPECT_TRUE(rig.panel.Image() == first) << where;
+      }
     }
   }
 }
