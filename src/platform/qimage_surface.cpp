@@ -47,7 +47,21 @@ QImage_Surface::~QImage_Surface() {
 
 // One painter stays open across drawing calls (opening one per call costs more than a short
 // line); it is closed before the image is read, filled or replaced.
+void QImage_Surface::Fill_Blank(const QRect& inner) const {
+  if (!pendingBlank_) return;
+  const Blank blank = *pendingBlank_;
+  pendingBlank_.reset();
+  const QRegion left = QRegion(blank.rect & image_.rect()) - QRegion(inner);
+  for (const QRect& r : left) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      auto* line = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
+      std::fill(line + r.left(), line + r.right() + 1, blank.colour);
+    }
+  }
+}
+
 QPainter& QImage_Surface::Painter() {
+  Fill_Blank({});
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
     // Geometry is drawn aliased unless asked: overdrawing in the colour beneath must leave no
@@ -64,6 +78,7 @@ void QImage_Surface::Set_Smooth(bool smooth) {
 }
 
 void QImage_Surface::End_Painting() const {
+  Fill_Blank({});
   if (painter_) {
     painter_->end();
     painter_.reset();
@@ -169,6 +184,7 @@ void QImage_Surface::Hide_Overlay_Line(int slot) {
 void QImage_Surface::Rebuild() {
   End_Painting();
   Hide_Overlays();
+  glyphs_.clear();  // rendered for the old resolution
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
@@ -408,16 +424,76 @@ void QImage_Surface::Print(std::string_view text) {
   const QPointF at = To_Device(currentX_, currentY_);
   const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
   {
-    QPainter& p = Painter();
-    if (!fontTransparent_) p.fillRect(cell, To_QColor(back_));
-    p.setFont(font_);
-    p.setPen(To_QColor(fore_));
-    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+    if (!Print_From_Glyphs(s, at, fm.ascent())) {
+      QPainter& p = Painter();
+      // Whole pixels: a smoothed fill would take the slow path and leave half-covered edges.
+      if (!fontTransparent_) p.fillRect(cell.toAlignedRect(), To_QColor(back_));
+      p.setFont(font_);
+      p.setPen(To_QColor(fore_));
+      p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+    }
   }
   // As after a line of text: the next one starts below, at the left edge.
   currentX_ = left_;
   currentY_ += fm.height() / image_.height() * scaleH_;
   Damage(cell, 2);
+}
+
+bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double ascent) {
+  // Glyphs are opaque cells of the back colour, so transparent text is drawn as usual.
+  if (fontTransparent_) return false;
+  for (const QChar c : text) {
+    if (!c.isDigit() && c != u'.' && c != u'-' && c != u' ') return false;
+  }
+  const QFontMetricsF fm(font_, &image_);
+  const QRect cell =
+      QRectF(at.x(), at.y(), fm.horizontalAdvance(text), fm.height()).toAlignedRect();
+  if (text.trimmed().isEmpty()) {
+    Fill_Blank({});
+    pendingBlank_ = Blank{cell, To_QColor(back_).rgb()};
+    return true;
+  }
+  // The glyph cells cover the text's cell but for a pixel at its edges (rounding).
+  Fill_Blank(cell.adjusted(1, 1, -1, -1));
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  double x = at.x();
+  for (const QChar c : text) {
+    const double advance = fm.horizontalAdvance(c);
+    if (c == u' ') {
+      p.fillRect(QRectF(x, at.y(), advance, fm.height()).toAlignedRect(), To_QColor(back_));
+    } else {
+      // Whole pixels: the glyph's own edges are smoothed already.
+      p.drawImage(QPointF(std::round(x), std::round(at.y())), Glyph(c, ascent));
+    }
+    x += advance;
+  }
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  return true;
+}
+
+// One character in its advance cell, on the back colour: the digits' ink lies within their
+// advance, so cells set side by side make the text.
+const QImage& QImage_Surface::Glyph(QChar c, double ascent) {
+  const QString key = font_.key() + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
+                      QString::number(back_) + QChar(u'|') + c;
+  auto found = glyphs_.find(key);
+  if (found != glyphs_.end()) return found->second;
+  if (glyphs_.size() > 256) glyphs_.clear();
+  const QFontMetricsF fm(font_, &image_);
+  // One pixel more than the advance, so that cells set at rounded places leave no gap.
+  QImage glyph(static_cast<int>(std::ceil(fm.horizontalAdvance(c))) + 1,
+               static_cast<int>(std::ceil(fm.height())), QImage::Format_RGB32);
+  glyph.setDotsPerMeterX(image_.dotsPerMeterX());
+  glyph.setDotsPerMeterY(image_.dotsPerMeterY());
+  glyph.fill(To_QColor(back_));
+  QPainter g(&glyph);
+  g.setRenderHint(QPainter::TextAntialiasing, true);
+  g.setFont(font_);
+  g.setPen(To_QColor(fore_));
+  g.drawText(QPointF(0, ascent), QString(c));
+  g.end();
+  return glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 
 double QImage_Surface::TextWidth(std::string_view text) const {

@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/surface.h"
@@ -108,6 +110,11 @@ class QImage_Surface : public core::Surface {
   // Brings the shown image up to date with the face where it lags.
   void Compose() const;
 
+  // Digit texts (the readouts) are put together from glyphs rendered once per font and colour:
+  // glyphs this large would otherwise be rasterised from their outlines at every change.
+  bool Print_From_Glyphs(const QString& text, QPointF at, double ascent);
+  const QImage& Glyph(QChar c, double ascent);
+
   struct OverlayLine {
     bool shown = false;
     QPointF a, b;  // device pixels
@@ -119,7 +126,17 @@ class QImage_Surface : public core::Surface {
 
   int width_ = 1, height_ = 1;
   double dpr_ = 1, dpi_ = 96;
-  QImage image_;  // the face
+  // The face. Mutable: reading it first completes a blank that was held back (below).
+  mutable QImage image_;
+  // A run of spaces printed over a readout is filled only when something else is drawn: when
+  // the readout's text follows at the same place, its glyph cells cover most of the blank,
+  // which is then filled only around them.
+  struct Blank {
+    QRect rect;  // device pixels
+    QRgb colour;
+  };
+  mutable std::optional<Blank> pendingBlank_;
+  void Fill_Blank(const QRect& inner) const;
   // The face with the overlays over it, kept only while an overlay is shown; stale_ lists the
   // row spans (device pixels) where it lags the face.
   struct Span {
@@ -141,6 +158,7 @@ class QImage_Surface : public core::Surface {
   QFont font_;
   bool fontTransparent_ = false;
   bool smooth_ = false;
+  std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character
   std::function<void(const QRect&)> onDamage_;
   std::function<void()> onResize_;
 };
