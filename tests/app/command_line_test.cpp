@@ -95,9 +95,9 @@ TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
   std::ofstream(share / "hv3 Zovoziv User Guide V1.0.pdf") << "guide";
   std::ofstream(f.root / "exe" / "dummy.mp3") << "from exe";
   const fs::path target = f.root / "data" / "hv3-zovoziv";
-  fs::create_directories(target.parent_path());
+  ASSERT_TRUE(app::Make_App_Folder(target.string()));
 
-  ASSERT_TRUE(app::Provide_Shipped_Files(target.string(), {f.exe(), share.string()}));
+  EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {f.exe(), share.string()}).empty());
   auto text = [](const fs::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -105,13 +105,17 @@ TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
   EXPECT_EQ(text(target / "dummy.mp3"), "from exe");
   EXPECT_EQ(text(target / "hv3 Zovoziv User Guide V1.0.pdf"), "guide");
 
-  // Files already there are the user's: they stay.
-  std::ofstream(target / "dummy.mp3") << "mine";
-  ASSERT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}));
-  EXPECT_EQ(text(target / "dummy.mp3"), "mine");
+  // A file of the original's size is taken as the one copied before; another size is a copy
+  // cut short, and is copied again.
+  std::ofstream(target / "dummy.mp3") << "mine-sized";
+  EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}).empty());
+  EXPECT_EQ(text(target / "dummy.mp3"), "mine-sized");
+  std::ofstream(target / "dummy.mp3") << "cut";
+  EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}).empty());
+  EXPECT_EQ(text(target / "dummy.mp3"), "from share");
 
   std::ofstream(f.root / "plain-file") << "x";
-  EXPECT_FALSE(app::Provide_Shipped_Files((f.root / "plain-file" / "sub").string(), {}));
+  EXPECT_FALSE(app::Make_App_Folder((f.root / "plain-file" / "sub").string()));
 }
 
 TEST(FindOnPath, FirstExecutableInPathOrder) {

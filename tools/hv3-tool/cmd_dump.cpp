@@ -17,10 +17,10 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// Rows are gathered in one buffer and written in large pieces.
+// Rows are gathered in one buffer and written in large pieces; a piece that cannot be written
+// (a full disk) is seen at once, not after the last row.
 class CsvOut {
  public:
-  ~CsvOut() { Flush(); }
   void Text(std::string_view s) { buffer_.append(s); }
   void Number(long long v) {
     char digits[24];
@@ -28,20 +28,23 @@ class CsvOut {
     buffer_.append(digits, end);
   }
   void Comma() { buffer_.push_back(','); }
-  void End_Row() {
+  // False once the output has refused a piece.
+  bool End_Row() {
     buffer_.push_back('\n');
-    if (buffer_.size() > (1u << 16)) Flush();
+    return buffer_.size() <= (1u << 16) || Flush();
   }
-  void Flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+  bool Flush() {
+    const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size() &&
+                    std::fflush(stdout) == 0;
     buffer_.clear();
+    return ok;
   }
 
  private:
   std::string buffer_;
 };
 
-void Write_Row(CsvOut& out, std::int32_t n, const core::SessionRecord& r) {
+bool Write_Row(CsvOut& out, std::int32_t n, const core::SessionRecord& r) {
   const auto texts = engine::Decode_Base_Word(r.Base);
   const long long fields[] = {n, r.TimeMs, r.Raw, r.Needle, r.Base};
   for (long long v : fields) {
@@ -65,7 +68,11 @@ void Write_Row(CsvOut& out, std::int32_t n, const core::SessionRecord& r) {
   if (r.TagMark == core::kTagMarkByte) out.Number(r.TagLow + 256 * r.TagHigh);
   out.Comma();
   out.Number(r.FrameCode);
-  out.End_Row();
+  return out.End_Row();
+}
+
+int Output_Failed() {
+  return Fail("cannot write the output: " + std::string(std::strerror(errno)));
 }
 
 }  // namespace
@@ -93,14 +100,12 @@ int Run_Dump(int argc, char** argv) {
   for (std::int64_t n = 1; n <= whole; ++n) {
     const auto record = file.Read(static_cast<std::int32_t>(n));
     if (!record) {
-      out.Flush();
+      if (!out.Flush()) return Output_Failed();
       return Fail("cannot read record " + std::to_string(n) + " of " + path);
     }
-    Write_Row(out, static_cast<std::int32_t>(n), *record);
+    if (!Write_Row(out, static_cast<std::int32_t>(n), *record)) return Output_Failed();
   }
-  out.Flush();
-  if (std::fflush(stdout) != 0)
-    return Fail("cannot write the output: " + std::string(std::strerror(errno)));
+  if (!out.Flush()) return Output_Failed();
 
   if (const std::int64_t extra = length % core::kRecordBytes; extra != 0) {
     std::fprintf(
