@@ -11,8 +11,8 @@
 namespace core {
 namespace {
 
-// Writes with async-signal-safe calls only: it runs in a child forked from a program with
-// threads.
+// Writes with plain system calls only (no allocation, no locks): it runs in a child forked
+// from a program with threads.
 int Put(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
@@ -27,6 +27,14 @@ int Put(int fd, const char* data, std::size_t size) {
 }
 
 int Overwrite(int fd, std::string_view contents, const std::string& old) {
+  // Reserving the room grows the file, so it belongs here too, out of a kill's reach.
+  if (contents.size() > old.size()) {
+    const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(contents.size()));
+    if (err != 0) {
+      ::ftruncate(fd, static_cast<off_t>(old.size()));
+      return err;
+    }
+  }
   const int err = Put(fd, contents.data(), contents.size());
   if (err != 0) Put(fd, old.data(), old.size());
   return err;
@@ -81,10 +89,7 @@ FileStatus Rewrite_In_Place(const std::string& target, std::string_view contents
   } else if (!Read_Old(file.fd, old)) {
     err = errno;
   } else if (old != contents) {
-    if (contents.size() > old.size()) {
-      err = ::posix_fallocate(file.fd, 0, static_cast<off_t>(contents.size()));
-    }
-    if (err == 0) err = Overwrite_Beyond_A_Kill(file.fd, contents, old);
+    err = Overwrite_Beyond_A_Kill(file.fd, contents, old);
   }
   ::close(file.fd);
   return File_Failure(err);

@@ -49,11 +49,14 @@ OpenedFile Open_Regular_File(const std::string& path, int flags, Links links) {
   if (links == Links::Refuse) openFlags |= O_NOFOLLOW;
   const int fd = ::open(path.c_str(), openFlags, 0666);
   if (fd < 0) {
-    // O_NOFOLLOW reports a link as ELOOP, which would read as a loop of links.
+    // O_NOFOLLOW reports a link as ELOOP, which would read as a loop of links, and a pipe
+    // without a reader as ENXIO: say what is really there.
     int err = errno;
-    if (err == ELOOP && links == Links::Refuse) {
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) err = kIsSymbolicLink;
+    struct stat st {};
+    const int got = links == Links::Refuse ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    if (got == 0 && S_ISLNK(st.st_mode)) err = kIsSymbolicLink;
+    if (got == 0 && !S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      err = kNotRegularFile;
     }
     out.status = File_Failure(err);
     return out;
