@@ -421,6 +421,16 @@ TEST(FileMenu, ASaveThatFailsIsToldAndLosesNothing) {
   EXPECT_EQ(rig.dialogs.messages.size(), 1u) << "Save Settings tells the same";
 }
 
+TEST(Startup, ASessionConfigWithAQuotedNameIsToldAndWrittenAfresh) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", "\"/home/u/my\"best.ini\"\r\n2\r\n0\r\n");
+  rig.Load();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_NE(rig.dialogs.messages[0].text.find("double quote"), std::string::npos);
+  EXPECT_EQ(rig.Cfg(), "\"" + rig.Ini_Path() + "\"\r\n2\r\n0\r\n");
+  EXPECT_FALSE(fs::exists("/home/u/my")) << "no file named after the fragment";
+}
+
 TEST(Startup, TemporariesOfInterruptedSavesAreRemoved) {
   ShellRig rig(Test_Name());
   fs::create_directories(rig.dir / "elsewhere");
