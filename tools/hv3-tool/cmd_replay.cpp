@@ -17,6 +17,8 @@
 #include "device/stream_source.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
+#include "settings/text_file.h"
+#include "tool_output.h"
 
 namespace {
 
@@ -31,10 +33,9 @@ std::string Reason(int err) {
   return core::File_Failure(err).reason;
 }
 
-// Where the records are written before OUT gets them: a hidden file beside a regular OUT,
-// renamed over it at the end, so a failed replay leaves OUT as it was; for a device or pipe
-// (records are written at their places, which a pipe cannot do) a scratch file whose bytes are
-// then sent to OUT in order. OUT itself is never deleted.
+// The records are written at their places, so they go to a scratch file first: a hidden one
+// beside a regular OUT, renamed over it at the end (a failed replay leaves OUT as it was), or
+// one in the temp folder whose bytes are then sent to a device or pipe in order.
 class ReplayOutput {
  public:
   explicit ReplayOutput(const std::string& out) : out_(core::Link_Target(out)) {}
@@ -45,14 +46,12 @@ class ReplayOutput {
   // Makes the scratch file; false with the reason in error.
   bool Prepare(std::string& error) {
     struct stat st {};
-    if (::stat(out_.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        error = Reason(EISDIR);
-        return false;
-      }
-      stream_ = !S_ISREG(st.st_mode);
-      mode_ = st.st_mode & 07777;
+    const bool exists = ::stat(out_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+      error = Reason(EISDIR);
+      return false;
     }
+    stream_ = Is_Stream_Output(out_);
     const fs::path target(out_);
     const fs::path folder = stream_                    ? fs::temp_directory_path()
                             : target.has_parent_path() ? target.parent_path()
@@ -64,60 +63,34 @@ class ReplayOutput {
       scratch_.clear();
       return false;
     }
-    const bool ok = ::fchmod(fd, mode_ ? mode_ : core::New_File_Mode()) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
+    const mode_t mode = exists && !stream_ ? (st.st_mode & 07777) : core::New_File_Mode();
+    const bool ok = ::fchmod(fd, mode) == 0;
     if (!ok) error = Reason(errno);
+    ::close(fd);
     return ok;
   }
   const std::string& Scratch() const { return scratch_; }
 
   bool Deliver(std::string& error) {
-    if (!stream_) {
-      const core::OpenedFile written = core::Open_Owned_File(scratch_, O_RDONLY);
-      const bool synced = written.status.Ok() && ::fsync(written.fd) == 0;
-      if (written.fd >= 0) ::close(written.fd);
-      if (!synced || ::rename(scratch_.c_str(), out_.c_str()) != 0) {
-        error = Reason(errno);
-        return false;
-      }
-      scratch_.clear();
-      return true;
+    if (stream_) {
+      const settings::TextFile bytes = settings::Read_Text_File(scratch_, core::Links::Refuse);
+      return Write_Tool_Output(out_, bytes.bytes, error);
     }
-    const core::OpenedFile in = core::Open_Owned_File(scratch_, O_RDONLY);
-    const int outFd = ::open(out_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    bool ok = in.status.Ok() && outFd >= 0;
-    int err = in.status.Ok() ? errno : in.status.error;
-    char buffer[1 << 16];
-    while (ok) {
-      const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        err = errno;
-        break;
-      }
-      for (ssize_t done = 0; ok && done < n;) {
-        const ssize_t w = ::write(outFd, buffer + done, static_cast<std::size_t>(n - done));
-        if (w < 0 && errno == EINTR) continue;
-        ok = w > 0;
-        err = w == 0 ? EIO : errno;
-        done += w > 0 ? w : 0;
-      }
+    const core::OpenedFile written = core::Open_Owned_File(scratch_, O_RDONLY);
+    const bool synced = written.status.Ok() && ::fsync(written.fd) == 0;
+    if (written.fd >= 0) ::close(written.fd);
+    if (!synced || ::rename(scratch_.c_str(), out_.c_str()) != 0) {
+      error = Reason(errno);
+      return false;
     }
-    if (outFd >= 0 && ::close(outFd) != 0 && ok) {
-      ok = false;
-      err = errno;
-    }
-    if (in.fd >= 0) ::close(in.fd);
-    if (!ok) error = Reason(err);
-    return ok;
+    scratch_.clear();
+    return true;
   }
 
  private:
   std::string out_;
   std::string scratch_;
   bool stream_ = false;
-  mode_t mode_ = 0;
 };
 
 }  // namespace
