@@ -137,6 +137,10 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       ok = value(o.log);
     } else if (a == "--write") {
       ok = seconds(o.writeSeconds);
+      if (ok && o.writeSeconds <= 0) {
+        error = "--write expects seconds above 0";
+        ok = false;
+      }
     } else {
       error = "unknown option \"" + a + "\" (try --help)";
       ok = false;
