@@ -113,19 +113,18 @@ Failure Write_Edf(const std::string& path, const std::vector<core::SessionRecord
   }
   errno = 0;
   const bool closed = edfclose_file(handle) == 0;
-  if (!written || !closed) return System_Reason(written ? errno : error);
-
   // The library does not report a write that failed while it finished the file (a full
-  // disk): read the header back, which checks the length against the data records.
+  // disk), but the system's error is still there; the read-back below finds the short file.
+  const int closeError = errno;
+  if (!written || !closed) return System_Reason(written ? closeError : error);
+
+  // Reading the header back checks the file's length against its data records.
   edf_hdr_struct check{};
-  errno = 0;
-  if (edfopen_file_readonly(path.c_str(), &check, EDFLIB_READ_ANNOTATIONS) < 0) {
-    return System_Reason(errno == 0 ? EIO : errno);
-  }
-  const bool whole = check.datarecords_in_file == dataRecords &&
+  const bool opened = edfopen_file_readonly(path.c_str(), &check, EDFLIB_READ_ANNOTATIONS) >= 0;
+  const bool whole = opened && check.datarecords_in_file == dataRecords &&
                      check.annotations_in_file == static_cast<long long>(events.size());
-  edfclose_file(check.handle);
-  if (!whole) return System_Reason(EIO);
+  if (opened) edfclose_file(check.handle);
+  if (!whole) return System_Reason(closeError != 0 ? closeError : EIO);
   return std::nullopt;
 }
 

@@ -64,13 +64,11 @@ core::WallClockTime File_Start_Time(const std::string& path, std::int32_t durati
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+// Short: the library leaves the recording field about 22 characters for it.
 std::string Meter_Note(const ExportRequest& request) {
   std::string note;
-  if (!request.meterModel.empty()) note = "Meter model " + request.meterModel;
-  if (!request.meterSerial.empty()) {
-    if (!note.empty()) note += ", ";
-    note += "serial " + request.meterSerial;
-  }
+  if (!request.meterModel.empty()) note = "hv3-" + request.meterModel;
+  if (!request.meterSerial.empty()) note += (note.empty() ? "SN " : " SN ") + request.meterSerial;
   return note;
 }
 

@@ -1,5 +1,6 @@
 // hv3-tool export: a recording as EDF+ (for EDF browsers and analysis packages) or as CSV
 // (for spreadsheets).
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int Run_Export(int argc, char** argv) {
+  // The window exports under the user's locale; so does the tool, so that both write the same.
+  std::setlocale(LC_ALL, "");
   recorder::ExportRequest request;
   request.equipment = std::string(app::kProgramTitle) + " " + app::kVersionNumbers;
   std::optional<recorder::ExportFormat> format;
