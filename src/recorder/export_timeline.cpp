@@ -25,8 +25,7 @@ const Episode kEpisodes[] = {
     {"Body Motion", [](const core::SessionRecord& r) { return (r.Flags & core::kLampBits) == 2; }},
 };
 
-std::size_t Slot_Of(std::int32_t timeMs) {
-  if (timeMs <= 0) return 0;
+std::size_t Slot_Of(std::int64_t timeMs) {
   return static_cast<std::size_t>(core::Round_Half_Even(static_cast<double>(timeMs) / kIntervalMs));
 }
 
@@ -44,9 +43,15 @@ ExportTimeline Build_Export_Timeline(const std::vector<core::SessionRecord>& rec
 
   for (std::size_t i = 0; i < records.size(); ++i) {
     const core::SessionRecord& r = records[i];
+    // Only a damaged file has a time stamp before the start or past a day.
+    const std::int64_t timeMs = std::max<std::int64_t>(0, r.TimeMs);
+    if (timeMs > kLongestTimelineMs) {
+      t.pastTheEnd = i;
+      break;
+    }
     // A time stamp that goes back (a damaged file) is shown at the latest sample so far.
     const std::size_t slot = std::max(
-        Slot_Of(r.TimeMs), t.sampleRecord.empty() ? std::size_t{0} : t.sampleRecord.size() - 1);
+        Slot_Of(timeMs), t.sampleRecord.empty() ? std::size_t{0} : t.sampleRecord.size() - 1);
     if (slot < t.sampleRecord.size()) {
       t.sampleRecord[slot] = i;
     } else {
@@ -55,20 +60,21 @@ ExportTimeline Build_Export_Timeline(const std::vector<core::SessionRecord>& rec
       t.sampleRecord.push_back(i);
     }
 
-    if (r.TimeMs - previousMs > kGapAfterMs) {
-      t.events.push_back({previousMs + kIntervalMs, r.TimeMs - previousMs - kIntervalMs, "Gap", i});
+    if (timeMs - previousMs > kGapAfterMs) {
+      t.events.push_back({previousMs + kIntervalMs, timeMs - previousMs - kIntervalMs, "Gap", i});
     }
-    previousMs = std::max<std::int64_t>(previousMs, r.TimeMs);
+    previousMs = std::max(previousMs, timeMs);
 
     if (const int tag = Record_Tag(r); tag >= 0) {
-      t.events.push_back({r.TimeMs, -1, "Tag " + std::to_string(tag), i});
+      t.events.push_back({timeMs, -1, "Tag " + std::to_string(tag), i});
     }
     for (std::size_t e = 0; e < std::size(kEpisodes); ++e) {
       const bool on = kEpisodes[e].on(r);
-      if (on && !open[e].on) open[e] = {true, r.TimeMs, i};
+      if (on && !open[e].on) open[e] = {true, timeMs, i};
       if (!on && open[e].on) {
-        t.events.push_back(
-            {open[e].onsetMs, r.TimeMs - open[e].onsetMs, kEpisodes[e].text, open[e].record});
+        // Ending at an earlier time stamp (a damaged file), it lasts no time.
+        t.events.push_back({open[e].onsetMs, std::max<std::int64_t>(0, timeMs - open[e].onsetMs),
+                            kEpisodes[e].text, open[e].record});
         open[e].on = false;
       }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,13 @@ struct ExportTimeline {
   // For each sample k, at k x 20 ms, the index of the record it shows.
   std::vector<std::size_t> sampleRecord;
   std::vector<ExportEvent> events;  // by onset
+  // The first record stamped later than a time line may run (a damaged file); the time
+  // line stops before it.
+  std::optional<std::size_t> pastTheEnd;
 };
+
+// The longest time line: a day, far beyond any session, and a bound on an export's memory.
+inline constexpr std::int64_t kLongestTimelineMs = 24LL * 3600 * 1000;
 
 // A record's time stamp within 10 ms of a sample's time (the audio clock's corrections move
 // records by 10 ms) is that sample's; where two meet, the later record is shown. A sample

@@ -146,6 +146,12 @@ ExportOutcome Export_Recording(const ExportRequest& request) {
   file.Close();
 
   const ExportTimeline timeline = Build_Export_Timeline(records);
+  if (timeline.pastTheEnd) {
+    outcome.error = "record " + std::to_string(*timeline.pastTheEnd + 1) + " of " +
+                    request.recordingPath + " is stamped more than a day after the start: the " +
+                    "file is damaged";
+    return outcome;
+  }
   const Failure failure =
       Write_Via_Temporary(request.outputPath, [&](const std::string& temporary) -> Failure {
         if (request.format == ExportFormat::Csv) return Write_Csv(temporary, records, timeline);

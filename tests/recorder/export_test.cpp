@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/session_record.h"
 #include "doubles/tool_run.h"
 #include "recorder/export_csv.h"
 #include "recorder/recording_export.h"
@@ -163,6 +164,10 @@ TEST_F(ExportTool, WithoutADateTimeNameTheStartIsTheFilesTimeLessTheDuration) {
 TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
   Make_Recording("r.hvd", 1);
   Write("empty.hvd", "");
+  core::SessionRecord late;
+  late.TimeMs = 2'000'000'000;  // 23 days
+  const auto bytes = core::Encode_Record(late);
+  Write("late.hvd", std::string(bytes.begin(), bytes.end()));
   fs::create_directories(dir_ / "folder");
   const std::vector<std::string> before = Entries();
   const char* cases[] = {
@@ -177,6 +182,7 @@ TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
       "export r.hvd --csv folder",
       "export r.hvd --csv r.hvd",  // would replace the recording
       "export empty.hvd --edf a.edf",
+      "export late.hvd --csv a.csv",
   };
   for (const char* args : cases) {
     const Outcome o = Run(args);

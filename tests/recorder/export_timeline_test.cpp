@@ -102,6 +102,14 @@ TEST(ExportTimeline, TagsAreMomentsAndFreezeAndBodyMotionAreEpisodes) {
             "Tag 300@40+-1#1 Needle frozen@40+40#1 Body Motion@80+60#3 Needle frozen@120+20#5 ");
 }
 
+TEST(ExportTimeline, ATimeStampPastADayStopsTheTimeLine) {
+  // One damaged stamp would otherwise ask for weeks of samples.
+  const auto timeline = Build_Export_Timeline(At_Times({20, 40, 86'400'020, 60}));
+  EXPECT_EQ(timeline.pastTheEnd, 2u);
+  EXPECT_EQ(timeline.sampleRecord, (std::vector<std::size_t>{0, 0, 1}));
+  EXPECT_EQ(Build_Export_Timeline(At_Times({20, 86'400'000})).pastTheEnd, std::nullopt);
+}
+
 TEST(ExportTimeline, AnEmptyRecordingHasNoSamples) {
   const auto timeline = Build_Export_Timeline({});
   EXPECT_TRUE(timeline.sampleRecord.empty());
