@@ -56,6 +56,7 @@ Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord
   auto event = events.begin();
   std::string texts;
   bool written = true;
+  errno = 0;
   for (std::size_t i = 0; i < records.size() && written; ++i) {
     out.append(Seconds_Text(records[i].TimeMs)).push_back(',');
     Append_Record_Fields(out, static_cast<std::int32_t>(i + 1), records[i]);
@@ -71,7 +72,6 @@ Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord
       out.clear();
     }
   }
-  errno = 0;
   if (written) written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
   if (written) written = std::fflush(file.get()) == 0;
   const int error = errno;
