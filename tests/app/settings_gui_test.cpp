@@ -336,7 +336,9 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
                                              "mnuRecording",
                                              "mnuRecSave",
                                              "mnuRecAudioMode",
-                                             "mnuhelp"};
+                                             "mnuhelp",
+                                             // disabled until the recorder offers a recording
+                                             "mnuRecExport"};
   std::vector<std::string> missing;
   // Probe without running the handlers: an unknown name answers false before anything runs.
   for (const core::Control& c : w.Form().Controls()) {

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,7 +6,7 @@
 
 #include "commands.h"
 #include "core/session_record.h"
-#include "engine/base_index.h"
+#include "recorder/record_columns.h"
 #include "recorder/recording_file.h"
 
 namespace {
@@ -21,13 +20,7 @@ int Fail(const std::string& message) {
 // (a full disk) is seen at once, not after the last row.
 class CsvOut {
  public:
-  void Text(std::string_view s) { buffer_.append(s); }
-  void Number(long long v) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    buffer_.append(digits, end);
-  }
-  void Comma() { buffer_.push_back(','); }
+  std::string& Buffer() { return buffer_; }
   // False once the output has refused a piece.
   bool End_Row() {
     buffer_.push_back('\n');
@@ -43,33 +36,6 @@ class CsvOut {
  private:
   std::string buffer_;
 };
-
-bool Write_Row(CsvOut& out, std::int32_t n, const core::SessionRecord& r) {
-  const auto texts = engine::Decode_Base_Word(r.Base);
-  const long long fields[] = {n, r.TimeMs, r.Raw, r.Needle, r.Base};
-  for (long long v : fields) {
-    out.Number(v);
-    out.Comma();
-  }
-  out.Text(texts.base);
-  out.Comma();
-  out.Text(texts.bd);
-  out.Comma();
-  const long long flagFields[] = {r.Gain,
-                                  r.Flags,
-                                  r.Flags & core::kLampBits,
-                                  (r.Flags & core::kFrozenBit) != 0,
-                                  (r.Flags & core::kBdCountingBit) != 0,
-                                  r.Flags >> core::kDialShift};
-  for (long long v : flagFields) {
-    out.Number(v);
-    out.Comma();
-  }
-  if (r.TagMark == core::kTagMarkByte) out.Number(r.TagLow + 256 * r.TagHigh);
-  out.Comma();
-  out.Number(r.FrameCode);
-  return out.End_Row();
-}
 
 int Output_Failed() {
   return Fail("cannot write the output: " + std::string(std::strerror(errno)));
@@ -94,16 +60,16 @@ int Run_Dump(int argc, char** argv) {
   const std::int64_t whole = length / core::kRecordBytes;
 
   CsvOut out;
-  out.Text(
-      "record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,bd_counting,dial,tag,"
-      "frame_code\n");
+  out.Buffer().append(recorder::kRecordColumns);
+  out.End_Row();
   for (std::int64_t n = 1; n <= whole; ++n) {
     const auto record = file.Read(static_cast<std::int32_t>(n));
     if (!record) {
       if (!out.Flush()) return Output_Failed();
       return Fail("cannot read record " + std::to_string(n) + " of " + path);
     }
-    if (!Write_Row(out, static_cast<std::int32_t>(n), *record)) return Output_Failed();
+    recorder::Append_Record_Fields(out.Buffer(), static_cast<std::int32_t>(n), *record);
+    if (!out.End_Row()) return Output_Failed();
   }
   if (!out.Flush()) return Output_Failed();
 
