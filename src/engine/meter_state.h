@@ -81,7 +81,6 @@ struct MeterState {
   std::string RecordingFilePath;
   std::int32_t RecordCount = 0;
   std::int32_t DurationMs = 0;
-  bool RecordingSavable = false;
   std::string TempRecordingPath;
   std::string ClockFilePath;
   // Audio

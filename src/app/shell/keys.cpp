@@ -43,7 +43,7 @@ void Main_Window::Form_KeyDown(int keyCode) {
       if (enabled("cmdStop")) p.recorder.cmdStop_Click();
       break;
     case 'P':
-      if (enabled("cmdPlay")) p.recorder.cmdPlay_Click();
+      if (enabled("cmdPlay")) Click("cmdPlay");
       break;
     case 'T':
       p.engine.Add_Tag();

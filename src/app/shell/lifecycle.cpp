@@ -61,6 +61,10 @@ void Main_Window::Form_Load() {
   io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
+    p.recorder.Check_Write_Fault();
+  });
+  p.recorder.Set_Idle_Handler([this, &p] {
+    if (p.closeHeld && !p.loading) Request_Close(p.closeHeldSignal);
   });
 
   st.KeyReleased = true;
@@ -121,11 +125,13 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading) {
-    // The load lets events run; a close then waits for its end. A close box asked for
-    // alongside a signal still prompts nothing.
+  if (p.loading || p.recorder.Busy()) {
+    // The load and the recorder's waits let events run; a close then waits for their end (the
+    // recorder's waits end early for it). A close box asked for alongside a signal still
+    // prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
+    if (p.recorder.Busy()) p.recorder.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -140,6 +146,8 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
   p.state.PlayingBack = false;
+  // A recording still running is stopped and kept as STOP would, so its files are whole.
+  p.recorder.Stop_For_Close(fromSignal);
   settings::Save_Session_Config(session, p.appFolder, dialogs);
   if (session.AutoSaveMode == 1) {
     settings::Save_Settings(p.store, io.window);

@@ -5,6 +5,7 @@
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
 #include "core/main_form.h"
+#include "device/frame.h"
 
 namespace app {
 
@@ -12,6 +13,9 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
     : platform(p),
       store(s),
       appFolder(std::move(folder)),
+      recorder(recorder::RecorderWiring{form, state, s, p.clock, p.events, p.serial,
+                                        device::kReceiveThreshold, p.audio, p.dialogs, display,
+                                        p.picFilePosition}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
       engine(state, s, p.clock, p.timers, form, display, recorder),
@@ -25,7 +29,9 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                  [this] { recordingPanel.Draw_Selection(platform.picFilePosition); },
              }),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout,
-                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); }, {}}),
+                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
+                                          [this] { recorder.Forget_Recording(); },
+                                          {}}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },

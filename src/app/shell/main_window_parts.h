@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "app/shell/main_window.h"
-#include "app/shell/stand_ins.h"
 #include "core/form_model.h"
 #include "device/device_info.h"
 #include "device/device_link.h"
@@ -16,6 +15,7 @@
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "graph/chart_recorder.h"
+#include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
 
 namespace app {
@@ -34,7 +34,7 @@ struct Main_Window::Parts {
   core::FormModel form = Built_Form();  // before the objects that look up its controls
   device::DeviceInfo device;
 
-  Idle_Recorder recorder;
+  recorder::Recorder recorder;
   graph::Chart_Recorder graph;
   display::Meter_Display display;
   engine::Meter_Engine engine;
