@@ -63,6 +63,9 @@ core::FormModel& Main_Window::Form() {
 engine::MeterState& Main_Window::State() {
   return parts_->state;
 }
+recorder::Recorder& Main_Window::Recorder() {
+  return parts_->recorder;
+}
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
 }

@@ -23,6 +23,9 @@ struct MeterState;
 namespace device {
 struct DeviceInfo;
 }
+namespace recorder {
+class Recorder;
+}
 
 namespace app {
 
@@ -77,6 +80,7 @@ class Main_Window {
   core::FormModel& Form();
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
+  recorder::Recorder& Recorder();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
