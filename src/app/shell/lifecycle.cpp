@@ -55,7 +55,7 @@ void Main_Window::Form_Load() {
   p.loading = true;
 
   // The window's timers exist from here on; only the clock runs.
-  p.engine.Wire_Timers();
+  p.road.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
   // The clock's tick also notices a meter that has stopped sending.
   io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
@@ -102,7 +102,7 @@ void Main_Window::Form_Load() {
   io.splash.Unload();
   Apply_Settings();
   st.BdDimColour = settings::Calc_Dim_Color(s);
-  p.engine.Set_Start_Values();
+  p.road.Set_Start_Values();
   p.display.Draw_Panel();
   io.events.Process_Events();
   io.serial.Clear_InBuffer();

@@ -18,7 +18,9 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                         p.picFilePosition}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
-      engine(state, s, p.clock, p.timers, form, display, recorder),
+      road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
+           {display, recorder, &graph, &display}),
+      engine(road.Engine()),
       layout(p.window, form, state, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
              display::LayoutHooks{
                  [this](double w, double h, int wPx, int hPx) {
@@ -35,8 +37,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
-                                       std::string("Version ") + kVersionNumbers}),
-      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, &graph) {}
+                                       std::string("Version ") + kVersionNumbers}) {}
 
 core::FormModel Main_Window::Parts::Built_Form() {
   core::FormModel form;
@@ -50,8 +51,7 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
   Parts& p = *parts_;
   p.display.Set_Engine(&p.engine);
   p.display.Set_Layout(&p.layout);
-  p.engine.Set_DialTypeSwitch(&p.display);
-  p.link.Attach_Receiver([&p] { p.reception.Comm1_OnComm(); });
+  p.link.Attach_Receiver([&p] { p.road.Comm1_OnComm(); });
   Build_Click_Table();
 }
 

@@ -9,7 +9,7 @@
 #include "core/form_model.h"
 #include "device/device_info.h"
 #include "device/device_link.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "display/layout.h"
 #include "display/meter_display.h"
 #include "engine/meter_engine.h"
@@ -21,7 +21,7 @@
 namespace app {
 
 // The objects of the main window, built in dependency order: the state and the model first,
-// then the display (which the engine draws through), the engine, the layout and the panels.
+// then the display (which the road draws through), the sample road, the layout and the panels.
 struct Main_Window::Parts {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
   static core::FormModel Built_Form();
@@ -37,11 +37,11 @@ struct Main_Window::Parts {
   recorder::Recorder recorder;
   graph::Chart_Recorder graph;
   display::Meter_Display display;
-  engine::Meter_Engine engine;
+  device::Meter_Pipeline road;
+  engine::Meter_Engine& engine;  // the road's
   display::Window_Layout layout;
   recorder::Recording_Panel recordingPanel;
   device::Device_Link link;
-  device::Input_Reception reception;
 
   // Click handlers by control name; array handlers receive the index.
   std::unordered_map<std::string, std::function<void(int)>> clicks;
