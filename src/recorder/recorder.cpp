@@ -42,6 +42,7 @@ Recorder::Recorder(const RecorderWiring& w)
       dialogs_(w.dialogs),
       display_(w.display),
       bar_(w.positionBar),
+      startRecording_(w.startRecording),
       writer_(w.state, w.store, file_) {}
 
 void Recorder::Leave() {
@@ -78,7 +79,7 @@ void Recorder::cmdRecord_Click() {
   form_.Set_Enabled("cmdStop", true);
   writeFault_ = false;
   faultTold_ = false;
-  Begin_Record_State();
+  startRecording_();
   Set_Up_Audio();
   Open_Buffer();
   dateTimeName_ = DateTimeName_Now(clock_);
@@ -111,20 +112,6 @@ void Recorder::cmdRecord_Click() {
   if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
   if (writeFault_) Show_Mode(kDiskFull, core::kRed);
   Leave();
-}
-
-// What every record start sets, audio or not.
-void Recorder::Begin_Record_State() {
-  state_.TagNumber = 0;
-  form_.Set_Caption("lblTagNumber", "");
-  form_.Set_Caption("lblPlayTime", Format_PlayTime(0));
-  state_.SampleCount = 0;
-  state_.AudioBytesPerSec = 1000;
-  state_.RecordNumber = 1;
-  state_.Recording = true;
-  Show_Mode("Record", core::kRed);
-  state_.RestartPending = true;
-  state_.AudioSecond = 0;
 }
 
 void Recorder::Set_Up_Audio() {

@@ -34,6 +34,8 @@ struct RecorderWiring {
   core::Dialogs& dialogs;
   core::MeterDisplay& display;
   core::Surface& positionBar;  // picFilePosition
+  // The sample road's record start: what every recording sets apart from its audio and file.
+  std::function<void()> startRecording;
 };
 
 // REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
@@ -86,8 +88,7 @@ class Recorder : public core::RecordWriter {
   }
 
  private:
-  // Record start and the three stop parts.
-  void Begin_Record_State();
+  // Record start and the stop parts.
   void Open_Buffer();
   void Set_Up_Audio();
   WaitEnd Wait_For_First_Second();
@@ -123,6 +124,7 @@ class Recorder : public core::RecordWriter {
   core::Dialogs& dialogs_;
   core::MeterDisplay& display_;
   core::Surface& bar_;
+  std::function<void()> startRecording_;
 
   Recording_File file_;
   Record_Writer writer_;

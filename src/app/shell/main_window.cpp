@@ -15,7 +15,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       appFolder(std::move(folder)),
       recorder(recorder::RecorderWiring{form, state, s, p.clock, p.events, p.serial,
                                         device::kReceiveThreshold, p.audio, p.dialogs, display,
-                                        p.picFilePosition}),
+                                        p.picFilePosition, [this] { road.Start_Recording(); }}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
       road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
