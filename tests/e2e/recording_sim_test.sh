@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Recording against hv3-meter-sim under X: R, a few seconds, S, and the buffer holds contiguous
 # records 20 ms apart whose readings are the meter's stream; Auto Save writes the .hvd and, with
-# audio, the .wav; a SIGKILL during a recording leaves whole records, at most a second short.
+# audio, the .wav; a SIGKILL during a recording leaves whole records, at most a second short;
+# a close during a recording keeps it.
 # Usage: recording_sim_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
 set -u
 tool="$1/hv3-tool"
@@ -82,7 +83,6 @@ sleep 1.5
 check_records "$work/manual/tmp.hvd"
 records=$(( $(stat -c %s "$work/manual/tmp.hvd") / 16 ))
 [ "$records" -ge 100 ] || fail "only $records records for 3 s"
-[ $((records % 50)) -eq 0 ] || [ "$records" -gt 0 ] || fail "no records"
 finish
 
 # 2. Auto Save with audio on the sound server: both files in the save folder at STOP.
@@ -126,5 +126,21 @@ echo "SIGKILL: $kept records kept, $lost lost"
 kill "$sim" 2>/dev/null
 wait "$sim" 2>/dev/null
 sim=""
+
+# 4. A signal during a recording closes the window, which stops and keeps the recording.
+case=close-while-recording
+start "$work/closed" 3 False
+xdotool key r
+sleep 2.5
+finish
+hvd=$(ls "$work/closed/saved/"*.hvd 2>/dev/null | grep -v '/temp.hvd$' | head -1)
+if [ -n "$hvd" ]; then
+  cmp -s "$hvd" "$work/closed/tmp.hvd" || fail "the saved .hvd is not the buffer"
+  check_records "$hvd"
+  last=$("$tool" dump "$hvd" | tail -1 | cut -d, -f2)
+  [ $((last % 1000)) -eq 0 ] || fail "not stopped on a whole second: the last record at $last ms"
+else
+  fail "closing did not save the recording: $(ls "$work/closed/saved")"
+fi
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,30 +32,35 @@ TEST(DateTimeName, FormatsDayMonthYearAndTimeForAFileName) {
 
 // The month comes from the user's LC_TIME; English in the C locale.
 TEST(DateTimeName, MonthFromTheUsersTimeLocale) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string keep = saved ? saved : "";
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(recorder::Month_Abbreviation(10), "Oct");
+  // In a child: the locale is made for this test, and loading one from LOCPATH leaves a few
+  // bytes of the C library's own behind, which the leak checker would count.
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("hv3-date-locale-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string make =
       "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
   const bool made = std::system(make.c_str()) == 0;
-  if (made) {
-    setenv("LOCPATH", dir.c_str(), 1);
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(recorder::Month_Abbreviation(10), "Okt");
-    EXPECT_EQ(recorder::Month_Abbreviation(3), "Mär");
-    unsetenv("LOCPATH");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("LC_ALL", "C", 1);
+    int failed = recorder::Month_Abbreviation(10) == "Oct" ? 0 : 1;
+    if (made) {
+      setenv("LOCPATH", dir.c_str(), 1);
+      setenv("LC_ALL", "de_DE.UTF-8", 1);
+      failed |= recorder::Month_Abbreviation(10) == "Okt" ? 0 : 2;
+      failed |= recorder::Month_Abbreviation(3) == "M\xC3\xA4r" ? 0 : 4;
+    }
+    _exit(failed);
   }
-  if (saved) {
-    setenv("LC_ALL", keep.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
+  int status = 0;
+  waitpid(child, &status, 0);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "C locale: not Oct";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "German: not Okt";
+  EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "German: not M\xC3\xA4r";
   if (!made) GTEST_SKIP() << "no German locale could be made";
 }
 
