@@ -63,7 +63,7 @@ void Main_Window::Form_Load() {
     p.link.Check_Input_Stalled();
   });
 
-  st.KeyReleased = true;
+  p.keyReleased = true;
   p.layout.Measure_Window_Borders();
   st.TempRecordingPath = p.appFolder + "/tmp.hvd";
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
