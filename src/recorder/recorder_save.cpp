@@ -146,10 +146,10 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
-  if (const auto reason = Copy_Replacing(state_.TempRecordingPath, hvd)) {
+  if (const auto reason = Copy_Replacing(tempRecordingPath_, hvd)) {
     failures.push_back("The file \"" + hvd + "\" could not be saved: " + *reason + ".");
   }
-  file_.Open(state_.RecordingFilePath, Recording_File::Mode::ReadWrite);
+  file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
 }
 
 void Recorder::Tell_Failures(const std::vector<std::string>& failures) {

@@ -101,7 +101,8 @@ TEST(RecorderTiming, AudioOffStampsTwentyMsStepsAndStopsOnAMultipleOfFifty) {
     // Only the last frame of a burst is drawn and recorded.
     const int firstReading = records.front().Raw;
     EXPECT_EQ(records.back().Raw, firstReading + (c.frames / c.burst - 1) * c.burst);
-    EXPECT_EQ(rig.State().DurationMs, c.frames * 20) << "the held recording's own duration";
+    EXPECT_EQ(rig.Window().Recorder().DurationMs(), c.frames * 20)
+        << "the held recording's own duration";
   }
 }
 
