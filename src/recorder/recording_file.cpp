@@ -20,10 +20,12 @@ std::int64_t Offset_Of(std::int32_t n) {
   return (static_cast<std::int64_t>(n) - 1) * kRecordBytes;
 }
 
-bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t offset) {
+// Writes everything from `offset`; on failure `offset` is where the written bytes end.
+bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t& offset) {
   while (size > 0) {
     const ssize_t done = ::pwrite(fd, data, size, static_cast<off_t>(offset));
     if (done < 0 && errno == EINTR) continue;
+    if (done == 0) errno = ENOSPC;
     if (done <= 0) return false;
     data += done;
     size -= static_cast<std::size_t>(done);
@@ -95,14 +97,24 @@ bool Recording_File::Close() {
   cache_.clear();
   const bool ok = flushed && closed && !writeFailed_;
   writeFailed_ = false;
+  writeError_ = 0;
   return ok;
 }
 
 bool Recording_File::Flush() {
   if (pending_.empty()) return true;
-  const bool ok = Write_All(fd_, pending_.data(), pending_.size(), Offset_Of(pendingFirst_));
+  std::int64_t end = Offset_Of(pendingFirst_);
+  const bool ok = Write_All(fd_, pending_.data(), pending_.size(), end);
   pending_.clear();
-  if (!ok) writeFailed_ = true;
+  if (!ok) {
+    writeFailed_ = true;
+    writeError_ = errno;
+    // A full disk can take part of a record; cut it, so the file ends on a whole record.
+    struct stat info {};
+    if (end % kRecordBytes != 0 && ::fstat(fd_, &info) == 0 && info.st_size == end) {
+      (void)::ftruncate(fd_, static_cast<off_t>(end - end % kRecordBytes));
+    }
+  }
   return ok;
 }
 

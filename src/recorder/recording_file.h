@@ -43,8 +43,12 @@ class Recording_File {
   // Record n; bytes past the end of the file read as 0, and a record wholly past the end,
   // n < 1 or a closed file give nothing.
   std::optional<core::SessionRecord> Read(std::int32_t n);
-  // Writes out what is pending; false when the system refused it (Close reports it too).
+  // Writes out what is pending; false when the system refused it (Close reports it too). A
+  // refused write leaves the file at its last whole record, so what was written stays readable.
   bool Flush();
+  // A write refused since the file was opened, and the system's error number for it.
+  bool Write_Failed() const { return writeFailed_; }
+  int Write_Error() const { return writeError_; }
 
   std::int64_t Length();  // bytes, pending records included; -1 when closed
   std::int32_t RecordCount();
@@ -67,6 +71,7 @@ class Recording_File {
   std::vector<std::uint8_t> cache_;  // records cacheFirst_, ... as last read
   std::int32_t cacheFirst_ = 0;
   bool writeFailed_ = false;
+  int writeError_ = 0;
 };
 
 }  // namespace recorder

@@ -29,22 +29,23 @@ struct PanelRig {
   doubles::ScriptedDialogs dialogs;
   CountingLayout layout;
   int fileCloses = 0;
+  bool savable = false;  // the recorder's flag, as the panel's hook clears it
   bool folderWritable = true;
   std::vector<std::string> created;
   doubles::ScratchFolder scratch{"hv3-panel-"};
   const fs::path& dir = scratch.path;
-  recorder::Recording_Panel panel{form,
-                                  state,
-                                  store,
-                                  audio,
-                                  dialogs,
-                                  layout,
-                                  recorder::PanelHooks{[this] { ++fileCloses; },
-                                                       [this](const std::string& path) {
-                                                         created.push_back(path);
-                                                         return folderWritable &&
-                                                                recorder::Create_Empty_File(path);
-                                                       }}};
+  recorder::Recording_Panel panel{
+      form,
+      state,
+      store,
+      audio,
+      dialogs,
+      layout,
+      recorder::PanelHooks{[this] { ++fileCloses; }, [this] { savable = false; },
+                           [this](const std::string& path) {
+                             created.push_back(path);
+                             return folderWritable && recorder::Create_Empty_File(path);
+                           }}};
 
   PanelRig() {
     core::Build_Main_Form(form);
@@ -152,7 +153,7 @@ TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {
   rig.store.settings.RecordVisible = false;
   rig.store.settings.RecordingMode_Index = 1;
   rig.store.settings.AudioEnable = true;
-  rig.state.RecordingSavable = true;
+  rig.savable = true;
   rig.form.Set_Caption("lblLoadedFile", "session 1");
 
   rig.panel.mnuViewRecording_Click();  // shown
@@ -166,7 +167,7 @@ TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {
   EXPECT_TRUE(rig.Get("cmdLoad").enabled);
   for (const char* off : {"cmdStop", "cmdPlay", "cmdSave"})
     EXPECT_FALSE(rig.Get(off).enabled) << off;
-  EXPECT_FALSE(rig.state.RecordingSavable);
+  EXPECT_FALSE(rig.savable);
   EXPECT_EQ(rig.Get("lblLoadedFile").caption, "No File Loaded");
   EXPECT_TRUE(rig.Get("mnuRecAudioOn").checked);
   EXPECT_FALSE(rig.Get("chkOveride").visible);

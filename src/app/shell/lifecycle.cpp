@@ -59,17 +59,21 @@ void Main_Window::Form_Load() {
   p.loading = true;
 
   // The window's timers exist from here on; only the clock runs.
-  p.engine.Wire_Timers();
+  p.road.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
   // The clock's tick also notices a meter that has stopped sending.
   io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
+    p.recorder.Check_Write_Fault();
+  });
+  p.recorder.Set_Idle_Handler([this, &p] {
+    if (p.closeHeld && !p.loading) Request_Close(p.closeHeldSignal);
   });
 
-  st.KeyReleased = true;
+  p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  st.TempRecordingPath = p.appFolder + "/tmp.hvd";
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/tmp.hvd");
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
@@ -108,7 +112,7 @@ void Main_Window::Form_Load() {
   io.splash.Unload();
   Apply_Settings();
   st.BdDimColour = settings::Calc_Dim_Color(s);
-  p.engine.Set_Start_Values();
+  p.road.Set_Start_Values();
   p.display.Draw_Panel();
   io.events.Process_Events();
   io.serial.Clear_InBuffer();
@@ -135,11 +139,13 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading) {
-    // The load lets events run; a close then waits for its end. A close box asked for
-    // alongside a signal still prompts nothing.
+  if (p.loading || p.recorder.Busy()) {
+    // The load and the recorder's waits let events run; a close then waits for their end (the
+    // recorder's waits end early for it). A close box asked for alongside a signal still
+    // prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
+    if (p.recorder.Busy()) p.recorder.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -154,6 +160,8 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
   p.state.PlayingBack = false;
+  // A recording still running is stopped and kept as STOP would, so its files are whole.
+  p.recorder.Stop_For_Close(fromSignal);
   p.savesFailed = !settings::Save_Session_Config(session, p.appFolder, dialogs);
   bool saveSettings = session.AutoSaveMode == 1;
   if (session.AutoSaveMode == 2 && !fromSignal) {

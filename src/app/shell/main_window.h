@@ -23,6 +23,9 @@ struct MeterState;
 namespace device {
 struct DeviceInfo;
 }
+namespace recorder {
+class Recorder;
+}
 
 namespace app {
 
@@ -77,6 +80,7 @@ class Main_Window {
   core::FormModel& Form();
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
+  recorder::Recorder& Recorder();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -107,6 +111,8 @@ class Main_Window {
   // Up 38, Down 40).
   void Form_KeyDown(int keyCode);
   void Form_KeyUp();
+  // KeyReleased: no key is held since the last key-up.
+  bool Key_Released() const;
 
   // Every click on a menu item, button or check box, by control name and array index (-1 for
   // a single control). Returns false for a control without a click action. A check box's
