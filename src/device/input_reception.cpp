@@ -3,10 +3,10 @@
 #include <limits>
 #include <string_view>
 
+#include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
 #include "device/frame.h"
-#include "core/play_time.h"
 
 namespace device {
 
