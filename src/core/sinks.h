@@ -40,6 +40,13 @@ class GraphSink {
   virtual void Update_Graph() = 0;
 };
 
+// The input side of the meter link: what the port's receive event runs.
+class ReceiveSink {
+ public:
+  virtual ~ReceiveSink() = default;
+  virtual void Comm1_OnComm() = 0;
+};
+
 // What a layout pass redraws once it has placed the controls.
 class LayoutTargets {
  public:

@@ -18,7 +18,7 @@ namespace device {
 // they draw and write through, with the engine's timers and the start values of the window's
 // load. The window, hv3-tool, the test rigs and the benchmarks all build it here, so that a
 // replayed stream takes the road a live one takes.
-class Meter_Pipeline : public core::DialTypeSwitch {
+class Meter_Pipeline : public core::DialTypeSwitch, public core::ReceiveSink {
  public:
   // What the road reaches the world through.
   struct Platform {
@@ -45,7 +45,7 @@ class Meter_Pipeline : public core::DialTypeSwitch {
   Input_Reception& Reception() { return reception_; }
 
   // The port's receive event.
-  void Comm1_OnComm() { reception_.Comm1_OnComm(); }
+  void Comm1_OnComm() override { reception_.Comm1_OnComm(); }
 
   // View > Dial Type, and a played-back sample of another dial type: marks the item, shows the
   // BD counter menu for the AutoSet dial, redraws the needle for the new dial, then lays the

@@ -23,7 +23,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
-                                       std::string("Version ") + kVersionNumbers}) {}
+                                       std::string("Version ") + kVersionNumbers, &road}) {}
 
 void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
                                      int heightPx) {
@@ -48,8 +48,6 @@ core::FormModel Main_Window::Parts::Built_Form() {
 Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& store,
                          std::string appFolder)
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {
-  Parts& p = *parts_;
-  p.link.Attach_Receiver([&p] { p.road.Comm1_OnComm(); });
   Build_Click_Table();
 }
 
