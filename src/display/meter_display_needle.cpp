@@ -13,7 +13,7 @@ constexpr int kNeedleSlot = 0;
 constexpr int kShadowSlot = 1;
 }  // namespace
 
-void Meter_Display::Show_Line(int slot, const engine::NeedleLineF& line, double cy,
+void Meter_Display::Show_Line(int slot, const NeedleLineF& line, double cy,
                               core::OleColour colour) {
   panel_.Show_Overlay_Line(slot, line.innerX, cy + line.innerY, line.outerX, cy + line.outerY,
                            colour);
@@ -23,7 +23,7 @@ void Meter_Display::Show_Line(int slot, const engine::NeedleLineF& line, double 
 // a sample never repaints the panel and a wide needle never eats the hub or the scale.
 void Meter_Display::Draw_Needle(std::int32_t angle) {
   const settings::Settings& s = store_.settings;
-  engine::MeterWork& w = state_.Work;
+  DisplayWork& w = work_;
   const core::OleColour needle = state_.NeedleFrozen ? s.FreezeNeedle_Color : s.MainNeedle_Color;
   const bool shown = s.Needle_Width > 0;
 

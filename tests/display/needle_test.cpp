@@ -76,12 +76,12 @@ TEST_F(NeedleTest, WidthOffDrawsNothingOnAnyDial) {
   }
   // The circular needle keeps its old line; the traditional dials still follow the angle.
   Set_Dial(0);
-  state.Work.NeedleLine = {};
+  const display::NeedleLineF kept = display.Work().NeedleLine;
   Step(3000);
-  EXPECT_EQ(state.Work.NeedleLine.outerY, 0);
+  EXPECT_EQ(display.Work().NeedleLine.outerY, kept.outerY);
   Set_Dial(1);
   Step(3000);
-  EXPECT_NEAR(state.Work.NeedleLine.outerX, 1000 * std::sin(3000 * 6.28318 / 65536), 1e-3);
+  EXPECT_NEAR(display.Work().NeedleLine.outerX, 1000 * std::sin(3000 * 6.28318 / 65536), 1e-3);
 }
 
 TEST_F(NeedleTest, UnknownDialTypeDrawsNothing) {
@@ -100,7 +100,7 @@ TEST_F(NeedleTest, ContinuousShadowKeepsItsStateBetween4000And6000) {
                         {-7000, true}, {-4500, true}, {-3000, false}, {-6001, true}};
   for (const Case& c : steps) {
     Step(c.angle);
-    EXPECT_EQ(state.Work.ShadowShown, c.shown) << c.angle;
+    EXPECT_EQ(display.Work().ShadowShown, c.shown) << c.angle;
     const std::optional<SurfaceCall>& shadow = panel.Overlay(1);
     ASSERT_EQ(shadow.has_value(), c.shown) << c.angle;
     if (c.shown) {
@@ -116,7 +116,7 @@ TEST_F(NeedleTest, AutoSetDialNeverDrawsAShadow) {
   Set_Dial(1);
   for (std::int32_t a : {8000, 9000, -9000}) Step(a);
   EXPECT_FALSE(panel.Overlay(1).has_value());
-  EXPECT_FALSE(state.Work.ShadowShown);
+  EXPECT_FALSE(display.Work().ShadowShown);
 }
 
 TEST_F(NeedleTest, RemoveNeedleHidesTheNeedleAndCoversItsArea) {

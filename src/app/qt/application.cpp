@@ -23,18 +23,6 @@ Platform Platform_Of(Application::Parts& p) {
                   p.picMeterPanel, p.picKnob, p.picBD,  p.picGraph, p.picFilePosition};
 }
 
-MouseAction Shell_Action(platform::Mouse_Action action) {
-  switch (action) {
-    case platform::Mouse_Action::Down:
-      return MouseAction::Down;
-    case platform::Mouse_Action::Move:
-      return MouseAction::Move;
-    case platform::Mouse_Action::Up:
-      break;
-  }
-  return MouseAction::Up;
-}
-
 }  // namespace
 
 Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
@@ -81,8 +69,9 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   // Every path from the Qt windows into the main window.
   binding.Set_Input({
       [this](const core::Control& c) { main.Click(c.name, c.index); },
-      [this](const core::Control& c, platform::Mouse_Action action, int button, double x,
-             double y) { main.Mouse(c.name, Shell_Action(action), button, x, y); },
+      [this](const core::Control& c, core::MouseAction action, int button, double x, double y) {
+        main.Mouse(c.name, action, button, x, y);
+      },
   });
   window.Set_On_Resize([this] { main.Form_Resize(); });
   window.Set_On_Metrics_Changed([this] {
@@ -137,8 +126,9 @@ bool Application::Start() {
 }
 
 int Application::Run() {
-  if (!Start()) return 0;
-  return QApplication::exec();
+  const int code = Start() ? QApplication::exec() : 0;
+  // A session config or settings file that could not be stored is a failed run.
+  return code == 0 && parts_->main.Saves_Failed() ? 1 : code;
 }
 
 Main_Window& Application::Window() {

@@ -55,7 +55,7 @@ void Main_Window::Build_Click_Table() {
   // View, Graph, Recording
   plain("mnuViewRecording", [&p] { p.recordingPanel.mnuViewRecording_Click(); });
   plain("mnuViewGraph", [this] { mnuViewGraph_Click(); });
-  t["mnuViewDialType"] = [&p](int i) { p.display.mnuViewDialType_Click(i); };
+  t["mnuViewDialType"] = [&p](int i) { p.road.mnuViewDialType_Click(i); };
   plain("mnuGraphGrid", [this] { mnuGraphGrid_Click(); });
   t["mnuGraphHeightIndex"] = [this](int i) { mnuGraphHeightIndex_Click(i); };
   t["mnuRecSaveMode"] = [&p](int i) { p.recordingPanel.mnuRecSaveMode_Click(i); };
@@ -73,8 +73,9 @@ void Main_Window::Build_Click_Table() {
   plain("chkOveride", [&p] { p.engine.chkOveride_Click(); });
   plain("cmdRecord", [&p] { p.recorder.cmdRecord_Click(); });
   plain("cmdStop", [&p] { p.recorder.cmdStop_Click(); });
-  plain("cmdPlay", [&p] { p.recorder.cmdPlay_Click(); });
-  plain("cmdLoad", [&p] { p.recorder.cmdLoad_Click(); });
+  // LOAD and PLAY come with the player; until then they have no action.
+  plain("cmdPlay", [] {});
+  plain("cmdLoad", [] {});
   plain("cmdSave", [&p] { p.recorder.cmdSave_Click(); });
 }
 

@@ -1,7 +1,9 @@
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "app/shell/app_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
@@ -15,7 +17,8 @@
 namespace app {
 namespace {
 
-// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown.
+// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown,
+// their texts go to standard error, where a failed save is still told.
 class Unattended_Dialogs : public core::Dialogs {
  public:
   std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest&) override {
@@ -25,8 +28,9 @@ class Unattended_Dialogs : public core::Dialogs {
     return std::nullopt;
   }
   std::optional<core::OleColour> Choose_Colour() override { return std::nullopt; }
-  core::MsgResult Message_Box(std::string_view, std::string_view, core::MsgButtons,
+  core::MsgResult Message_Box(std::string_view text, std::string_view, core::MsgButtons,
                               core::MsgIcon) override {
+    std::fprintf(stderr, "hv3-zovoziv: %.*s\n", static_cast<int>(text.size()), text.data());
     return core::MsgResult::OK;
   }
 };
@@ -55,23 +59,33 @@ void Main_Window::Form_Load() {
   p.loading = true;
 
   // The window's timers exist from here on; only the clock runs.
-  p.engine.Wire_Timers();
+  p.road.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
   // The clock's tick also notices a meter that has stopped sending.
   io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
+    p.recorder.Check_Write_Fault();
+  });
+  p.recorder.Set_Idle_Handler([this, &p] {
+    if (p.closeHeld && !p.loading) Request_Close(p.closeHeldSignal);
   });
 
-  st.KeyReleased = true;
+  p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  st.TempRecordingPath = p.appFolder + "/tmp.hvd";
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/tmp.hvd");
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
-  if (!settings::Load_Session_Config(session, p.appFolder)) {
+  std::string notice;
+  if (!settings::Load_Session_Config(session, p.appFolder, &notice)) {
+    if (!notice.empty()) {
+      io.dialogs.Message_Box(notice, kProgramTitle, core::MsgButtons::OK,
+                             core::MsgIcon::Exclamation);
+    }
     settings::Save_Session_Config(session, p.appFolder, io.dialogs);
   }
+  Clear_Interrupted_Saves(p.appFolder, session.SettingsFilePath);
   settings::Load_Settings(p.store, io.window.Screen_Width());
   io.window.Set_Left(s.frmMainLeft);
   io.window.Set_Top(s.frmMainTop);
@@ -98,7 +112,7 @@ void Main_Window::Form_Load() {
   io.splash.Unload();
   Apply_Settings();
   st.BdDimColour = settings::Calc_Dim_Color(s);
-  p.engine.Set_Start_Values();
+  p.road.Set_Start_Values();
   p.display.Draw_Panel();
   p.layout.Fit_Window_To_Work_Area();
   io.events.Process_Events();
@@ -112,6 +126,10 @@ void Main_Window::Form_Load() {
   if (p.closeHeld) Request_Close(p.closeHeldSignal);
 }
 
+bool Main_Window::Saves_Failed() const {
+  return parts_->savesFailed;
+}
+
 bool Main_Window::Loading() const {
   return parts_->loading;
 }
@@ -122,11 +140,13 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading) {
-    // The load lets events run; a close then waits for its end. A close box asked for
-    // alongside a signal still prompts nothing.
+  if (p.loading || p.recorder.Busy()) {
+    // The load and the recorder's waits let events run; a close then waits for their end (the
+    // recorder's waits end early for it). A close box asked for alongside a signal still
+    // prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
+    if (p.recorder.Busy()) p.recorder.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -141,15 +161,17 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
   p.state.PlayingBack = false;
-  settings::Save_Session_Config(session, p.appFolder, dialogs);
-  if (session.AutoSaveMode == 1) {
-    settings::Save_Settings(p.store, io.window);
-  } else if (session.AutoSaveMode == 2 && !fromSignal) {
+  // A recording still running is stopped and kept as STOP would, so its files are whole.
+  p.recorder.Stop_For_Close(fromSignal);
+  p.savesFailed = !settings::Save_Session_Config(session, p.appFolder, dialogs);
+  bool saveSettings = session.AutoSaveMode == 1;
+  if (session.AutoSaveMode == 2 && !fromSignal) {
     const std::string question = "Save settings to " + session.SettingsFilePath + "?";
-    if (dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
-                            core::MsgIcon::None) == core::MsgResult::Yes) {
-      settings::Save_Settings(p.store, io.window);
-    }
+    saveSettings = dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
+                                       core::MsgIcon::None) == core::MsgResult::Yes;
+  }
+  if (saveSettings && !Save_Settings_Told(p, dialogs, settings::SaveFrom::File)) {
+    p.savesFailed = true;
   }
   io.audio.Send("close WavFile", nullptr);
   p.recorder.Close_Recording_File();

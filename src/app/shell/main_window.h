@@ -11,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/event_pump.h"
 #include "core/form_model.h"
+#include "core/mouse.h"
 #include "core/serial_port.h"
 #include "core/surface.h"
 #include "core/timers.h"
@@ -22,6 +23,9 @@ struct MeterState;
 }
 namespace device {
 struct DeviceInfo;
+}
+namespace recorder {
+class Recorder;
 }
 
 namespace app {
@@ -56,8 +60,6 @@ struct AboutInfo {
   std::string serialNumber;       // lblhard
 };
 
-enum class MouseAction { Down, Move, Up };
-
 // The main window frmMain without Qt: it owns the meter state, the form model and every
 // subsystem object, runs the load and shutdown sequences and routes every click and key.
 // The Qt layer shows Form() (observing its changes) and turns user input into the calls below.
@@ -77,6 +79,7 @@ class Main_Window {
   core::FormModel& Form();
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
+  recorder::Recorder& Recorder();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -93,6 +96,9 @@ class Main_Window {
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
   bool Closed() const;
+  // True when the shutdown could not store the session config or the settings (the user has
+  // been told): the program then ends with status 1.
+  bool Saves_Failed() const;
   // Called once the shutdown has run: the Qt layer quits its event loop here.
   void Set_Quit_Handler(std::function<void()> quit);
 
@@ -104,6 +110,8 @@ class Main_Window {
   // Up 38, Down 40).
   void Form_KeyDown(int keyCode);
   void Form_KeyUp();
+  // KeyReleased: no key is held since the last key-up.
+  bool Key_Released() const;
 
   // Every click on a menu item, button or check box, by control name and array index (-1 for
   // a single control). Returns false for a control without a click action. A check box's
@@ -113,7 +121,7 @@ class Main_Window {
   bool Has_Click(std::string_view name) const;
   // Mouse on a picture, in the picture's user coordinates; `button`: 1 left, 2 right. The
   // knob and the BD box answer; the position bar will with the recorder's playback.
-  void Mouse(std::string_view name, MouseAction action, int button, double x, double y);
+  void Mouse(std::string_view name, core::MouseAction action, int button, double x, double y);
 
   // Layout: the window's resize event, and the border measurement that the Qt layer repeats
   // on first show and on a screen or DPI change (followed by a layout pass).
@@ -130,16 +138,6 @@ class Main_Window {
 
   // Settings to menus and colours.
   void Apply_Settings();
-  void mnuSetColPanel_Click();
-  void mnuSetColDial_Click();
-  void mnuSetColNeedleMain_Click();
-  void mnuSetColNeedleBm_Click();
-  void mnuSetColScale_Click();
-  void mnuSetColAlertSet_Click();
-  void mnuSetColAlertBM_Click();
-  void mnuSetColAlertLag_Click();
-  void mnuSetColText_Click();
-  void mnuSetColBackground_Click();
   void mnuSetColNeedleShadow_Index_Click(int index);
   void mnuSettingsNeedleWidth_Click(int index);
   void mnuSettingsColorsDefault_Click();
