@@ -78,15 +78,8 @@ void Input_Reception::Comm1_OnComm() {
   port_.Set_RThreshold(kReceiveThreshold);
 }
 
-Input_Reception::Dialect Input_Reception::Current_Dialect() const {
-  const std::string& v = info_.DeviceVersion;
-  if (v == "40" || v == "3A") return Dialect::PlainReadings;
-  if (v == "31") return Dialect::LocalRemote;
-  return Dialect::None;
-}
-
 void Input_Reception::Com_Input() {
-  const Dialect dialect = Current_Dialect();
+  const MeterModel& model = Find_Model(info_.DeviceVersion);
   text_.Clear();
   const std::int64_t deadline = clock_.Now_Ms() + kFrameDeadlineMs;
   state_.NewSample = false;
@@ -109,7 +102,7 @@ void Input_Reception::Com_Input() {
       if (!deadlinePassed) continue;
     }
 
-    Apply_Frame(dialect);
+    Apply_Frame(model);
     text_.Clear();
 
     // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
@@ -157,16 +150,19 @@ void Input_Reception::Show_PlayTime(std::int32_t seconds) {
   form_.Set_Caption(lblPlayTime_, formattedTime_);
 }
 
-void Input_Reception::Apply_Frame(Dialect dialect) {
+void Input_Reception::Apply_Frame(const MeterModel& model) {
   const DeviceFrame frame = Decode_Frame(text_);
   // A bare carriage return still counts as a frame for the recording clock and the lag count,
   // but has no letter to act on and no reading to give.
   if (frame.Letter != 0) {
     if (frame.Value) state_.Reading = *frame.Value;
     char letter = frame.Letter;
-    if (dialect == Dialect::PlainReadings) {
-      if (letter == 'P' || letter == 'O' || letter == 'T') Apply_Reading_Letter(letter);
-    } else if (dialect == Dialect::LocalRemote) {
+    const bool actedOn = model.letters.find(letter) != std::string_view::npos;
+    if (!actedOn) {
+      // Not a sample of this model; only the book-keeping below runs.
+    } else if (model.dialect == Dialect::PlainReadings) {
+      Apply_Reading(model, letter);
+    } else if (model.dialect == Dialect::LocalRemote) {
       if (letter == 'L') {
         // A value that did not convert leaves the reading as it was, already scaled.
         if (frame.Value) state_.Reading = Scale_Local_Reading(*frame.Value);
@@ -185,8 +181,8 @@ void Input_Reception::Apply_Frame(Dialect dialect) {
   if (state_.Recording) ++state_.SampleCount;
 }
 
-void Input_Reception::Apply_Reading_Letter(char& letter) {
-  if (letter == 'T') {
+void Input_Reception::Apply_Reading(const MeterModel& model, char& letter) {
+  if (letter == model.switchLetter) {
     const auto mode = store_.settings.SwitchMode_Index;
     if (mode == 1) {
       state_.SetRequest = true;

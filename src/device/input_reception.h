@@ -10,6 +10,7 @@
 #include "core/sinks.h"
 #include "device/device_info.h"
 #include "device/frame_text.h"
+#include "device/meter_model.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
@@ -37,13 +38,10 @@ class Input_Reception {
   void Set_Input_Ended(bool ended) { inputEnded_ = ended; }
 
  private:
-  enum class Dialect { PlainReadings, LocalRemote, None };
-  Dialect Current_Dialect() const;
-
   void Recording_Clock();
   void Show_PlayTime(std::int32_t seconds);
-  void Apply_Frame(Dialect dialect);
-  void Apply_Reading_Letter(char& letter);
+  void Apply_Frame(const MeterModel& model);
+  void Apply_Reading(const MeterModel& model, char& letter);
   void Apply_Local_Sensor();
   void Apply_Remote_Sensor();
   void Apply_Link_Error();

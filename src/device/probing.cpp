@@ -3,6 +3,7 @@
 #include "device/device_link.h"
 #include "device/frame.h"
 #include "device/identification.h"
+#include "device/meter_model.h"
 
 namespace device {
 
@@ -75,30 +76,19 @@ bool Device_Link::Probe_And_Start() {
 
 void Device_Link::Start_Device() {
   Com_Close();
-  const std::string& model = info_.DeviceVersion;
-  if (model == "40") {
-    Com_Open();
-    Send("U");
-    Send("R");
-    Send("O");
-  } else if (model == "3A") {
-    Com_Open();
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send("U");
-    Send("R");
-  } else if (model == "31") {
-    Com_Open();
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send(store_.settings.hv3SensorMode ? "SR" : "SL");
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send("U");
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send("R");
-  } else {
-    return;
+  const MeterModel& model = Find_Model(info_.DeviceVersion);
+  if (!model.supported) return;
+  Com_Open();
+  for (const StartStep& step : model.start) {
+    if (step.pauseTicks > 0) core::TDelay(clock_, events_, step.pauseTicks);
+    if (step.command == kSensorCommand) {
+      Send(store_.settings.hv3SensorMode ? "SR" : "SL");
+    } else {
+      Send(std::string(step.command).c_str());
+    }
   }
-  // The Sensor menu belongs to a model 31 only; a later connect to another model hides it.
-  form_.Set_Visible("mnuConnectSensor", model == "31");
+  // A later connect to another model hides the Sensor menu again.
+  form_.Set_Visible("mnuConnectSensor", model.sensorMenu);
   lastSampleMs_ = clock_.Now_Ms();
 }
 

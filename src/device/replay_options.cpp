@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "device/meter_model.h"
+
 namespace device {
 
 namespace {
@@ -46,11 +48,11 @@ bool Is_Replay_Option(std::string_view name) {
 bool Apply_Replay_Option(std::string_view name, std::string_view value, Replay_Options& options,
                          std::string& error) {
   if (name == "--model") {
-    if (value == "40" || value == "3A" || value == "31") {
+    if (Find_Model(value).supported) {
       options.model = std::string(value);
       return true;
     }
-    error = "--model must be 40, 3A or 31, not '" + std::string(value) + "'";
+    error = "--model must be " + Supported_Model_Codes() + ", not '" + std::string(value) + "'";
     return false;
   }
   for (const IntOption& o : kIntOptions) {

@@ -78,8 +78,8 @@ TEST(Load, AStoredPortWithTheMeterOnItNeedsNoSearch) {
   EXPECT_EQ(rig.store.session.CommPortNumber, 3);
   EXPECT_EQ(rig.serial.RThreshold(), 5) << "one waiting frame raises the receive event";
   const app::AboutInfo about = w.About_Box();
-  EXPECT_FALSE(about.firmwareVersion.empty()) << "the about box shows what the meter said";
-  EXPECT_FALSE(about.serialNumber.empty());
+  EXPECT_FALSE(about.meter.FirmwareVersion.empty()) << "the about box shows what the meter said";
+  EXPECT_FALSE(about.meter.HardwareSerialNumber.empty());
 }
 
 TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {

@@ -15,13 +15,11 @@
 #include "core/surface.h"
 #include "core/timers.h"
 #include "core/window.h"
+#include "device/device_info.h"
 #include "settings/settings.h"
 
 namespace engine {
 struct MeterState;
-}
-namespace device {
-struct DeviceInfo;
 }
 
 namespace app {
@@ -49,11 +47,9 @@ struct Platform {
 
 // What the about box shows when it opens.
 struct AboutInfo {
-  std::string caption;            // "About hv3 Zovoziv"
-  std::string softwareVersion;    // lblSoft: "1.0.3"
-  std::string firmwareVersion;    // lblFirm
-  std::string bootLoaderVersion;  // lblBoot
-  std::string serialNumber;       // lblhard
+  std::string caption;          // "About hv3 Zovoziv"
+  std::string softwareVersion;  // lblSoft: "1.0.3"
+  device::DeviceInfo meter;     // what the meter last said of itself
 };
 
 enum class MouseAction { Down, Move, Up };
