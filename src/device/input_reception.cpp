@@ -213,6 +213,9 @@ void Input_Reception::Apply_Remote_Sensor() {
       display_.Update_ModeDisplay();
     }
   }
+  // "LINK" stays until the errors have cleared; otherwise the mode line tells the input is
+  // good, as the local sensor's readings do (a start on the remote sensor would show nothing).
+  if (state_.ModeText != kLink) Show_Input_Status_If_Changed();
 }
 
 void Input_Reception::Apply_Link_Error() {

@@ -118,9 +118,10 @@ bool Qt_Serial_Port::Open() {
   port_.setParity(parity_);
   port_.setDataBits(dataBits_);
   port_.setStopBits(stopBits_);
-  // Everything that arrives is kept: after a stall the backlog is drained and shown as lag
-  // instead of being dropped at the nominal buffer size.
-  port_.setReadBufferSize(0);
+  // Far more than the nominal size is kept: after a stall the backlog is drained and shown as
+  // lag instead of being dropped. Bounded all the same, so that a device flooding noise cannot
+  // take the memory; beyond it the bytes wait in the kernel and then on the device.
+  port_.setReadBufferSize(kReadBufferBytes);
   if (!port_.open(QIODevice::ReadWrite)) {
     const auto qtError = port_.error();
     std::string text = port_.errorString().toStdString();

@@ -1,7 +1,9 @@
 // The serial adapter against pseudo-terminals: the test holds the far (meter) end.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -264,7 +266,7 @@ TEST_F(QtSerialPortTest, DeviceGoneMidProbeLeavesTheNextPortUsable) {
 }
 
 // As root every open succeeds, so the probe runs as nobody: the pty belongs to root.
-TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialoutGroup) {
+TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithItsGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
   if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
   Pty pty;
@@ -293,8 +295,14 @@ TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialo
   EXPECT_NE(text.find("Comm1 NoDevice\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Comm2 PermissionDenied\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PortPresent[2] 0\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(pty.Path() + " (Comm2:): permission denied. Your user must be in the "
-                                   "dialout group"),
+  // The advice names the device's own group (tty for a pseudo-terminal on most systems).
+  struct stat st {};
+  ASSERT_EQ(::stat(pty.Path().c_str(), &st), 0);
+  const group* g = ::getgrgid(st.st_gid);
+  ASSERT_NE(g, nullptr);
+  const std::string name = g->gr_name;
+  EXPECT_NE(text.find(pty.Path() + " (Comm2:): permission denied. Your user must be in the " +
+                      name + " group (sudo usermod -aG " + name + " $USER)"),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("no-such-tty ("), std::string::npos) << "a missing file is no port: " << text;

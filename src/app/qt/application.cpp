@@ -49,7 +49,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
           [this] { main.Form_KeyUp(); }),
       signalWatch([this] {
         // A box waiting for an answer (the connect search's Retry / Cancel during the load, a
-        // file dialog) would hold the close for ever: a signal answers it as cancelled.
+        // file dialog) would hold the close for ever: a signal closes it, and the search takes
+        // no answer from a box closed so.
         for (QWidget* w : QApplication::topLevelWidgets()) {
           if (auto* dialog = qobject_cast<QDialog*>(w);
               dialog && dialog->isVisible() && dialog->isModal()) {

@@ -93,7 +93,7 @@ void Main_Window::Form_Load() {
     st.ModeText = "Demo Mode";
     st.InputStatus = "Demo Mode";
   }
-  if (!st.ConnectResolved) p.link.mnuConnectionConnect_Click();
+  if (!st.ConnectResolved && !p.link.Abandoned()) p.link.mnuConnectionConnect_Click();
   io.events.Process_Events();
   io.splash.Unload();
   Apply_Settings();
@@ -108,7 +108,14 @@ void Main_Window::Form_Load() {
   core::TDelay(io.clock, io.events, kSettleTicks);
 
   p.loading = false;
-  if (p.closeHeld) Request_Close(p.closeHeldSignal);
+  Run_Held_Close();
+}
+
+void Main_Window::Run_Held_Close() {
+  Parts& p = *parts_;
+  if (!p.closeHeld || p.loading || p.link.Busy()) return;
+  p.closeHeld = false;
+  Request_Close(p.closeHeldSignal);
 }
 
 bool Main_Window::Loading() const {
@@ -121,11 +128,13 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading) {
-    // The load lets events run; a close then waits for its end. A close box asked for
-    // alongside a signal still prompts nothing.
+  if (p.loading || p.link.Busy()) {
+    // The load and the search let events run; a close then stops the search (sending the meter
+    // nothing more) and waits for their end. A close box asked for alongside a signal still
+    // prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
+    p.link.Abandon_Search();
     return;
   }
   Form_QueryUnload(fromSignal);

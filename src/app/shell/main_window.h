@@ -83,8 +83,9 @@ class Main_Window {
   bool Loading() const;
 
   // Every way of closing (close box, Exit button, File > Exit, a signal) comes here. Runs the
-  // shutdown sequence at most once and then calls the quit handler; while the load runs, the
-  // request is held until the load ends. A signal never prompts.
+  // shutdown sequence at most once and then calls the quit handler; while the load or a search
+  // for the meter runs, the request ends the search at its next wait and is held until the load
+  // or the search has ended. A signal never prompts.
   void Request_Close(bool fromSignal);
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
@@ -156,6 +157,7 @@ class Main_Window {
 
  private:
   void Build_Click_Table();
+  void Run_Held_Close();
   void Apply_Colour_Item(std::string_view name);
   void Show_Text_Colour_On_Knob();
 
