@@ -76,17 +76,18 @@ TEST_F(LinkTest, RetryProbesAgainThenCancelGivesDemoMode) {
   EXPECT_FALSE(port.PortOpen());
 }
 
-TEST_F(LinkTest, DevicesThatExistButRefuseAreAbsentAndNamedInTheBox) {
+TEST_F(LinkTest, DevicesThatRefuseOrStaySilentAreNamedInTheBox) {
   port.Set_Present(1, false, core::PortError::PermissionDenied);
   port.Set_Present(2, false, core::PortError::Busy);
   port.Set_Present(3, false, core::PortError::NoDevice);  // a stale name: not worth a word
   port.Set_Present(4, false, core::PortError::Other);
+  port.Set_Present(5, true);  // opens, but nothing answers
   dialogs.messageAnswers = {core::MsgResult::Cancel};
 
   link.mnuConnectionConnect_Click();
 
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(info.PortPresent[static_cast<std::size_t>(n)]) << n;
-  EXPECT_EQ(Port_Menu(), "None");
+  EXPECT_EQ(Port_Menu(), "Comm5:");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
             kBoxText +
@@ -95,7 +96,9 @@ TEST_F(LinkTest, DevicesThatExistButRefuseAreAbsentAndNamedInTheBox) {
                 "group (sudo usermod -aG dialout $USER); log out and in again for it to take "
                 "effect."
                 "\n/dev/scripted2 (Comm2:): busy: another program is using it."
-                "\n/dev/scripted4 (Comm4:): I/O error.");
+                "\n/dev/scripted4 (Comm4:): I/O error."
+                "\n\nThese serial devices were opened, but no meter was found on them:"
+                "\n/dev/scripted5 (Comm5:): no meter answered.");
 }
 
 TEST_F(LinkTest, MeterWhosePortFailsToOpenAgainIsNoConnectionAndTheSearchGoesOn) {
