@@ -106,7 +106,7 @@ void BM_LiveLatency(benchmark::State& state) {
   drawn.Set_Engine(&engine);
   engine.Set_Start_Values();
   drawn.Draw_Panel();
-  device::Input_Reception input(meter, store, info, clock, port, audio, form, timed, engine,
+  device::Input_Reception input(meter, store, info, clock, timers, port, audio, form, timed, engine,
                                 nullptr);
   port.Set_OnComm([&] { input.Comm1_OnComm(); });
   port.Set_CommPort(1);

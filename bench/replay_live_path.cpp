@@ -71,7 +71,7 @@ void BM_LivePathPerFrame(benchmark::State& bench) {
   engine::Meter_Engine meter(state, store, clock, clock, form, display, writer);
   device::StreamPort port;
   SilentAudio audio;
-  device::Input_Reception input(state, store, info, clock, port, audio, form, display, meter,
+  device::Input_Reception input(state, store, info, clock, clock, port, audio, form, display, meter,
                                 nullptr);
   meter.Wire_Timers();
   meter.Set_Start_Values();

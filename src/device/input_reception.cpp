@@ -1,5 +1,6 @@
 #include "device/input_reception.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -50,13 +51,15 @@ std::int32_t Reply_Integer(const std::string& reply) {
 
 Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsStore& store,
                                  const DeviceInfo& info, const core::Clock& clock,
-                                 core::SerialPort& port, core::AudioDevice& audio,
-                                 core::FormModel& form, core::MeterDisplay& display,
-                                 engine::Meter_Engine& engine, core::GraphSink* graph)
+                                 core::Timers& timers, core::SerialPort& port,
+                                 core::AudioDevice& audio, core::FormModel& form,
+                                 core::MeterDisplay& display, engine::Meter_Engine& engine,
+                                 core::GraphSink* graph)
     : state_(state),
       store_(store),
       info_(info),
       clock_(clock),
+      timers_(timers),
       port_(port),
       audio_(audio),
       form_(form),
@@ -65,11 +68,20 @@ Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsSt
       graph_(graph),
       lblPlayTime_(form.Id("lblPlayTime")),
       mnuSensorLocal_(form.Id("mnuSensorLocal")),
-      mnuSensorRemote_(form.Id("mnuSensorRemote")) {}
+      mnuSensorRemote_(form.Id("mnuSensorRemote")) {
+  timers_.Set_Handler(core::TimerId::tmrFrameDeadline, [this] { tmrFrameDeadline_Timer(); });
+}
 
 void Input_Reception::Comm1_OnComm() {
+  // A run left waiting whose port was taken over meanwhile (a search probes it with receive
+  // events off, then sets the threshold anew) has nothing more to come.
+  if (run_.active && port_.RThreshold() != kRestOfFrameThreshold) Drop_Run();
   port_.Set_RThreshold(0);
-  Com_Input();
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, false);
+  if (!Com_Input()) {
+    Await_Rest_Of_Frame();
+    return;
+  }
   if (state_.NewSample) {
     engine_.Process_Sample();
     engine_.Update_Needle();
@@ -78,47 +90,82 @@ void Input_Reception::Comm1_OnComm() {
   port_.Set_RThreshold(kReceiveThreshold);
 }
 
-void Input_Reception::Com_Input() {
-  const MeterModel& model = Find_Model(info_.DeviceVersion);
+void Input_Reception::Await_Rest_Of_Frame() {
+  port_.Set_RThreshold(kRestOfFrameThreshold);
+  // The deadline has passed once the clock is beyond it.
+  const std::int64_t wait = run_.deadline + 1 - clock_.Now_Ms();
+  timers_.Set_Interval(core::TimerId::tmrFrameDeadline,
+                       static_cast<int>(std::clamp<std::int64_t>(wait, 1, kFrameDeadlineMs + 1)));
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, true);
+}
+
+void Input_Reception::tmrFrameDeadline_Timer() {
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, false);
+  if (!run_.active) return;
+  if (port_.RThreshold() != kRestOfFrameThreshold) {
+    Drop_Run();
+    return;
+  }
+  Comm1_OnComm();
+}
+
+void Input_Reception::Drop_Run() {
+  run_ = Run{};
   text_.Clear();
-  const std::int64_t deadline = clock_.Now_Ms() + kFrameDeadlineMs;
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, false);
+}
+
+void Input_Reception::Begin_Run() {
+  text_.Clear();
+  run_ = Run{};
+  run_.active = true;
+  run_.deadline = clock_.Now_Ms() + kFrameDeadlineMs;
   state_.NewSample = false;
-  std::int32_t frameCount = 0;
-  int lastChar = -1;
-  bool deadlinePassed = false;
   shownSampleCount_ = -1;
+}
+
+bool Input_Reception::Com_Input() {
+  const MeterModel& model = Find_Model(info_.DeviceVersion);
+  if (!run_.active) Begin_Run();
 
   for (;;) {
     Recording_Clock();
     if (port_.InBufferCount() > 0) {
       const int c = port_.Input();
       if (c >= 0) {
-        lastChar = c;
+        run_.lastChar = c;
         if (Is_Kept_Character(c)) text_.Append(static_cast<char>(c));
       }
     }
-    if (lastChar != kCarriageReturn && !deadlinePassed) {
-      deadlinePassed = clock_.Now_Ms() > deadline || (inputEnded_ && port_.InBufferCount() == 0);
-      if (!deadlinePassed) continue;
+    if (run_.lastChar != kCarriageReturn && !run_.deadlinePassed) {
+      const bool nothingWaits = port_.InBufferCount() == 0;
+      run_.deadlinePassed = clock_.Now_Ms() > run_.deadline || (inputEnded_ && nothingWaits);
+      if (!run_.deadlinePassed) {
+        // The rest of the frame is still on its way.
+        if (nothingWaits) return false;
+        continue;
+      }
     }
 
     Apply_Frame(model);
     text_.Clear();
 
     // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
-    if (frameCount < std::numeric_limits<std::int32_t>::max()) ++frameCount;
-    if (frameCount > state_.LagThresholdSamples) {
+    if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
+    if (run_.frameCount > state_.LagThresholdSamples) {
       if (state_.LedColour != store_.settings.LED_Lag_Color)
         display_.Update_LED(store_.settings.LED_Lag_Color);
       state_.Work.LagTime = clock_.Now_Ms();
     }
     if (port_.InBufferCount() <= 0) break;
   }
+  run_.active = false;
 
   if (clock_.Now_Ms() > state_.Work.LagTime + kLagHoldMs &&
       state_.LedColour == store_.settings.LED_Lag_Color) {
     display_.Update_LED(store_.settings.Dial_Color);
   }
+  return true;
 }
 
 void Input_Reception::Recording_Clock() {

@@ -21,9 +21,15 @@ struct SwitchOption {
 };
 
 constexpr IntOption kIntOptions[] = {
-    {"--dial", &Replay_Options::dial, 0, 2},         {"--gain", &Replay_Options::gain, 0, 63},
-    {"--bm", &Replay_Options::bodyMotion, 1, 3},     {"--lag", &Replay_Options::lag, 1, 5},
-    {"--switch", &Replay_Options::switchMode, 1, 2}, {"--burst", &Replay_Options::burst, 1, 50},
+    {"--dial", &Replay_Options::dial, 0, 2},
+    {"--gain", &Replay_Options::gain, 0, 63},
+    {"--bm", &Replay_Options::bodyMotion, 1, 3},
+    {"--lag", &Replay_Options::lag, 1, 5},
+    {"--switch", &Replay_Options::switchMode, 1, 2},
+    {"--burst", &Replay_Options::burst, 1, 50},
+    // The rest of an event comes before the next one (20 ms) and long before a frame's deadline.
+    {"--split", &Replay_Options::split, 0, 300},
+    {"--split-gap", &Replay_Options::splitGap, 1, 19},
 };
 
 constexpr SwitchOption kSwitchOptions[] = {

@@ -22,7 +22,7 @@ Rig::Rig(const std::string& model, int lag)
     : store(Default_Store()),
       form(Main_Form()),
       engine(state, store, clock, clock, form, display, writer),
-      input(state, store, info, clock, port, audio, form, display, engine, nullptr) {
+      input(state, store, info, clock, clock, port, audio, form, display, engine, nullptr) {
   info.DeviceVersion = model;
   engine.Wire_Timers();
   engine.Set_Start_Values();

@@ -65,8 +65,8 @@ class SimLinkTest : public ::testing::Test {
                                     display, nullptr, "Version 1.0.3"});
     engine =
         std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display, writer);
-    input = std::make_unique<device::Input_Reception>(state, store, info, clock, *port, audio, form,
-                                                      display, *engine, nullptr);
+    input = std::make_unique<device::Input_Reception>(state, store, info, clock, timers, *port,
+                                                      audio, form, display, *engine, nullptr);
     engine->Wire_Timers();
     engine->Set_Start_Values();
     link->Attach_Receiver([this] { input->Comm1_OnComm(); });

@@ -30,7 +30,8 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
                                        std::string("Version ") + kVersionNumbers}),
-      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, &graph) {}
+      reception(state, s, device, p.clock, p.timers, p.serial, p.audio, form, display, engine,
+                &graph) {}
 
 core::FormModel Main_Window::Parts::Built_Form() {
   core::FormModel form;
