@@ -14,6 +14,7 @@ void Device_Link::mnuConnectionConnect_Click() {
 void Device_Link::Run_Search() {
   // A program closed during the search keeps the port it had before the search.
   const std::int16_t portBefore = store_.session.CommPortNumber;
+  reconnectPending_ = false;  // the search finds the meter itself
   port_.Set_RThreshold(0);
   Com_Close();
   Init_Ports();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "device/frame.h"
 #include "device/port_advice.h"
 
 namespace device {
@@ -184,9 +185,36 @@ void Device_Link::Show_No_Input() {
 }
 
 void Device_Link::Port_Lost() {
-  // The port has closed itself; CommPortNumber stays, so Connect (or the next start) looks for
-  // the meter there first.
-  if (store_.session.CommPortNumber != 0) Show_No_Input();
+  // The port has closed itself; CommPortNumber stays, so the meter is taken up again there
+  // when its device comes back (and Connect, or the next start, looks there first).
+  if (store_.session.CommPortNumber == 0) return;
+  Show_No_Input();
+  reconnectPending_ = true;
+}
+
+void Device_Link::Reconnect_When_Back() {
+  const int number = store_.session.CommPortNumber;
+  if (!reconnectPending_ || number == 0 || Busy() || abandoned_ || state_.PlayingBack) return;
+  if (port_.PortOpen()) {
+    reconnectPending_ = false;
+    return;
+  }
+  // A quiet look first: a device not back yet (or not yet given its permissions) is no error
+  // to show; the next tick looks again.
+  port_.Set_CommPort(number);
+  if (!port_.Open()) return;
+  port_.Close();
+  reconnectPending_ = false;
+  probing_ = true;
+  const bool started = Start_Device();
+  probing_ = false;
+  if (!started || abandoned_) {
+    Com_Close();
+    reconnectPending_ = !abandoned_;
+    return;
+  }
+  port_.Clear_InBuffer();
+  port_.Set_RThreshold(kReceiveThreshold);
 }
 
 void Device_Link::Check_Input_Stalled() {

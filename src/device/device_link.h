@@ -80,6 +80,9 @@ class Device_Link {
   // Call now and then (the clock timer): a meter that has sent no sample for kInputStallMs
   // while the port streams is shown as "No Input" in red until samples come again.
   void Check_Input_Stalled();
+  // Call now and then (the clock timer): after the meter's port went away, opens it again as
+  // soon as its device is back and runs the model's start sequence, with nobody asked.
+  void Reconnect_When_Back();
 
   // The paragraphs after the "No Hardware Detected" box's question: each device that exists
   // but could not be opened, and each that was probed without finding a meter, with why;
@@ -118,6 +121,7 @@ class Device_Link {
   bool probing_ = false;
   bool searching_ = false;
   bool abandoned_ = false;
+  bool reconnectPending_ = false;   // the port went away while in use
   std::vector<PortNote> unusable_;  // since the last Init_Ports
   std::vector<PortNote> probed_;    // since the search's current pass began
   std::int64_t lastSampleMs_ = 0;

@@ -290,6 +290,34 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
 }
 
+TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsewhere) {
+  e2e::TempDir dir;
+  const std::string name = dir.Path() + "/usb-meter-if00-port0";  // as a by-id name is
+  SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
+  Build({name});
+  link->mnuConnectionConnect_Click();
+  ASSERT_EQ(store.session.CommPortNumber, 1);
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "No Input"; }, 3000));
+
+  const std::string back = meter.Next_Line(3000);
+  ASSERT_FALSE(back.empty()) << "the meter is back";
+  EXPECT_NE(back, meter.Path()) << "under another device";
+  // The clock's tick, as the window runs it.
+  ASSERT_TRUE(Pump_Until(
+      [&] {
+        link->Reconnect_When_Back();
+        return state.ModeText == "Input OK";
+      },
+      3000));
+  const std::string log = meter.Log_Text();
+  const auto replugged = log.find("# replugged");
+  ASSERT_NE(replugged, std::string::npos);
+  EXPECT_NE(log.find(" U\n", replugged), std::string::npos) << log;
+  EXPECT_NE(log.find("# streaming", replugged), std::string::npos) << log;
+  EXPECT_TRUE(dialogs.messages.empty()) << "nobody was asked";
+  EXPECT_EQ(store.session.CommPortNumber, 1);
+}
+
 TEST_F(SimLinkTest, MeterThatFallsSilentShowsNoInput) {
   SimProcess meter({"--stop-after", "0.3"});
   Build({meter.Path()});

@@ -25,6 +25,9 @@ const char* Usage() {
          "  --stop-after S          fall silent S seconds after streaming starts\n"
          "  --unplug-after S        go away S seconds after streaming starts\n"
          "  --replug-after S        come back S seconds after going away (a new device)\n"
+         "  --split N|every         send each frame in two pieces: its first N bytes (1..5, or\n"
+         "                          every position in turn), the rest --split-delay later\n"
+         "  --split-delay S         seconds between the pieces (default 0.015)\n"
          "  --mute                  never answer (some other device on the port)\n"
          "  --garbage               answer every command with noise\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
@@ -127,6 +130,18 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       ok = seconds(o.unplugAfter);
     } else if (a == "--replug-after") {
       ok = seconds(o.replugAfter);
+    } else if (a == "--split") {
+      ok = value(text);
+      if (ok && text == "every") {
+        o.splitAt = -1;
+      } else if (ok && text.size() == 1 && text[0] >= '1' && text[0] <= '5') {
+        o.splitAt = text[0] - '0';
+      } else if (ok) {
+        error = "--split expects 1..5 or every";
+        ok = false;
+      }
+    } else if (a == "--split-delay") {
+      ok = seconds(o.splitDelay);
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--garbage") {

@@ -24,6 +24,8 @@ struct SimOptions {
   double stopAfter = 0;        // seconds of streaming, then silence
   double unplugAfter = 0;      // seconds of streaming, then the device goes away
   double replugAfter = 0;      // seconds after unplugging, a new device appears
+  int splitAt = 0;  // each frame's first N bytes, the rest splitDelay later; -1: 1..5 in turn
+  double splitDelay = 0.015;
   bool mute = false;
   bool garbage = false;
   std::string log;

@@ -57,10 +57,12 @@ void Main_Window::Form_Load() {
   // The window's timers exist from here on; only the clock runs.
   p.engine.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
-  // The clock's tick also notices a meter that has stopped sending.
+  // The clock's tick also notices a meter that has stopped sending, and takes up one whose
+  // device has come back.
   io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
+    p.link.Reconnect_When_Back();
   });
 
   st.KeyReleased = true;
