@@ -56,6 +56,7 @@ class Qt_Serial_Port final : public core::SerialPort {
   static constexpr qint64 kReadBufferBytes = 64 * 1024;  // minutes of frames
 
   void Pull_Waiting();
+  void Ask_Low_Latency();
   void Raise_If_Due();
   void Queue_Check();
   void On_Error(QSerialPort::SerialPortError error);
