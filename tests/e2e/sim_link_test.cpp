@@ -1,6 +1,8 @@
 // The device link, the real serial adapter and the live receive road against hv3-meter-sim on
 // pseudo-terminals. Real time: order and lower bounds only, from the simulators' logs.
 #include <csignal>
+#include <fstream>
+#include <string>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -316,6 +318,30 @@ TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsew
   EXPECT_NE(log.find("# streaming", replugged), std::string::npos) << log;
   EXPECT_TRUE(dialogs.messages.empty()) << "nobody was asked";
   EXPECT_EQ(store.session.CommPortNumber, 1);
+}
+
+// Peak resident memory of this process, in kB.
+long Peak_Memory_Kb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+TEST_F(SimLinkTest, PortFloodingNoiseIsNoMeterAndTakesNoMemory) {
+  SimProcess flood({"--flood"});
+  Build({flood.Path()});
+  store.session.CommPortNumber = 1;
+  const long before = Peak_Memory_Kb();
+  QElapsedTimer t;
+  t.start();
+
+  EXPECT_FALSE(link->Check_Version());
+
+  EXPECT_LT(t.elapsed(), 3000) << "the probe keeps its times";
+  EXPECT_LT(Peak_Memory_Kb() - before, 20 * 1024) << "the read buffer and the reply are bounded";
+  EXPECT_FALSE(port->PortOpen());
 }
 
 TEST_F(SimLinkTest, MeterThatFallsSilentShowsNoInput) {

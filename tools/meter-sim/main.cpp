@@ -139,6 +139,13 @@ int main(int argc, char** argv) {
   while (!gQuit) {
     const std::int64_t now = Now_Ns();
     std::int64_t waitNs = 100'000'000;
+    if (o.flood) {
+      // A line full of noise: whatever the reader leaves room for, at once and again.
+      static const std::string kNoise(65536, 'A');
+      while (::write(device.Fd(), kNoise.data(), kNoise.size()) > 0) {
+      }
+      waitNs = 0;
+    }
     if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
     if (!frameRest.empty()) waitNs = std::min(waitNs, std::max<std::int64_t>(0, restAt - now));
     pollfd p{device.Fd(), POLLIN, 0};

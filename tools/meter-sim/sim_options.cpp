@@ -30,6 +30,8 @@ const char* Usage() {
          "  --split-delay S         seconds between the pieces (default 0.015)\n"
          "  --mute                  never answer (some other device on the port)\n"
          "  --garbage               answer every command with noise\n"
+         "  --flood                 send noise without a carriage return, as fast as the line "
+         "takes\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
          "Signals: SIGUSR1 presses the external switch, SIGUSR2 sends six radio-link errors.\n";
 }
@@ -146,6 +148,8 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       o.mute = true;
     } else if (a == "--garbage") {
       o.garbage = true;
+    } else if (a == "--flood") {
+      o.flood = true;
     } else if (a == "--log") {
       ok = value(o.log);
     } else {

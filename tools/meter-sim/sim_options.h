@@ -28,6 +28,7 @@ struct SimOptions {
   double splitDelay = 0.015;
   bool mute = false;
   bool garbage = false;
+  bool flood = false;
   std::string log;
 };
 
