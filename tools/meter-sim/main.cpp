@@ -1,6 +1,7 @@
 // hv3-meter-sim: a simulated meter for trying the program without hardware and for the
 // end-to-end tests. See Usage() for what it does.
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
     return 1;
   }
+  if (o.mode >= 0) ::chmod(device.Path().c_str(), static_cast<mode_t>(o.mode));
   std::printf("%s\n", device.Path().c_str());
   std::fflush(stdout);
 
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
         if (c == '\r') {
           log.Line(command);
           Send(device.Fd(), meter.Command(command));
+          if (command == "V" && o.modeAfterId >= 0) {
+            ::chmod(device.Path().c_str(), static_cast<mode_t>(o.modeAfterId));
+          }
           command.clear();
         } else if (c != '\n' && command.size() < 64) {
           command += c;

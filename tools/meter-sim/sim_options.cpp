@@ -30,6 +30,9 @@ const char* Usage() {
          "  --split-delay S         seconds between the pieces (default 0.015)\n"
          "  --mute                  never answer (some other device on the port)\n"
          "  --garbage               answer every command with noise\n"
+         "  --mode OCTAL            permissions of the device at the start (666: anyone may open "
+         "it)\n"
+         "  --mode-after-id OCTAL   permissions once it has answered V (a re-open then fails)\n"
          "  --flood                 send noise without a carriage return, as fast as the line "
          "takes\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
@@ -150,6 +153,15 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       o.garbage = true;
     } else if (a == "--flood") {
       o.flood = true;
+    } else if (a == "--mode" || a == "--mode-after-id") {
+      ok = value(text);
+      char* end = nullptr;
+      const long mode = std::strtol(text.c_str(), &end, 8);
+      if (ok && (text.empty() || *end != '\0' || mode < 0 || mode > 0777)) {
+        error = a + " expects octal permissions such as 666";
+        ok = false;
+      }
+      (a == "--mode" ? o.mode : o.modeAfterId) = static_cast<int>(mode);
     } else if (a == "--log") {
       ok = value(o.log);
     } else {

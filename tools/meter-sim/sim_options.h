@@ -29,6 +29,8 @@ struct SimOptions {
   bool mute = false;
   bool garbage = false;
   bool flood = false;
+  int mode = -1;         // permissions given to the device at the start (-1: as made)
+  int modeAfterId = -1;  // ... and once it has answered "V"
   std::string log;
 };
 
