@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   }
   Install_Signals();
   sim::Sim_Device device;
-  if (!device.Open(o.device, o.link, error)) {
+  if (!device.Open(o.device, o.links, error)) {
     std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
     return 1;
   }
@@ -198,11 +198,11 @@ int main(int argc, char** argv) {
         // An adapter plugged in again often comes back under another number: only a name that
         // is followed afresh (a link, as /dev/serial/by-id/ names are) still finds it.
         sim::Sim_Device placeholder;
-        if (o.device.empty() && placeholder.Open("", "", error) &&
+        if (o.device.empty() && placeholder.Open("", {}, error) &&
             placeholder.Path() != unpluggedPath) {
           placeholder.Close();
         }
-        if (!device.Open(o.device, o.link, error)) {
+        if (!device.Open(o.device, o.links, error)) {
           std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
           return 1;
         }
@@ -270,6 +270,6 @@ int main(int argc, char** argv) {
     // After a stall the meter goes on at its own pace; it does not send the missed frames.
     if (t - nextFrame > 5 * kFrameNs) nextFrame = t + kFrameNs;
   }
-  if (!o.link.empty()) ::unlink(o.link.c_str());
+  for (const std::string& link : o.links) ::unlink(link.c_str());
   return 0;
 }

@@ -10,7 +10,8 @@ const char* Usage() {
          "standard output, answers the identification request, obeys its model's start sequence\n"
          "and then streams a frame every 20 ms.\n"
          "  --device PATH           use this serial device instead of a pseudo-terminal\n"
-         "  --link PATH             keep a symlink PATH to the pseudo-terminal\n"
+         "  --link PATH             keep a symlink PATH to the pseudo-terminal; give it twice for\n"
+         "                          two names (a numbered one and a by-id one)\n"
          "  --model CODE            model code: 40, 3A or 31 (default 40); any other two\n"
          "                          characters answer as a model the program does not know\n"
          "  --serial TEXT           hardware serial number (default HV<model>01234)\n"
@@ -80,7 +81,8 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
     } else if (a == "--device") {
       ok = value(o.device);
     } else if (a == "--link") {
-      ok = value(o.link);
+      ok = value(text);
+      o.links.push_back(text);
     } else if (a == "--model") {
       ok = value(o.model);
       if (ok && o.model.size() != 2) {

@@ -9,8 +9,8 @@ namespace sim {
 enum class Wave { Flat, Drift, Spikes, Steps };
 
 struct SimOptions {
-  std::string device;  // "" = a new pseudo-terminal
-  std::string link;    // symlink kept pointing at the pseudo-terminal
+  std::string device;              // "" = a new pseudo-terminal
+  std::vector<std::string> links;  // symlinks kept pointing at the device (--link, repeatable)
   std::string model = "40";
   std::string serial;  // "" = "HV" + model + "01234"
   std::string boot = "1.2";
