@@ -253,6 +253,31 @@ TEST(Shutdown, ExitDuringAConnectSearchRunsOnceTheSearchHasStopped) {
   EXPECT_TRUE(rig.dialogs.messages.empty());
 }
 
+TEST(Shutdown, ASignalWhileAReturningMeterIsStartedEndsTheStartAndThenCloses) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 1));
+  rig.serial.Set_Present(1, true);
+  rig.serial.Set_Answer([](doubles::ScriptedSerialPort& p, int, const std::string& text) {
+    if (text == "V\r") p.Feed("V,HV3A-1,B,F\r");
+  });
+  app::Main_Window& w = rig.Load();
+  ASSERT_EQ(rig.store.session.CommPortNumber, 1);
+  rig.serial.Unplug();
+  EXPECT_EQ(w.State().ModeText, "No Input");
+
+  // The clock's tick takes the meter up again; during the model's first pause, a signal.
+  const std::size_t writes = rig.serial.Writes().size();
+  const std::int64_t from = rig.clock.Now_Ms();
+  rig.events.Set_Hook([&] {
+    if (rig.serial.PortOpen() && rig.clock.Now_Ms() >= from + 1000) w.Request_Close(true);
+  });
+  rig.clock.Advance_By(1600);
+
+  EXPECT_EQ(rig.quits, 1);
+  EXPECT_EQ(rig.serial.Writes().size(), writes) << "no start command after the signal";
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 1));
+}
+
 }  // namespace
 
 namespace {

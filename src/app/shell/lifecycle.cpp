@@ -59,10 +59,12 @@ void Main_Window::Form_Load() {
   p.display.Wire_Clock_Timer(io.timers);
   // The clock's tick also notices a meter that has stopped sending, and takes up one whose
   // device has come back.
-  io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
+  io.timers.Set_Handler(core::TimerId::tmrClock, [this, &p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
     p.link.Reconnect_When_Back();
+    // A close asked for during the start sequence has waited for its end.
+    Run_Held_Close();
   });
 
   st.KeyReleased = true;
