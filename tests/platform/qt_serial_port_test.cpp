@@ -243,6 +243,32 @@ TEST_F(QtSerialPortTest, DeviceGoneWhileOpenClosesThePortOnceAndReportsIt) {
   EXPECT_EQ(lost, 1);
 }
 
+// For the advice on a busy device: the program holding it, found from /proc, and its group.
+TEST_F(QtSerialPortTest, OwnershipNamesTheGroupAndAnotherProgramHoldingTheDevice) {
+  platform::Qt_Serial_Port port{Table_With(3, pty.Path())};
+  EXPECT_EQ(port.Ownership(3).holder, "") << "this process's own hold does not count";
+  struct stat st {};
+  ASSERT_EQ(::stat(pty.Path().c_str(), &st), 0);
+  const group* g = ::getgrgid(st.st_gid);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(port.Ownership(3).group, g->gr_name);
+
+  const std::string command = "exec sleep 5 <" + pty.Path();
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t holder = -1;
+  ASSERT_EQ(::posix_spawn(&holder, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+  std::string held;
+  for (int i = 0; i < 100 && held.empty(); ++i) {
+    held = port.Ownership(3).holder;
+    if (held.empty()) QThread::msleep(10);
+  }
+  ::kill(holder, SIGTERM);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(held, "sleep");
+  EXPECT_EQ(port.Ownership(7).group, "") << "no device, nothing to tell";
+}
+
 // A device that vanishes in the middle of a probe (the error comes while the prober reads, with
 // no event loop in between) must not make the next port look busy.
 TEST_F(QtSerialPortTest, DeviceGoneMidProbeLeavesTheNextPortUsable) {
