@@ -178,10 +178,16 @@ void Qt_Form_Binding::Apply(core::ControlId id) {
     // The form's back colour shows around the stack (a maximised window's margins).
     if (window_) window_->setWindowTitle(Text(c.caption));
     if (client_) Apply_Colours(c, client_, QPalette::Window, QPalette::WindowText, true);
+    if (client_ && model_.Has_Focus(id)) client_->setFocus(Qt::OtherFocusReason);
     return;
   }
   if (e.action) Apply_Menu(c, e);
-  if (e.widget) Apply_Widget(c, e);
+  if (e.widget) {
+    Apply_Widget(c, e);
+    // A disabled widget cannot hold the focus: it takes it once enabled again.
+    if (model_.Has_Focus(id) && e.widget->isEnabled() && !e.widget->hasFocus())
+      e.widget->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void Qt_Form_Binding::Apply_Menu(const core::Control& c, Entry& e) {

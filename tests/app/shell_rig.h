@@ -11,9 +11,9 @@
 
 #include "app/shell/main_window.h"
 #include "core/virtual_time.h"
-#include "doubles/fake_window.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/fake_event_pump.h"
+#include "doubles/fake_window.h"
 #include "doubles/recording_surface.h"
 #include "doubles/scratch_folder.h"
 #include "doubles/scripted_dialogs.h"
@@ -76,7 +76,9 @@ class FakeOpener : public app::DocumentOpener {
 };
 
 // Each test works in a folder of its own, named after it.
-inline std::string Test_Name() { return doubles::Current_Test_Name(); }
+inline std::string Test_Name() {
+  return doubles::Current_Test_Name();
+}
 
 inline std::string Read_File(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -108,7 +110,8 @@ struct ShellRig {
   std::optional<app::Main_Window> main;
   int quits = 0;
 
-  explicit ShellRig(const std::string& name) : scratch("hv3-shell-", name) {
+  explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
+      : scratch("hv3-shell-", name), clock(0, wall) {
     Write_File(dir / "dummy.mp3", "silence");
     events.Set_Hook([this] { log.push_back("events"); });
     window.echo = &log;

@@ -145,22 +145,22 @@ TEST(ComInput, LinkShowsAfterSixErrorsAndClearsAfterFiveGoodFrames) {
   Rig r("31");
   r.state.ModeText = "Input OK";
   for (int i = 1; i <= 5; ++i) r.Com_Input("X0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 5);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
   EXPECT_EQ(r.state.ModeText, "Input OK");
   r.Com_Input("X0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 5);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
   EXPECT_EQ(r.state.ModeText, "LINK");
   EXPECT_EQ(r.state.ModeColour, core::kRed);
   EXPECT_EQ(r.state.FrameCode, 'P');
   EXPECT_EQ(r.display.modeUpdates, 1);
 
   r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 4);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 4);
   EXPECT_EQ(r.state.ModeText, "LINK");
   for (int i = 0; i < 3; ++i) r.Com_Input("R0000\r");
   EXPECT_EQ(r.state.ModeText, "LINK");
   r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 0);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 0);
   EXPECT_EQ(r.state.ModeText, "Input OK");
   EXPECT_EQ(r.state.ModeColour, r.store.settings.Text_Color);
   EXPECT_EQ(r.display.modeUpdates, 2);
@@ -209,7 +209,7 @@ TEST(CommOnComm, DeadlineCutsAFrameAndThenEveryCharacter) {
   // decoded from what arrived once the 0.2 s are over.
   Rig r;
   r.Receive("P12");
-  EXPECT_TRUE(r.input.Frame_Pending());
+  EXPECT_TRUE(r.road.Reception().Frame_Pending());
   EXPECT_EQ(r.port.RThreshold(), 1);
   r.clock.Advance_To(1200);
   EXPECT_EQ(r.state.Reading, 0);
@@ -217,7 +217,7 @@ TEST(CommOnComm, DeadlineCutsAFrameAndThenEveryCharacter) {
   r.clock.Advance_To(1201);
   EXPECT_EQ(r.state.Reading, 0x12);
   EXPECT_EQ(r.writer.written.size(), 1u) << "the cut frame is a sample";
-  EXPECT_FALSE(r.input.Frame_Pending());
+  EXPECT_FALSE(r.road.Reception().Frame_Pending());
   EXPECT_EQ(r.port.RThreshold(), 5);
 
   // The rest arrives as the deadline passes: each later character is a frame of its own.
@@ -250,7 +250,7 @@ TEST(CommOnComm, AFrameLeftWaitingWhenTheSearchTakesThePortIsDropped) {
   r.Receive("P12");
   r.port.Set_RThreshold(0);  // a probe reads the port itself
   r.clock.Advance_To(1500);
-  EXPECT_FALSE(r.input.Frame_Pending());
+  EXPECT_FALSE(r.road.Reception().Frame_Pending());
   EXPECT_TRUE(r.writer.written.empty());
   r.port.Set_RThreshold(5);
   r.Receive("P0003\r");
@@ -274,7 +274,7 @@ TEST(ComInput, RecordingClockWithAudioReanchorsOnEachNewSecond) {
   r.state.SampleCount = 37;
   r.Com_Input("P0001\r");
   EXPECT_EQ(r.state.AudioSecond, 1);
-  EXPECT_EQ(r.state.Work.AudioSecondsSeen, 2);
+  EXPECT_EQ(r.road.Reception().Work().AudioSecondsSeen, 2);
   EXPECT_EQ(r.state.SampleCount, 1);
   EXPECT_EQ(Ctl(r, "lblPlayTime").caption, "00:01");
 

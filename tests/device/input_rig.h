@@ -9,11 +9,10 @@
 #include "core/form_model.h"
 #include "core/virtual_time.h"
 #include "device/device_info.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/scripted_serial_port.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -82,8 +81,7 @@ struct Rig {
   WriterSpy writer{state};
   TimedPort port{clock};
   doubles::FakeAudioDevice audio;
-  engine::Meter_Engine engine;
-  device::Input_Reception input;
+  device::Meter_Pipeline road;
 };
 
 }  // namespace input_test

@@ -13,11 +13,10 @@
 
 #include "core/main_form.h"
 #include "device/device_link.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/scripted_dialogs.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
@@ -65,13 +64,12 @@ class SimLinkTest : public ::testing::Test {
     link = std::make_unique<device::Device_Link>(
         device::Device_Link::Wiring{*port, clock, events, form, dialogs, splash, state, store, info,
                                     display, nullptr, "Version 1.0.3"});
-    engine =
-        std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display, writer);
-    input = std::make_unique<device::Input_Reception>(state, store, info, clock, timers, *port,
-                                                      audio, form, display, *engine, nullptr);
-    engine->Wire_Timers();
-    engine->Set_Start_Values();
-    link->Attach_Receiver([this] { input->Comm1_OnComm(); });
+    road = std::make_unique<device::Meter_Pipeline>(
+        state, store, form, info, device::Meter_Pipeline::Platform{clock, timers, *port, audio},
+        device::Meter_Pipeline::Sinks{display, writer});
+    road->Wire_Timers();
+    road->Set_Start_Values();
+    link->Attach_Receiver([this] { road->Comm1_OnComm(); });
   }
   void Pump_For(int ms) {
     QElapsedTimer t;
@@ -99,8 +97,7 @@ class SimLinkTest : public ::testing::Test {
   NoRecord writer;
   std::unique_ptr<platform::Qt_Serial_Port> port;
   std::unique_ptr<device::Device_Link> link;
-  std::unique_ptr<engine::Meter_Engine> engine;
-  std::unique_ptr<device::Input_Reception> input;
+  std::unique_ptr<device::Meter_Pipeline> road;
 };
 
 // Q, Q (0.108 s later), V (0.1 s later): what a probe leaves in the log of a silent port.
@@ -243,8 +240,8 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
 TEST_F(SimLinkTest, ProgramFallingBehindLightsTheLagLampUntilItCatchesUp) {
   SimProcess meter({"--wave", "flat"});  // no body motion to light the lamp instead
   Build({meter.Path()});
-  engine->mnuSettingsLagThreshold_Click(1);
-  engine->mnuSettingsBodyMotionThreshold_Click(2);
+  road->Engine().mnuSettingsLagThreshold_Click(1);
+  road->Engine().mnuSettingsBodyMotionThreshold_Click(2);
   link->mnuConnectionConnect_Click();
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
   ASSERT_NE(store.settings.LED_Lag_Color, store.settings.Dial_Color);

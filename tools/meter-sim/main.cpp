@@ -18,6 +18,7 @@
 #include "meter_protocol.h"
 #include "sim_device.h"
 #include "sim_options.h"
+#include "stream_writer.h"
 #include "waveform.h"
 
 namespace {
@@ -27,7 +28,7 @@ volatile std::sig_atomic_t gLinkErrorBursts = 0;
 volatile std::sig_atomic_t gQuit = 0;
 
 constexpr std::int64_t kFrameNs = 20'000'000;
-constexpr int kLinkErrorBurst = 6;  // enough to bring up "LINK"
+using sim::kLinkErrorBurst;
 
 std::int64_t Now_Ns() {
   timespec t{};
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (o.writeSeconds > 0) return sim::Write_Stream(o, stream ? &*stream : nullptr, stdout);
   Command_Log log(o.log);
   if (log.Failed(o.log)) {
     std::fprintf(stderr, "hv3-meter-sim: cannot write the log %s\n", o.log.c_str());
@@ -247,15 +249,7 @@ int main(int argc, char** argv) {
     if (stream) {
       frame = stream->Frame(tick);
     } else {
-      char letter = meter.Reading_Letter();
-      if (switchesDue > 0 && meter.Switch_Letter() != 0) {
-        letter = meter.Switch_Letter();
-        --switchesDue;
-      } else if (linkErrorsDue > 0 && meter.Has_Radio_Link()) {
-        letter = 'X';
-        --linkErrorsDue;
-      }
-      frame = sim::Format_Frame(letter, wave.Reading(tick));
+      frame = sim::Format_Frame(meter.Frame_Letter(switchesDue, linkErrorsDue), wave.Reading(tick));
     }
     const int splitAt = o.splitAt >= 0 ? o.splitAt : 1 + splitTurn++ % 5;
     if (splitAt > 0 && static_cast<std::size_t>(splitAt) < frame.size() && frameRest.empty()) {

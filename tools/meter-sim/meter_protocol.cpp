@@ -14,6 +14,18 @@ char Meter_Protocol::Reading_Letter() const {
   return 'P';
 }
 
+char Meter_Protocol::Frame_Letter(int& switchesDue, int& linkErrorsDue) const {
+  if (switchesDue > 0 && Switch_Letter() != 0) {
+    --switchesDue;
+    return Switch_Letter();
+  }
+  if (linkErrorsDue > 0 && Has_Radio_Link()) {
+    --linkErrorsDue;
+    return 'X';
+  }
+  return Reading_Letter();
+}
+
 bool Meter_Protocol::Step_Matches(std::size_t step, const std::string& command) const {
   const std::string_view want = model_->start[step].command;
   return want == device::kSensorCommand ? command == "SL" || command == "SR" : command == want;

@@ -37,6 +37,9 @@ const char* Usage() {
          "  --flood                 send noise without a carriage return, as fast as the line "
          "takes\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
+         "  --write S               no device: write S seconds of the stream to standard output\n"
+         "                          at once, as the meter streams after its start sequence\n"
+         "                          (input for hv3-tool replay), and exit\n"
          "Signals: SIGUSR1 presses the external switch, SIGUSR2 sends six radio-link errors.\n";
 }
 
@@ -166,6 +169,12 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       (a == "--mode" ? o.mode : o.modeAfterId) = static_cast<int>(mode);
     } else if (a == "--log") {
       ok = value(o.log);
+    } else if (a == "--write") {
+      ok = seconds(o.writeSeconds);
+      if (ok && o.writeSeconds <= 0) {
+        error = "--write expects seconds above 0";
+        ok = false;
+      }
     } else {
       error = "unknown option \"" + a + "\" (try --help)";
       ok = false;

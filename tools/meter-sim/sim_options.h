@@ -32,6 +32,7 @@ struct SimOptions {
   int mode = -1;         // permissions given to the device at the start (-1: as made)
   int modeAfterId = -1;  // ... and once it has answered "V"
   std::string log;
+  double writeSeconds = 0;  // > 0: write that much of the stream to standard output and exit
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`. `help` is set

@@ -77,8 +77,9 @@ void Main_Window::Build_Click_Table() {
   plain("chkOveride", [&p] { p.engine.chkOveride_Click(); });
   plain("cmdRecord", [&p] { p.recorder.cmdRecord_Click(); });
   plain("cmdStop", [&p] { p.recorder.cmdStop_Click(); });
-  plain("cmdPlay", [&p] { p.recorder.cmdPlay_Click(); });
-  plain("cmdLoad", [&p] { p.recorder.cmdLoad_Click(); });
+  // LOAD and PLAY come with the player; until then they have no action.
+  plain("cmdPlay", [] {});
+  plain("cmdLoad", [] {});
   plain("cmdSave", [&p] { p.recorder.cmdSave_Click(); });
 }
 

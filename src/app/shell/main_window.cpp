@@ -5,6 +5,7 @@
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
 #include "core/main_form.h"
+#include "device/frame.h"
 
 namespace app {
 
@@ -12,10 +13,15 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
     : platform(p),
       store(s),
       appFolder(std::move(folder)),
+      recorder(recorder::RecorderWiring{form, state, s, p.clock, p.events, p.serial,
+                                        device::kReceiveThreshold, p.audio, p.dialogs, display,
+                                        p.picFilePosition, [this] { road.Start_Recording(); }}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
-      engine(state, s, p.clock, p.timers, form, display, recorder),
-      layout(p.window, form, state, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
+      road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
+           {display, recorder, &graph, &display}),
+      engine(road.Engine()),
+      layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
              display::LayoutHooks{
                  [this](double w, double h, int wPx, int hPx) {
                    display.Set_Panel_Size(w, h, wPx, hPx);
@@ -25,13 +31,13 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                  [this] { recordingPanel.Draw_Selection(platform.picFilePosition); },
              }),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout,
-                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); }, {}}),
+                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
+                                          [this] { recorder.Forget_Recording(); },
+                                          {}}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
-                                       std::string("Version ") + kVersionNumbers}),
-      reception(state, s, device, p.clock, p.timers, p.serial, p.audio, form, display, engine,
-                &graph) {}
+                                       std::string("Version ") + kVersionNumbers}) {}
 
 core::FormModel Main_Window::Parts::Built_Form() {
   core::FormModel form;
@@ -45,8 +51,7 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
   Parts& p = *parts_;
   p.display.Set_Engine(&p.engine);
   p.display.Set_Layout(&p.layout);
-  p.engine.Set_DialTypeSwitch(&p.display);
-  p.link.Attach_Receiver([&p] { p.reception.Comm1_OnComm(); });
+  p.link.Attach_Receiver([&p] { p.road.Comm1_OnComm(); });
   Build_Click_Table();
 }
 
@@ -58,8 +63,15 @@ core::FormModel& Main_Window::Form() {
 engine::MeterState& Main_Window::State() {
   return parts_->state;
 }
+recorder::Recorder& Main_Window::Recorder() {
+  return parts_->recorder;
+}
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
+}
+
+bool Main_Window::Key_Released() const {
+  return parts_->keyReleased;
 }
 
 bool Main_Window::Has_Click(std::string_view name) const {

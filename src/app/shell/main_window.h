@@ -21,6 +21,9 @@
 namespace engine {
 struct MeterState;
 }
+namespace recorder {
+class Recorder;
+}
 
 namespace app {
 
@@ -73,6 +76,7 @@ class Main_Window {
   core::FormModel& Form();
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
+  recorder::Recorder& Recorder();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -90,6 +94,9 @@ class Main_Window {
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
   bool Closed() const;
+  // True when the shutdown could not store the session config or the settings (the user has
+  // been told): the program then ends with status 1.
+  bool Saves_Failed() const;
   // Called once the shutdown has run: the Qt layer quits its event loop here.
   void Set_Quit_Handler(std::function<void()> quit);
 
@@ -101,6 +108,8 @@ class Main_Window {
   // Up 38, Down 40).
   void Form_KeyDown(int keyCode);
   void Form_KeyUp();
+  // KeyReleased: no key is held since the last key-up.
+  bool Key_Released() const;
 
   // Every click on a menu item, button or check box, by control name and array index (-1 for
   // a single control). Returns false for a control without a click action. A check box's

@@ -1,0 +1,44 @@
+#include "device/meter_pipeline.h"
+
+#include "core/types.h"
+#include "recorder/play_time.h"
+
+namespace device {
+
+Meter_Pipeline::Meter_Pipeline(engine::MeterState& state, settings::SettingsStore& store,
+                               core::FormModel& form, const DeviceInfo& info, Platform platform,
+                               Sinks sinks)
+    : state_(state),
+      store_(store),
+      form_(form),
+      display_(sinks.display),
+      engine_(state, store, platform.clock, platform.timers, form, sinks.display, sinks.writer),
+      reception_(state, store, info, platform.clock, platform.timers, platform.port, platform.audio,
+                 form, sinks.display, engine_, sinks.graph) {
+  engine_.Set_DialTypeSwitch(sinks.dialSwitch);
+}
+
+void Meter_Pipeline::Wire_Timers() {
+  engine_.Wire_Timers();
+}
+
+void Meter_Pipeline::Set_Start_Values() {
+  engine_.Set_Start_Values();
+}
+
+void Meter_Pipeline::Start_Recording() {
+  state_.TagNumber = 0;
+  form_.Set_Caption("lblTagNumber", "");
+  form_.Set_Caption("lblPlayTime", recorder::Format_PlayTime(0));
+  state_.SampleCount = 0;
+  state_.AudioBytesPerSec = 1000;
+  state_.RecordNumber = 1;
+  state_.Recording = true;
+  state_.ModeText = "Record";
+  state_.ModeColour = core::kRed;
+  display_.Update_ModeDisplay();
+  state_.RestartPending = true;
+  state_.AudioSecond = 0;
+}
+
+}  // namespace device
