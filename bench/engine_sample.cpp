@@ -68,7 +68,7 @@ void BM_Sample(benchmark::State& bench) {
     state.Reading = readings[i++ & (readings.size() - 1)];
     meter.Process_Sample();
     meter.Update_Needle();
-    benchmark::DoNotOptimize(state.Work.LastNeedleAngle);
+    benchmark::DoNotOptimize(meter.Work().LastNeedleAngle);
   }
   bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations()));
 }

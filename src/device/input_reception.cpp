@@ -117,12 +117,12 @@ void Input_Reception::Com_Input() {
     if (frameCount > state_.LagThresholdSamples) {
       if (state_.LedColour != store_.settings.LED_Lag_Color)
         display_.Update_LED(store_.settings.LED_Lag_Color);
-      state_.Work.LagTime = clock_.Now_Ms();
+      work_.LagTime = clock_.Now_Ms();
     }
     if (port_.InBufferCount() <= 0) break;
   }
 
-  if (clock_.Now_Ms() > state_.Work.LagTime + kLagHoldMs &&
+  if (clock_.Now_Ms() > work_.LagTime + kLagHoldMs &&
       state_.LedColour == store_.settings.LED_Lag_Color) {
     display_.Update_LED(store_.settings.Dial_Color);
   }
@@ -130,14 +130,14 @@ void Input_Reception::Com_Input() {
 
 void Input_Reception::Recording_Clock() {
   if (!state_.Recording) {
-    state_.Work.AudioSecondsSeen = 0;
+    work_.AudioSecondsSeen = 0;
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
     state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
     if (state_.AudioResult == 0) state_.AudioPosition = Reply_Integer(state_.AudioReply);
     const std::int32_t s = state_.AudioPosition / kAudioBytesPerSecond;
-    if (s > state_.Work.AudioSecondsSeen) {
-      state_.Work.AudioSecondsSeen = s;
+    if (s > work_.AudioSecondsSeen) {
+      work_.AudioSecondsSeen = s;
       state_.AudioSecond = s - 1;
       state_.SampleCount = 0;
       Show_PlayTime(s - 1);
@@ -209,9 +209,9 @@ void Input_Reception::Apply_Remote_Sensor() {
   if (!form_.Get(mnuSensorRemote_).checked) Mark_Sensor(true);
   state_.NewSample = true;
   if (state_.InputStatus != kInputOk) state_.InputStatus = kInputOk;
-  if (state_.Work.LinkErrors > 0) {
-    --state_.Work.LinkErrors;
-    if (state_.ModeText == kLink && state_.Work.LinkErrors == 0) {
+  if (work_.LinkErrors > 0) {
+    --work_.LinkErrors;
+    if (state_.ModeText == kLink && work_.LinkErrors == 0) {
       state_.ModeText = state_.InputStatus;
       state_.ModeColour = store_.settings.Text_Color;
       display_.Update_ModeDisplay();
@@ -221,9 +221,9 @@ void Input_Reception::Apply_Remote_Sensor() {
 
 void Input_Reception::Apply_Link_Error() {
   state_.NewSample = true;
-  ++state_.Work.LinkErrors;
-  if (state_.Work.LinkErrors > kMaxLinkErrors) {
-    state_.Work.LinkErrors = kMaxLinkErrors;
+  ++work_.LinkErrors;
+  if (work_.LinkErrors > kMaxLinkErrors) {
+    work_.LinkErrors = kMaxLinkErrors;
     if (state_.ModeText != kLink) {
       state_.ModeText = kLink;
       state_.ModeColour = core::kRed;

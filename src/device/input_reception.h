@@ -16,6 +16,13 @@
 
 namespace device {
 
+// What the receive side keeps between receive events.
+struct ReceptionWork {
+  std::int32_t AudioSecondsSeen = 0;  // highest whole second of recorded audio seen
+  std::int64_t LagTime = 0;           // monotonic ms of the last needle-lag detection
+  std::int16_t LinkErrors = 0;        // radio-link errors, 0..5
+};
+
 // The receive side of the meter link: drains the port frame by frame, applies each frame's
 // letter to the meter state, keeps the recording clock and the lag lamp, and hands the last
 // sample of each receive event to the engine.
@@ -35,6 +42,8 @@ class Input_Reception {
   // without its carriage return is cut at once, as the deadline would cut it, and the clock
   // need not move.
   void Set_Input_Ended(bool ended) { inputEnded_ = ended; }
+
+  const ReceptionWork& Work() const { return work_; }
 
  private:
   enum class Dialect { PlainReadings, LocalRemote, None };
@@ -65,6 +74,7 @@ class Input_Reception {
   core::ControlId mnuSensorLocal_;
   core::ControlId mnuSensorRemote_;
 
+  ReceptionWork work_;
   FrameText text_;
   // The play-time text last formatted, so that a pass that waits re-formats nothing.
   std::int32_t formattedSeconds_ = -1;

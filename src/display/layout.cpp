@@ -15,22 +15,16 @@ void Place(core::FormModel& form, core::ControlId id, double left, double top, d
 
 }  // namespace
 
-Window_Layout::Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
+Window_Layout::Window_Layout(core::Window& window, core::FormModel& form,
                              const settings::SettingsStore& store, LayoutSurfaces surfaces,
                              LayoutHooks hooks)
-    : window_(window),
-      form_(form),
-      state_(state),
-      store_(store),
-      surfaces_(surfaces),
-      hooks_(std::move(hooks)) {}
+    : window_(window), form_(form), store_(store), surfaces_(surfaces), hooks_(std::move(hooks)) {}
 
 void Window_Layout::Measure_Window_Borders() {
-  state_.NonClientHeight = static_cast<float>(
+  nonClientHeight_ = static_cast<float>(
       window_.Twips_Per_Pixel_Y() *
       (window_.Caption_Height_Px() + window_.Menu_Height_Px() + 2 * window_.Frame_Height_Px()));
-  state_.NonClientWidth =
-      static_cast<float>(window_.Twips_Per_Pixel_X() * 2 * window_.Frame_Width_Px());
+  nonClientWidth_ = static_cast<float>(window_.Twips_Per_Pixel_X() * 2 * window_.Frame_Width_Px());
 }
 
 double Window_Layout::Graph_Step() const {
@@ -66,8 +60,8 @@ void Window_Layout::Layout_Pass() {
   const double k = 1 + g / 5;
   const double r = form_.Get(frameId).height;
   const double b = form_.Get(barId).height;
-  const double nch = state_.NonClientHeight;
-  const double ncw = state_.NonClientWidth;
+  const double nch = nonClientHeight_;
+  const double ncw = nonClientWidth_;
 
   setPanel(meter().left, meter().width, (window_.Height() - (r + nch)) / k);
 

@@ -8,6 +8,7 @@
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "core/timers.h"
+#include "display/dial_geometry.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -16,6 +17,15 @@ class Meter_Engine;
 }
 
 namespace display {
+
+// The display's own memory between draws: the needle and shadow lines to erase, and the minute
+// the clock face shows.
+struct DisplayWork {
+  NeedleLineF NeedleLine;
+  NeedleLineF ShadowLine;
+  bool ShadowShown = false;
+  std::int16_t ClockMinute = 0;
+};
 
 // Mouse buttons as the handlers receive them.
 inline constexpr int kLeftButton = 1;
@@ -69,9 +79,11 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
   // tmrClock: 800 ms, enabled from the start.
   void Wire_Clock_Timer(core::Timers& timers);
 
+  const DisplayWork& Work() const { return work_; }
+
  private:
   void Knob_Mouse(int button, double x, double y);
-  void Draw_Line(const engine::NeedleLineF& line, double cy, core::OleColour colour);
+  void Draw_Line(const NeedleLineF& line, double cy, core::OleColour colour);
 
   engine::MeterState& state_;
   settings::SettingsStore& store_;
@@ -82,6 +94,7 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
   core::Surface& bd_;
   engine::Meter_Engine* engine_ = nullptr;
   core::LayoutSink* layout_ = nullptr;
+  DisplayWork work_;
   double panelWidthTwips_ = 0;
   double panelHeightTwips_ = 0;
 };

@@ -31,7 +31,7 @@ void Meter_Engine::Update_Needle() {
     angle = state_.CurrentRecord.Needle;
   } else {
     Calc_Base();
-    std::int32_t x = state_.FilteredReading;
+    std::int32_t x = work_.FilteredReading;
     Calc_Needle(x, angle);
   }
   display_.Draw_Needle(angle);
@@ -61,7 +61,7 @@ void Meter_Engine::Wire_Timers() {
 }
 
 void Meter_Engine::Set_Start_Values() {
-  state_.BodyMotionHold = kBodyMotionHoldMs;
+  work_.BodyMotionHold = kBodyMotionHoldMs;
   state_.BaseText = "-.--";
   state_.BdText = "0.0";
   state_.BdCounting = false;

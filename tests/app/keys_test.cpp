@@ -72,9 +72,9 @@ TEST(Keys, EachKeyActsOnItsOwnPart) {
     ASSERT_LT(gain, 63);
     w.Form_KeyDown(c.code);
     c.check(rig, before, gain);
-    EXPECT_FALSE(w.State().KeyReleased) << "every press clears KeyReleased";
+    EXPECT_FALSE(w.Key_Released()) << "every press clears KeyReleased";
     w.Form_KeyUp();
-    EXPECT_TRUE(w.State().KeyReleased);
+    EXPECT_TRUE(w.Key_Released());
   }
 }
 

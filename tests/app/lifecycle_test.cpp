@@ -42,7 +42,7 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
   EXPECT_EQ(st.InputStatus, "Demo Mode");
   EXPECT_TRUE(st.ConnectResolved);
   EXPECT_EQ(rig.serial.RThreshold(), 0) << "no receive events without a port";
-  EXPECT_TRUE(st.KeyReleased);
+  EXPECT_TRUE(rig.main->Key_Released());
   EXPECT_TRUE(st.RestartPending);
   EXPECT_TRUE(st.SetRequest);
   EXPECT_EQ(st.BaseText, "-.--");

@@ -105,8 +105,7 @@ TEST(ComInput, LocalSensorScalesAndCaps) {
   } cases[] = {
       {"L8000\r", 34996},  // 32768 x 1.068 = 34996.224
       {"LFFFF\r", 65535},  // over the cap
-      {"L0001\r", 1},
-      {"L0000\r", 0},
+      {"L0001\r", 1},     {"L0000\r", 0},
       {"L76A7\r", 32440},  // 30375 x 1.068 = 32440.5 exactly: to the even neighbour
       {"L007D\r", 134},    // 125 x 1.068 = 133.5: up to the even neighbour
   };
@@ -146,22 +145,22 @@ TEST(ComInput, LinkShowsAfterSixErrorsAndClearsAfterFiveGoodFrames) {
   Rig r("31");
   r.state.ModeText = "Input OK";
   for (int i = 1; i <= 5; ++i) r.Com_Input("X0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 5);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
   EXPECT_EQ(r.state.ModeText, "Input OK");
   r.Com_Input("X0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 5);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
   EXPECT_EQ(r.state.ModeText, "LINK");
   EXPECT_EQ(r.state.ModeColour, core::kRed);
   EXPECT_EQ(r.state.FrameCode, 'P');
   EXPECT_EQ(r.display.modeUpdates, 1);
 
   r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 4);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 4);
   EXPECT_EQ(r.state.ModeText, "LINK");
   for (int i = 0; i < 3; ++i) r.Com_Input("R0000\r");
   EXPECT_EQ(r.state.ModeText, "LINK");
   r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 0);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 0);
   EXPECT_EQ(r.state.ModeText, "Input OK");
   EXPECT_EQ(r.state.ModeColour, r.store.settings.Text_Color);
   EXPECT_EQ(r.display.modeUpdates, 2);
@@ -232,7 +231,7 @@ TEST(ComInput, RecordingClockWithAudioReanchorsOnEachNewSecond) {
   r.state.SampleCount = 37;
   r.Com_Input("P0001\r");
   EXPECT_EQ(r.state.AudioSecond, 1);
-  EXPECT_EQ(r.state.Work.AudioSecondsSeen, 2);
+  EXPECT_EQ(r.road.Reception().Work().AudioSecondsSeen, 2);
   EXPECT_EQ(r.state.SampleCount, 1);
   EXPECT_EQ(Ctl(r, "lblPlayTime").caption, "00:01");
 

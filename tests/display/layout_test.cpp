@@ -13,14 +13,12 @@ using core::WindowState;
 struct LayoutRig {
   doubles::FakeWindow window;
   core::FormModel form;
-  engine::MeterState state;
   settings::SettingsStore store;
   doubles::RecordingSurface panel, graph, bar;
   int draws = 0, graphInits = 0;
   int panelPxWidth = 0;
   display::Window_Layout layout{window,
                                 form,
-                                state,
                                 store,
                                 {panel, graph, bar},
                                 display::LayoutHooks{
@@ -51,8 +49,8 @@ struct LayoutRig {
 
 TEST(WindowLayout, MeasuresTheBordersInTwips) {
   LayoutRig rig;
-  EXPECT_FLOAT_EQ(rig.state.NonClientHeight, 15 * (23 + 20 + 2 * 3));
-  EXPECT_FLOAT_EQ(rig.state.NonClientWidth, 15 * 2 * 4);
+  EXPECT_FLOAT_EQ(rig.layout.NonClientHeight(), 15 * (23 + 20 + 2 * 3));
+  EXPECT_FLOAT_EQ(rig.layout.NonClientWidth(), 15 * 2 * 4);
 }
 
 struct LayoutCase {

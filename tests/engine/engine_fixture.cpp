@@ -44,8 +44,8 @@ void EngineRig::Sample_At(std::int64_t ms, std::int32_t reading) {
 std::int32_t EngineRig::Needle_For(std::int32_t setPoint, std::int32_t x) {
   state.RestartPending = false;
   state.SetRequest = false;
-  state.Work.LastGain = store.settings.Gain;
-  state.SetPoint = setPoint;
+  engine.Work().LastGain = store.settings.Gain;
+  engine.Work().SetPoint = setPoint;
   std::int32_t angle = 0;
   engine.Calc_Needle(x, angle);
   return angle;

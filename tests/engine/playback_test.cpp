@@ -44,7 +44,7 @@ TEST_F(PlaybackTest, FirstSampleShowsTheRecordedBaseAndBd) {
   EXPECT_TRUE(dialSwitch.clicks.empty());
   // The needle is the recorded one; nothing is computed.
   EXPECT_EQ(display.needles, (std::vector<std::int32_t>{777}));
-  EXPECT_EQ(state.SetPoint, 0);
+  EXPECT_EQ(engine.Work().SetPoint, 0);
   EXPECT_TRUE(state.SetRequest);
   EXPECT_FALSE(state.RestartPending);
 }
@@ -72,7 +72,7 @@ TEST_F(PlaybackTest, LampBitsSetTheLampAndTheBodyMotionState) {
   for (const Case& c : cases) {
     Play(0, kAutoSet | c.lamp | 0x04);
     EXPECT_EQ(state.LedColour, c.colour) << int{c.lamp};
-    EXPECT_EQ(state.BodyMotionActive, c.bodyMotion) << int{c.lamp};
+    EXPECT_EQ(engine.Work().BodyMotionActive, c.bodyMotion) << int{c.lamp};
     EXPECT_TRUE(state.NeedleFrozen);
   }
   display.Clear();

@@ -67,7 +67,7 @@ void Main_Window::Form_Load() {
     if (p.closeHeld && !p.loading) Request_Close(p.closeHeldSignal);
   });
 
-  st.KeyReleased = true;
+  p.keyReleased = true;
   p.layout.Measure_Window_Borders();
   st.TempRecordingPath = p.appFolder + "/tmp.hvd";
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;

@@ -21,7 +21,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
            {display, recorder, &graph, &display}),
       engine(road.Engine()),
-      layout(p.window, form, state, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
+      layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
              display::LayoutHooks{
                  [this](double w, double h, int wPx, int hPx) {
                    display.Set_Panel_Size(w, h, wPx, hPx);
@@ -68,6 +68,10 @@ recorder::Recorder& Main_Window::Recorder() {
 }
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
+}
+
+bool Main_Window::Key_Released() const {
+  return parts_->keyReleased;
 }
 
 bool Main_Window::Has_Click(std::string_view name) const {

@@ -108,6 +108,8 @@ class Main_Window {
   // Up 38, Down 40).
   void Form_KeyDown(int keyCode);
   void Form_KeyUp();
+  // KeyReleased: no key is held since the last key-up.
+  bool Key_Released() const;
 
   // Every click on a menu item, button or check box, by control name and array index (-1 for
   // a single control). Returns false for a control without a click action. A check box's

@@ -48,6 +48,7 @@ struct Main_Window::Parts {
 
   std::function<void()> quit;
   std::function<void()> showAbout;
+  bool keyReleased = true;  // KeyReleased: T tags once per press, not per repeat
   bool loading = false;
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
