@@ -6,7 +6,7 @@
 #include "core/session_record.h"
 #include "core/types.h"
 #include "device/frame.h"
-#include "recorder/play_time.h"
+#include "core/play_time.h"
 
 namespace device {
 
@@ -151,7 +151,7 @@ void Input_Reception::Recording_Clock() {
 
 void Input_Reception::Show_PlayTime(std::int32_t seconds) {
   if (seconds != formattedSeconds_ || formattedTime_.empty()) {
-    formattedTime_ = recorder::Format_PlayTime(seconds);
+    formattedTime_ = core::Format_PlayTime(seconds);
     formattedSeconds_ = seconds;
   }
   form_.Set_Caption(lblPlayTime_, formattedTime_);

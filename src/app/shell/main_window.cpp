@@ -91,14 +91,14 @@ bool Main_Window::Click(std::string_view name, int index) {
   return true;
 }
 
-void Main_Window::Mouse(std::string_view name, MouseAction action, int button, double x, double y) {
+void Main_Window::Mouse(std::string_view name, core::MouseAction action, int button, double x, double y) {
   Parts& p = *parts_;
   if (name == "picKnob") {
-    if (action == MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
-    if (action == MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
+    if (action == core::MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
+    if (action == core::MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
   } else if (name == "picBD") {
-    if (action == MouseAction::Down) p.display.picBD_MouseDown();
-    if (action == MouseAction::Up) p.display.picBD_MouseUp();
+    if (action == core::MouseAction::Down) p.display.picBD_MouseDown();
+    if (action == core::MouseAction::Up) p.display.picBD_MouseUp();
   }
 }
 
