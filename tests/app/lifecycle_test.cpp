@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell_rig.h"
 #include "engine/meter_state.h"
+#include "recorder/recorder.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
   EXPECT_TRUE(st.SetRequest);
   EXPECT_EQ(st.BaseText, "-.--");
   EXPECT_EQ(st.BdText, "0.0");
-  EXPECT_EQ(st.TempRecordingPath, rig.dir.string() + "/tmp.hvd");
+  EXPECT_EQ(rig.main->Recorder().TempRecordingPath(), rig.dir.string() + "/tmp.hvd");
   EXPECT_EQ(st.ClockFilePath, rig.dir.string() + "/dummy.mp3");
   EXPECT_EQ(core::Get_Red(st.BdDimColour), 36);
   EXPECT_EQ(core::Get_Green(st.BdDimColour), 136);

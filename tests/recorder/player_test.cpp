@@ -373,7 +373,7 @@ TEST(Load, FailuresAreToldAndLeaveNothingToPlay) {
     EXPECT_FALSE(p.Get("cmdSave").enabled);
     EXPECT_TRUE(p.Get("cmdLoad").enabled);
     EXPECT_EQ(p.Get("lblLoadedFile").caption, "No File Loaded");
-    EXPECT_EQ(p.State().RecordingFilePath, p.base.string() + ".hvd");
+    EXPECT_EQ(p.rig.Window().Recorder().RecordingFilePath(), p.base.string() + ".hvd");
     EXPECT_EQ(p.rig.shell.audio.Commands().back(), "close WavFile");
     const std::size_t commands = p.rig.shell.audio.Commands().size();
     p.Player().cmdPlay_Click();

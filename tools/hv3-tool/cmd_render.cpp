@@ -26,7 +26,6 @@
 #include "platform/qimage_surface.h"
 #include "settings/derived_colours.h"
 
-
 namespace {
 
 // Twips per pixel of the picture: the size a 96-DPI screen gives the panel's fonts.
@@ -187,7 +186,6 @@ int Run_Render(int argc, char** argv) {
 
   Discard_Writer writer;
   driver.Start(writer, &display, graphSink);
-  display.Set_Engine(&driver.Engine());
   display.Wire_Clock_Timer(driver.Clock());
   display.Draw_Panel();
   if (chart) chart->Init_Graph();

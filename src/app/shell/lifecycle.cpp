@@ -71,7 +71,7 @@ void Main_Window::Form_Load() {
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  st.TempRecordingPath = p.appFolder + "/tmp.hvd";
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/tmp.hvd");
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
