@@ -94,7 +94,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   if (const char* log = std::getenv("HV3_PLAY_LOG"); log != nullptr && *log != 0) {
     playLog.open(log, std::ios::out | std::ios::trunc);
     main.Player().Set_Sample_Log([this](std::int32_t timeMs, double clockMs) {
-      playLog << timeMs << ',' << clockMs << '\n';
+      playLog << timeMs << ',' << clockMs << '\n' << std::flush;
     });
   }
   main.Set_Quit_Handler([this] {
