@@ -95,7 +95,9 @@ void Player::Put_Back_Live_Values() {
 
 void Player::cmdPlay_Click() {
   // Nothing open (a failed load) plays nothing; a second press while one runs is none.
-  if (busy_ || state_.PlayingBack || state_.Recording || !file_.Is_Open()) return;
+  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording || !file_.Is_Open()) {
+    return;
+  }
   busy_ = true;
   const settings::Settings& s = store_.settings;
   Save_Live_Values();

@@ -31,7 +31,7 @@ std::optional<std::uintmax_t> File_Length(const std::string& path, int& error,
 }  // namespace
 
 void Player::cmdLoad_Click() {
-  if (busy_ || state_.PlayingBack || state_.Recording) return;
+  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording) return;
   settings::Settings& s = store_.settings;
   form_.Set_Enabled("cmdLoad", false);
   core::FileDialogRequest request;
