@@ -18,6 +18,7 @@
 #include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
+#include "settings/settings_file.h"
 
 namespace app {
 
@@ -64,6 +65,10 @@ struct Main_Window::Parts : core::LayoutTargets {
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
   bool closed = false;
+  bool savesFailed = false;  // the session config or the settings could not be stored at exit
 };
+
+// Save_Settings that tells the user when the file could not be written; false then.
+bool Save_Settings_Told(Main_Window::Parts& p, core::Dialogs& dialogs, settings::SaveFrom from);
 
 }  // namespace app
