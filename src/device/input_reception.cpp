@@ -82,12 +82,14 @@ void Input_Reception::Comm1_OnComm() {
     Await_Rest_Of_Frame();
     return;
   }
-  if (state_.NewSample) {
-    engine_.Process_Sample();
-    engine_.Update_Needle();
-    if (store_.settings.GraphVisible && graph_ != nullptr) graph_->Update_Graph();
-  }
+  if (state_.NewSample) Draw_Sample();
   port_.Set_RThreshold(kReceiveThreshold);
+}
+
+void Input_Reception::Draw_Sample() {
+  engine_.Process_Sample();
+  engine_.Update_Needle();
+  if (store_.settings.GraphVisible && graph_ != nullptr) graph_->Update_Graph();
 }
 
 void Input_Reception::Await_Rest_Of_Frame() {

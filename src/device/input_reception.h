@@ -50,6 +50,9 @@ class Input_Reception {
 
   // While a frame waits for its rest, any one character raises the receive event.
   static constexpr int kRestOfFrameThreshold = 1;
+  // The sample's road from the engine on: processed, the needle drawn (and recorded), plotted.
+  // A played-back record takes it too.
+  void Draw_Sample();
 
   // For a captured stream that has ended: waiting cannot bring the rest of a frame, so a frame
   // without its carriage return is cut at once, as the deadline would cut it, and the clock

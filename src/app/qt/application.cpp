@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cstdlib>
+
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
 #include "platform/surface_widget.h"
+#include "recorder/player.h"
 
 namespace app {
 namespace {
@@ -87,6 +90,14 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     box.exec();
   });
   Follow_Screen();
+  // HV3_PLAY_LOG=FILE: each sample a playback draws, as its time stamp and the audio clock just
+  // after it was drawn (ms), for measuring how closely the needle follows the sound.
+  if (const char* log = std::getenv("HV3_PLAY_LOG"); log != nullptr && *log != 0) {
+    playLog.open(log, std::ios::out | std::ios::trunc);
+    main.Player().Set_Sample_Log([this](std::int32_t timeMs, double clockMs) {
+      playLog << timeMs << ',' << clockMs << '\n' << std::flush;
+    });
+  }
   main.Set_Quit_Handler([this] {
     quit = true;
     mainWidget.hide();

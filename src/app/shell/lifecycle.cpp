@@ -72,6 +72,7 @@ void Main_Window::Form_Load() {
     Run_Held_Close();
   });
   p.recorder.Set_Idle_Handler([this] { Run_Held_Close(); });
+  p.player.Set_Idle_Handler([this] { Run_Held_Close(); });
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
@@ -129,7 +130,9 @@ void Main_Window::Form_Load() {
 
 void Main_Window::Run_Held_Close() {
   Parts& p = *parts_;
-  if (!p.closeHeld || p.loading || p.link.Busy() || p.recorder.Busy()) return;
+  if (!p.closeHeld || p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
+    return;
+  }
   p.closeHeld = false;
   Request_Close(p.closeHeldSignal);
 }
@@ -148,14 +151,16 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading || p.link.Busy() || p.recorder.Busy()) {
+  if (p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
     // The load, the search and the recorder's waits let events run; a close then stops the
-    // search (sending the meter nothing more), ends the recorder's waits early and waits for
-    // their end. A close box asked for alongside a signal still prompts nothing.
+    // search (sending the meter nothing more), ends the recorder's waits and a playback early
+    // and waits for their end. A close box asked for alongside a signal still prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
     p.link.Abandon_Search();
     if (p.recorder.Busy()) p.recorder.Window_Closing();
+    // A playback ends at once and puts the live values back before the settings are saved.
+    if (p.player.Busy()) p.player.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -169,7 +174,7 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   settings::SessionFields& session = p.store.session;
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
-  p.state.PlayingBack = false;
+  p.player.Stop_For_Close();
   // A recording still running is stopped and kept as STOP would, so its files are whole.
   p.recorder.Stop_For_Close(fromSignal);
   p.savesFailed = !settings::Save_Session_Config(session, p.appFolder, dialogs);

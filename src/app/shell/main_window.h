@@ -24,7 +24,8 @@ struct MeterState;
 }
 namespace recorder {
 class Recorder;
-}
+class Player;
+}  // namespace recorder
 
 namespace app {
 
@@ -76,6 +77,7 @@ class Main_Window {
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
   recorder::Recorder& Recorder();
+  recorder::Player& Player();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -117,7 +119,7 @@ class Main_Window {
   // Whether Click has a handler for this control (the Qt layer wires only these).
   bool Has_Click(std::string_view name) const;
   // Mouse on a picture, in the picture's user coordinates; `button`: 1 left, 2 right. The
-  // knob and the BD box answer; the position bar will with the recorder's playback.
+  // knob, the BD box and the position bar answer.
   void Mouse(std::string_view name, core::MouseAction action, int button, double x, double y);
 
   // Layout: the window's resize event, and the border measurement that the Qt layer repeats
