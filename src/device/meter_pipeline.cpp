@@ -15,8 +15,8 @@ Meter_Pipeline::Meter_Pipeline(engine::MeterState& state, settings::SettingsStor
       layout_(sinks.layout),
       engine_(state, store, platform.clock, platform.timers, form, sinks.display, sinks.writer,
               this),
-      reception_(state, store, info, platform.clock, platform.port, platform.audio, form,
-                 sinks.display, engine_, sinks.graph) {}
+      reception_(state, store, info, platform.clock, platform.timers, platform.port, platform.audio,
+                 form, sinks.display, engine_, sinks.graph) {}
 
 void Meter_Pipeline::mnuViewDialType_Click(int index) {
   store_.settings.DialType_Index = static_cast<std::int16_t>(index);

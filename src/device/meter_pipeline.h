@@ -46,6 +46,8 @@ class Meter_Pipeline : public core::DialTypeSwitch, public core::ReceiveSink {
 
   // The port's receive event.
   void Comm1_OnComm() override { reception_.Comm1_OnComm(); }
+  // One played-back record (in CurrentRecord, with Reading set) down the same road.
+  void Play_Sample() { reception_.Draw_Sample(); }
 
   // View > Dial Type, and a played-back sample of another dial type: marks the item, shows the
   // BD counter menu for the AutoSet dial, redraws the needle for the new dial, then lays the

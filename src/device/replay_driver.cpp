@@ -53,17 +53,29 @@ void Replay_Driver::Start(core::RecordWriter& writer, core::MeterDisplay* displa
   road_->Start_Recording();
 }
 
+void Replay_Driver::Deliver(std::size_t end, std::int64_t atMs, bool lastOfEvent) {
+  clock_.Advance_To(atMs);
+  port_.Reveal_To(end);
+  road_->Reception().Set_Input_Ended(lastOfEvent);
+  const int threshold = port_.RThreshold() > 0 ? port_.RThreshold() : kReceiveThreshold;
+  if (lastOfEvent || port_.InBufferCount() >= threshold) road_->Reception().Comm1_OnComm();
+}
+
 void Replay_Driver::Run(std::string_view stream) {
   port_.Reset(stream);
-  road_->Reception().Set_Input_Ended(true);
   const std::int64_t eventSpacingMs =
       std::int64_t{options_.burst < 1 ? 1 : options_.burst} * kFrameIntervalMs;
+  const auto split = static_cast<std::size_t>(options_.split < 0 ? 0 : options_.split);
   std::size_t start = 0;
   while (start < stream.size()) {
     const std::size_t end = Next_Event_End(stream, start, options_.burst);
-    clock_.Advance_To(events_ * eventSpacingMs);
-    port_.Reveal_To(end);
-    road_->Reception().Comm1_OnComm();
+    const std::int64_t at = events_ * eventSpacingMs;
+    if (split > 0 && start + split < end) {
+      Deliver(start + split, at, false);
+      Deliver(end, at + options_.splitGap, true);
+    } else {
+      Deliver(end, at, true);
+    }
     start = end;
     ++events_;
   }

@@ -47,8 +47,16 @@ class Replay_Driver {
   void Start(core::RecordWriter& writer, core::MeterDisplay* display = nullptr,
              core::GraphSink* graph = nullptr);
   engine::Meter_Engine& Engine() { return road_->Engine(); }
+  Input_Reception& Reception() { return road_->Reception(); }
   // After Start: every receive event of the stream, in order; the stream must outlive the call.
   void Run(std::string_view stream);
+  // One piece of the stream arriving: the bytes up to `end` become readable at `atMs`, once the
+  // timers due by then have fired. The receive event is raised when enough bytes wait, as the
+  // port raises it; the last piece of an event raises it in any case, as every event of Run
+  // is raised, and then nothing more is taken to be on its way.
+  void Deliver(std::size_t end, std::int64_t atMs, bool lastOfEvent);
+  // Before Deliver: the stream the pieces are cut from.
+  void Reset_Stream(std::string_view stream) { port_.Reset(stream); }
   std::int64_t Events() const { return events_; }
 
  private:

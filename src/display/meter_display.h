@@ -55,6 +55,7 @@ class Meter_Display : public core::MeterDisplay {
   void Update_BdDisplay(const std::string& Text) override;
   void Update_ModeDisplay() override;
   void Update_SensKnob() override;
+  void Print_Panel_Word(const std::string& word) override;
 
   // Mouse on the knob, in knob coordinates; press and move behave alike.
   void picKnob_MouseDown(int button, int shift, double x, double y);

@@ -71,6 +71,9 @@ class Recorder : public core::RecordWriter {
   // The recording held: its file, and its duration (the last record's time) once stopped.
   const std::string& RecordingFilePath() const { return recordingFilePath_; }
   std::int32_t DurationMs() const { return durationMs_; }
+  // A LOAD (or a PLAY, which measures the file again) holds another recording.
+  void Hold_Recording(std::string path) { recordingFilePath_ = std::move(path); }
+  void Set_DurationMs(std::int32_t ms) { durationMs_ = ms; }
   bool RecordingSavable() const { return recordingSavable_; }
   const std::string& DateTimeName() const { return dateTimeName_; }
   Recording_File& RecordingFile() { return file_; }

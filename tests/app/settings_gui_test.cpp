@@ -267,8 +267,8 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
   const app::AboutInfo about = w.About_Box();
   EXPECT_EQ(about.caption, "About hv3 Zovoziv");
   EXPECT_EQ(about.softwareVersion, "1.0.3");
-  EXPECT_EQ(about.firmwareVersion, "") << "no meter has answered in demo mode";
-  EXPECT_EQ(about.serialNumber, "");
+  EXPECT_EQ(about.meter.FirmwareVersion, "") << "no meter has answered in demo mode";
+  EXPECT_EQ(about.meter.HardwareSerialNumber, "");
 
   struct Case {
     std::vector<std::string> onPath;

@@ -29,15 +29,19 @@ std::optional<core::OleColour> ScriptedDialogs::Choose_Colour() {
 core::MsgResult ScriptedDialogs::Message_Box(std::string_view text, std::string_view title,
                                              core::MsgButtons buttons, core::MsgIcon icon) {
   messages.push_back({std::string(text), std::string(title), buttons, icon});
+  if (whileMessageShown) whileMessageShown();
   if (!messageAnswers.empty()) {
     core::MsgResult r = messageAnswers.front();
     messageAnswers.pop_front();
     return r;
   }
   switch (buttons) {
-    case core::MsgButtons::OK: return core::MsgResult::OK;
-    case core::MsgButtons::YesNo: return core::MsgResult::Yes;
-    case core::MsgButtons::RetryCancel: return core::MsgResult::Retry;
+    case core::MsgButtons::OK:
+      return core::MsgResult::OK;
+    case core::MsgButtons::YesNo:
+      return core::MsgResult::Yes;
+    case core::MsgButtons::RetryCancel:
+      return core::MsgResult::Retry;
   }
   return core::MsgResult::OK;
 }

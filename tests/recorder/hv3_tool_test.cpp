@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -79,6 +80,28 @@ TEST_F(ToolRun, ReplayThenDumpGivesOneRowPerDrawnSample) {
   const Outcome piped = Run("replay --switch 2 --gain 12 --dial=2 - piped.hvd", "stream.bin");
   ASSERT_EQ(piped.exitCode, 0) << piped.err;
   EXPECT_EQ(Read(dir_ / "piped.hvd"), Read(dir_ / "out.hvd"));
+}
+
+TEST_F(ToolRun, FramesSplitAnywhereReplayToTheSameRecording) {
+  // Each frame's first bytes, then its rest 15 ms later: the same file as whole frames.
+  std::string stream;
+  for (int i = 0; i < 400; ++i) {
+    const char* letters = "PPPTOP";
+    char frame[8];
+    std::snprintf(frame, sizeof frame, "%c%04X\r", letters[i % 6], (i * 2654435761u) & 0xFFFF);
+    stream += frame;
+  }
+  Write("stream.bin", stream);
+  ASSERT_EQ(Run("replay --switch 2 --lag 1 stream.bin whole.hvd").exitCode, 0);
+  const std::string whole = Read(Path("whole.hvd"));
+  ASSERT_EQ(whole.size(), 400u * 16);
+  for (int split = 1; split <= 5; ++split) {
+    SCOPED_TRACE(split);
+    const std::string args = "replay --switch 2 --lag 1 --split " + std::to_string(split) +
+                             " --split-gap 15 stream.bin split.hvd";
+    ASSERT_EQ(Run(args).exitCode, 0);
+    EXPECT_EQ(Read(Path("split.hvd")), whole);
+  }
 }
 
 TEST_F(ToolRun, DumpOfADamagedFileShowsItsWholeRecordsAndFails) {

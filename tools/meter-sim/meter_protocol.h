@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "device/meter_model.h"
 #include "sim_options.h"
 
 namespace sim {
@@ -26,8 +27,8 @@ class Meter_Protocol {
   // The letter of a plain reading: "P", or "L" / "R" by sensor for model 31.
   char Reading_Letter() const;
   // The letter of an external switch press, or 0 when the model has no switch frames.
-  char Switch_Letter() const { return model_ == "31" ? 0 : 'T'; }
-  bool Has_Radio_Link() const { return model_ == "31" && remote_; }
+  char Switch_Letter() const { return model_->switchLetter; }
+  bool Has_Radio_Link() const { return model_->dialect == device::Dialect::LocalRemote && remote_; }
   // The letter of the next frame: a switch press or a radio-link error while one is due (each
   // taken from its count), else a plain reading.
   char Frame_Letter(int& switchesDue, int& linkErrorsDue) const;
@@ -35,9 +36,8 @@ class Meter_Protocol {
  private:
   bool Step_Matches(std::size_t step, const std::string& command) const;
 
-  std::string model_;
+  const device::MeterModel* model_;
   std::string reply_;
-  std::vector<std::string> sequence_;  // "S" stands for "SL" or "SR"
   std::size_t progress_ = 0;
   bool streaming_ = false;
   bool remote_;

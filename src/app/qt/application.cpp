@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cstdlib>
+
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
 #include "platform/surface_widget.h"
+#include "recorder/player.h"
 
 namespace app {
 namespace {
@@ -37,7 +40,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
           [this] { main.Form_KeyUp(); }),
       signalWatch([this] {
         // A box waiting for an answer (the connect search's Retry / Cancel during the load, a
-        // file dialog) would hold the close for ever: a signal answers it as cancelled.
+        // file dialog) would hold the close for ever: a signal closes it, and the search takes
+        // no answer from a box closed so.
         for (QWidget* w : QApplication::topLevelWidgets()) {
           if (auto* dialog = qobject_cast<QDialog*>(w);
               dialog && dialog->isVisible() && dialog->isModal()) {
@@ -86,6 +90,14 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     box.exec();
   });
   Follow_Screen();
+  // HV3_PLAY_LOG=FILE: each sample a playback draws, as its time stamp and the audio clock just
+  // after it was drawn (ms), for measuring how closely the needle follows the sound.
+  if (const char* log = std::getenv("HV3_PLAY_LOG"); log != nullptr && *log != 0) {
+    playLog.open(log, std::ios::out | std::ios::trunc);
+    main.Player().Set_Sample_Log([this](std::int32_t timeMs, double clockMs) {
+      playLog << timeMs << ',' << clockMs << '\n' << std::flush;
+    });
+  }
   main.Set_Quit_Handler([this] {
     quit = true;
     mainWidget.hide();

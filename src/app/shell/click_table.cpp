@@ -48,7 +48,11 @@ void Main_Window::Build_Click_Table() {
   plain("mnuSettingsAutoSaveOff", [this] { mnuSettingsAutoSaveOff_Click(); });
 
   // Connection
-  plain("mnuConnectionConnect", [&p] { p.link.mnuConnectionConnect_Click(); });
+  plain("mnuConnectionConnect", [this, &p] {
+    p.link.mnuConnectionConnect_Click();
+    // A close asked for during the search has waited for its end.
+    Run_Held_Close();
+  });
   plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
   plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 
@@ -73,9 +77,8 @@ void Main_Window::Build_Click_Table() {
   plain("chkOveride", [&p] { p.engine.chkOveride_Click(); });
   plain("cmdRecord", [&p] { p.recorder.cmdRecord_Click(); });
   plain("cmdStop", [&p] { p.recorder.cmdStop_Click(); });
-  // LOAD and PLAY come with the player; until then they have no action.
-  plain("cmdPlay", [] {});
-  plain("cmdLoad", [] {});
+  plain("cmdPlay", [&p] { p.player.cmdPlay_Click(); });
+  plain("cmdLoad", [&p] { p.player.cmdLoad_Click(); });
   plain("cmdSave", [&p] { p.recorder.cmdSave_Click(); });
 }
 

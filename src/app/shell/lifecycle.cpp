@@ -61,15 +61,18 @@ void Main_Window::Form_Load() {
   // The window's timers exist from here on; only the clock runs.
   p.road.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
-  // The clock's tick also notices a meter that has stopped sending.
-  io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
+  // The clock's tick also notices a meter that has stopped sending, and takes up one whose
+  // device has come back.
+  io.timers.Set_Handler(core::TimerId::tmrClock, [this, &p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
+    p.link.Reconnect_When_Back();
     p.recorder.Check_Write_Fault();
+    // A close asked for during the start sequence has waited for its end.
+    Run_Held_Close();
   });
-  p.recorder.Set_Idle_Handler([this, &p] {
-    if (p.closeHeld && !p.loading) Request_Close(p.closeHeldSignal);
-  });
+  p.recorder.Set_Idle_Handler([this] { Run_Held_Close(); });
+  p.player.Set_Idle_Handler([this] { Run_Held_Close(); });
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
@@ -107,7 +110,7 @@ void Main_Window::Form_Load() {
     st.ModeText = "Demo Mode";
     st.InputStatus = "Demo Mode";
   }
-  if (!st.ConnectResolved) p.link.mnuConnectionConnect_Click();
+  if (!st.ConnectResolved && !p.link.Abandoned()) p.link.mnuConnectionConnect_Click();
   io.events.Process_Events();
   io.splash.Unload();
   Apply_Settings();
@@ -123,7 +126,16 @@ void Main_Window::Form_Load() {
   core::TDelay(io.clock, io.events, kSettleTicks);
 
   p.loading = false;
-  if (p.closeHeld) Request_Close(p.closeHeldSignal);
+  Run_Held_Close();
+}
+
+void Main_Window::Run_Held_Close() {
+  Parts& p = *parts_;
+  if (!p.closeHeld || p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
+    return;
+  }
+  p.closeHeld = false;
+  Request_Close(p.closeHeldSignal);
 }
 
 bool Main_Window::Saves_Failed() const {
@@ -140,13 +152,16 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading || p.recorder.Busy()) {
-    // The load and the recorder's waits let events run; a close then waits for their end (the
-    // recorder's waits end early for it). A close box asked for alongside a signal still
-    // prompts nothing.
+  if (p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
+    // The load, the search and the recorder's waits let events run; a close then stops the
+    // search (sending the meter nothing more), ends the recorder's waits and a playback early
+    // and waits for their end. A close box asked for alongside a signal still prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
+    p.link.Abandon_Search();
     if (p.recorder.Busy()) p.recorder.Window_Closing();
+    // A playback ends at once and puts the live values back before the settings are saved.
+    if (p.player.Busy()) p.player.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -160,7 +175,7 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   settings::SessionFields& session = p.store.session;
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
-  p.state.PlayingBack = false;
+  p.player.Stop_For_Close();
   // A recording still running is stopped and kept as STOP would, so its files are whole.
   p.recorder.Stop_For_Close(fromSignal);
   p.savesFailed = !settings::Save_Session_Config(session, p.appFolder, dialogs);

@@ -26,6 +26,10 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                      recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
                                           [this] { recorder.Forget_Recording(); },
                                           {}}),
+      player(recorder::PlayerWiring{form, state, s, p.clock, p.events, p.serial,
+                                    device::kReceiveThreshold, p.audio, p.dialogs, display, road,
+                                    engine, p.picFilePosition, recorder,
+                                    [this] { road.Play_Sample(); }}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
@@ -54,6 +58,8 @@ core::FormModel Main_Window::Parts::Built_Form() {
 Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& store,
                          std::string appFolder)
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {
+  Parts& p = *parts_;
+  p.recorder.Set_Playback_Stop([&p] { p.player.Stop_Playback(); });
   Build_Click_Table();
 }
 
@@ -67,6 +73,9 @@ engine::MeterState& Main_Window::State() {
 }
 recorder::Recorder& Main_Window::Recorder() {
   return parts_->recorder;
+}
+recorder::Player& Main_Window::Player() {
+  return parts_->player;
 }
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
@@ -102,6 +111,10 @@ void Main_Window::Mouse(std::string_view name, core::MouseAction action, int but
   } else if (name == "picBD") {
     if (action == core::MouseAction::Down) p.engine.picBD_MouseDown();
     if (action == core::MouseAction::Up) p.engine.picBD_MouseUp();
+  } else if (name == "picFilePosition") {
+    if (action == core::MouseAction::Down) p.player.picFilePosition_MouseDown(button, x);
+    if (action == core::MouseAction::Move) p.player.picFilePosition_MouseMove(button, x);
+    if (action == core::MouseAction::Up) p.player.picFilePosition_MouseUp(button, x);
   }
 }
 

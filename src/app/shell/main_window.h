@@ -16,17 +16,16 @@
 #include "core/surface.h"
 #include "core/timers.h"
 #include "core/window.h"
+#include "device/device_info.h"
 #include "settings/settings.h"
 
 namespace engine {
 struct MeterState;
 }
-namespace device {
-struct DeviceInfo;
-}
 namespace recorder {
 class Recorder;
-}
+class Player;
+}  // namespace recorder
 
 namespace app {
 
@@ -53,11 +52,9 @@ struct Platform {
 
 // What the about box shows when it opens.
 struct AboutInfo {
-  std::string caption;            // "About hv3 Zovoziv"
-  std::string softwareVersion;    // lblSoft: "1.0.3"
-  std::string firmwareVersion;    // lblFirm
-  std::string bootLoaderVersion;  // lblBoot
-  std::string serialNumber;       // lblhard
+  std::string caption;          // "About hv3 Zovoziv"
+  std::string softwareVersion;  // lblSoft: "1.0.3"
+  device::DeviceInfo meter;     // what the meter last said of itself
 };
 
 // The main window frmMain without Qt: it owns the meter state, the form model and every
@@ -80,6 +77,7 @@ class Main_Window {
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
   recorder::Recorder& Recorder();
+  recorder::Player& Player();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -90,8 +88,9 @@ class Main_Window {
   bool Loading() const;
 
   // Every way of closing (close box, Exit button, File > Exit, a signal) comes here. Runs the
-  // shutdown sequence at most once and then calls the quit handler; while the load runs, the
-  // request is held until the load ends. A signal never prompts.
+  // shutdown sequence at most once and then calls the quit handler; while the load or a search
+  // for the meter runs, the request ends the search at its next wait and is held until the load
+  // or the search has ended. A signal never prompts.
   void Request_Close(bool fromSignal);
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
@@ -120,7 +119,7 @@ class Main_Window {
   // Whether Click has a handler for this control (the Qt layer wires only these).
   bool Has_Click(std::string_view name) const;
   // Mouse on a picture, in the picture's user coordinates; `button`: 1 left, 2 right. The
-  // knob and the BD box answer; the position bar will with the recorder's playback.
+  // knob, the BD box and the position bar answer.
   void Mouse(std::string_view name, core::MouseAction action, int button, double x, double y);
 
   // Layout: the window's resize event, and the border measurement that the Qt layer repeats
@@ -158,6 +157,7 @@ class Main_Window {
 
  private:
   void Build_Click_Table();
+  void Run_Held_Close();
   void Apply_Colour_Item(std::string_view name);
   void Show_Text_Colour_On_Knob();
 

@@ -15,6 +15,7 @@
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "graph/chart_recorder.h"
+#include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
 #include "settings/settings_file.h"
@@ -51,6 +52,7 @@ struct Main_Window::Parts : core::LayoutTargets {
   device::Meter_Pipeline road;
   engine::Meter_Engine& engine;  // the road's
   recorder::Recording_Panel recordingPanel;
+  recorder::Player player;
   device::Device_Link link;
 
   // Click handlers by control name; array handlers receive the index.
