@@ -16,6 +16,7 @@
 #include "meter_protocol.h"
 #include "sim_device.h"
 #include "sim_options.h"
+#include "stream_writer.h"
 #include "waveform.h"
 
 namespace {
@@ -25,7 +26,7 @@ volatile std::sig_atomic_t gLinkErrorBursts = 0;
 volatile std::sig_atomic_t gQuit = 0;
 
 constexpr std::int64_t kFrameNs = 20'000'000;
-constexpr int kLinkErrorBurst = 6;  // enough to bring up "LINK"
+using sim::kLinkErrorBurst;
 
 std::int64_t Now_Ns() {
   timespec t{};
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (o.writeSeconds > 0) return sim::Write_Stream(o, stream ? &*stream : nullptr, stdout);
   Command_Log log(o.log);
   if (log.Failed(o.log)) {
     std::fprintf(stderr, "hv3-meter-sim: cannot write the log %s\n", o.log.c_str());
@@ -215,15 +217,7 @@ int main(int argc, char** argv) {
     if (stream) {
       frame = stream->Frame(tick);
     } else {
-      char letter = meter.Reading_Letter();
-      if (switchesDue > 0 && meter.Switch_Letter() != 0) {
-        letter = meter.Switch_Letter();
-        --switchesDue;
-      } else if (linkErrorsDue > 0 && meter.Has_Radio_Link()) {
-        letter = 'X';
-        --linkErrorsDue;
-      }
-      frame = sim::Format_Frame(letter, wave.Reading(tick));
+      frame = sim::Format_Frame(meter.Frame_Letter(switchesDue, linkErrorsDue), wave.Reading(tick));
     }
     Send(device.Fd(), frame);
     ++tick;

@@ -27,6 +27,7 @@ struct SimOptions {
   bool mute = false;
   bool garbage = false;
   std::string log;
+  double writeSeconds = 0;  // > 0: write that much of the stream to standard output and exit
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`. `help` is set

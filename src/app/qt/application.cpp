@@ -137,8 +137,9 @@ bool Application::Start() {
 }
 
 int Application::Run() {
-  if (!Start()) return 0;
-  return QApplication::exec();
+  const int code = Start() ? QApplication::exec() : 0;
+  // A session config or settings file that could not be stored is a failed run.
+  return code == 0 && parts_->main.Saves_Failed() ? 1 : code;
 }
 
 Main_Window& Application::Window() {

@@ -17,6 +17,7 @@
 #include "graph/chart_recorder.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
+#include "settings/settings_file.h"
 
 namespace app {
 
@@ -53,6 +54,10 @@ struct Main_Window::Parts {
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
   bool closed = false;
+  bool savesFailed = false;  // the session config or the settings could not be stored at exit
 };
+
+// Save_Settings that tells the user when the file could not be written; false then.
+bool Save_Settings_Told(Main_Window::Parts& p, core::Dialogs& dialogs, settings::SaveFrom from);
 
 }  // namespace app
