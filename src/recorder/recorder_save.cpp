@@ -87,7 +87,6 @@ void Recorder::Save_As() {
   const std::string base = Without_Extension(named.path);
   dateTimeName_ = Without_Extension(named.fileTitle);
   s.SavePath = Folder_Of(base);
-  s.LoadPath = s.SavePath;
   form_.Set_ToolTip(form_.Id("lblRecordMode"), "");
   Save_Named(base);
 }

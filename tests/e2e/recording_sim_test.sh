@@ -80,6 +80,7 @@ sleep 4
 xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_recording.png" 2>/dev/null
 xdotool key s
 sleep 1.5
+xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_recording_stopped.png" 2>/dev/null
 check_records "$work/manual/tmp.hvd"
 records=$(( $(stat -c %s "$work/manual/tmp.hvd") / 16 ))
 [ "$records" -ge 100 ] || fail "only $records records for 3 s"
