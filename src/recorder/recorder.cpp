@@ -43,7 +43,10 @@ Recorder::Recorder(const RecorderWiring& w)
       display_(w.display),
       bar_(w.positionBar),
       startRecording_(w.startRecording),
-      writer_(w.state, w.store, file_) {}
+      audioSpoolPath_(w.audioSpoolPath),
+      meterIdentity_(w.meterIdentity),
+      writer_(w.state, w.store, file_),
+      export_(w.form, w.dialogs, w.store, w.equipment, [this] { return Export_Source(); }) {}
 
 void Recorder::Leave() {
   busy_ = false;
@@ -79,11 +82,14 @@ void Recorder::cmdRecord_Click() {
   form_.Set_Enabled("cmdStop", true);
   writeFault_ = false;
   faultTold_ = false;
+  export_.Update_Export_Item(recordingSavable_, true);
   startRecording_();
   Set_Up_Audio();
   Open_Buffer();
   dateTimeName_ = DateTimeName_Now(clock_);
   dateTimePath_ = s.SavePath + dateTimeName_;
+  heldMeter_ = meterIdentity_ ? meterIdentity_() : MeterIdentity{};
+  Leave_Marker();
   switch (s.RecordingMode_Index) {
     case 1:
       form_.Set_ToolTip(form_.Id("lblRecordMode"), "Buffer");
@@ -197,6 +203,7 @@ void Recorder::cmdStop_Click() {
     Stop_Recording();
     Save_By_Mode(failures);
     state_.Recording = false;
+    Remove_Marker();
   }
   if (state_.PlayingBack && stopPlayback_) stopPlayback_();
   Finish_Stop(wait);
@@ -243,6 +250,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
   if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  export_.Update_Export_Item(recordingSavable_, false);
 }
 
 void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
@@ -270,6 +278,18 @@ void Recorder::Check_Write_Fault() {
 
 void Recorder::Close_Recording_File() {
   file_.Close();
+  export_.Update_Export_Item(false, false);
+}
+
+void Recorder::Forget_Recording() {
+  recordingSavable_ = false;
+  export_.Update_Export_Item(false, false);
+}
+
+std::optional<ExportSource> Recorder::Export_Source() {
+  if (!recordingSavable_ || state_.Recording || !file_.Is_Open()) return std::nullopt;
+  if (!file_.Flush()) return std::nullopt;
+  return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
 }
 
 void Recorder::Window_Closing() {
