@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/atomic_file.h"
 #include "core/owned_file.h"
@@ -67,19 +68,29 @@ void Keep_Whole_Records(RecoveryReport& r) {
   ::close(file.fd);
 }
 
+// The spool lies in the application folder, beside the buffer; a folder that was moved or
+// copied since still has it there, under the name the marker gives.
+std::string Spool_Path(const RecoveryMarker& m, const std::string& bufferPath) {
+  const std::filesystem::path beside = std::filesystem::path(bufferPath).parent_path() /
+                                       std::filesystem::path(m.spoolPath).filename();
+  std::error_code ec;
+  return std::filesystem::exists(beside, ec) ? beside.string() : m.spoolPath;
+}
+
 void Recover_Audio(RecoveryReport& r, const RecoveryMarker& m) {
   const std::string wav = Without_Extension(r.bufferPath) + ".wav";
   if (m.spoolPath.empty()) {
     r.problems.push_back("Its audio could not be recovered: where it was kept is not known.");
     return;
   }
-  const WavTail tail = Write_Wav_Tail(m.spoolPath, wav, kUnrecordedSeconds);
+  const std::string spool = Spool_Path(m, r.bufferPath);
+  const WavTail tail = Write_Wav_Tail(spool, wav, kUnrecordedSeconds);
   if (tail.failure) {
-    r.problems.push_back("Its audio in \"" + m.spoolPath +
-                         "\" could not be recovered: " + *tail.failure + ".");
-    // A spool that is gone or not a sound file will not be one later either.
-    struct stat info {};
-    r.tryAgain = r.tryAgain || ::stat(m.spoolPath.c_str(), &info) == 0;
+    r.problems.push_back("Its audio in \"" + spool + "\" could not be recovered: " + *tail.failure +
+                         ".");
+    // A spool that is gone or not a sound file will not be one later either; a full disk may
+    // have room another time.
+    r.tryAgain = r.tryAgain || tail.writeFailed;
     return;
   }
   r.audio = true;

@@ -152,6 +152,7 @@ WavTail Write_Wav_Tail(const std::string& from, const std::string& to, int skipS
     return ok ? Failure() : Failure(System_Reason(error));
   });
   ::close(in.fd);
+  result.writeFailed = result.failure.has_value();
   if (!result.failure) result.frames = bytes / layout->blockAlign;
   return result;
 }

@@ -32,6 +32,7 @@ struct WavTail {
   std::int64_t frames = 0;  // frames written
   int rate = 0;
   Failure failure;
+  bool writeFailed = false;  // the source was fine, the new file could not be written
 };
 
 // Writes `to` (through a temporary beside it) as a WAV file holding the frames of `from` after
