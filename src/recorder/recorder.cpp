@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/play_time.h"
 #include "core/types.h"
 #include "recorder/date_time_name.h"
-#include "recorder/play_time.h"
 #include "recorder/recording_panel.h"
 
 namespace recorder {
@@ -142,6 +142,7 @@ void Recorder::Open_Buffer() {
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
   // Audio left beside the buffer by an older recording would be paired with this one on a load.
+  loaded_ = false;
   const std::string& path = recordingFilePath_;
   if (path.size() > 4) {
     const std::string base = path.substr(0, path.size() - 4);
@@ -222,10 +223,11 @@ void Recorder::Stop_Recording() {
     audio_.Send("stop WavFile", nullptr);
     audio_.Send("seek WavFile to start", nullptr);
     form_.Set_Caption("lblPlayTime",
-                      Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
+                      core::Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
     audio_.Send("delete WavFile from 0 to " + std::to_string(state_.AudioBytesPerSec), nullptr);
   } else {
-    form_.Set_Caption("lblPlayTime", Format_PlayTime(state_.SampleCount / core::kSamplesPerSecond));
+    form_.Set_Caption("lblPlayTime",
+                      core::Format_PlayTime(state_.SampleCount / core::kSamplesPerSecond));
   }
   form_.Set_BackColour(form_.Id("cmdRecord"), core::kDefaultColour);
   form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kBlack);
@@ -250,7 +252,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
   if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
-  export_.Update_Export_Item(recordingSavable_, false);
+  export_.Update_Export_Item(recordingSavable_ || loaded_, false);
 }
 
 void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
@@ -283,13 +285,28 @@ void Recorder::Close_Recording_File() {
 
 void Recorder::Forget_Recording() {
   recordingSavable_ = false;
+  loaded_ = false;
   export_.Update_Export_Item(false, false);
 }
 
+void Recorder::Hold_Loaded_File(const std::string& path) {
+  recordingFilePath_ = path;
+  loaded_ = true;
+  export_.Update_Export_Item(true, false);
+}
+
 std::optional<ExportSource> Recorder::Export_Source() {
-  if (!recordingSavable_ || state_.Recording || !file_.Is_Open()) return std::nullopt;
-  if (!file_.Flush()) return std::nullopt;
-  return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
+  if (!(recordingSavable_ || loaded_) || state_.Recording || state_.PlayingBack ||
+      !file_.Is_Open() || !file_.Flush()) {
+    return std::nullopt;
+  }
+  if (!loaded_) {
+    return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
+  }
+  // A file made elsewhere, or before: which meter made it is not known.
+  const std::string& p = recordingFilePath_;
+  const std::size_t slash = p.rfind('/') + 1;
+  return ExportSource{p, p.substr(slash, p.size() > slash + 4 ? p.size() - slash - 4 : 0), "", ""};
 }
 
 void Recorder::Window_Closing() {

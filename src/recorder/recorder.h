@@ -79,7 +79,12 @@ class Recorder : public core::RecordWriter {
   void Close_Recording_File();
   void Forget_Recording();
 
-  // "Export Recording...": the held recording, written out first.
+  // A file LOAD opened is the open recording, and what Export offers; PLAY starting takes the
+  // export item away until STOP.
+  void Hold_Loaded_File(const std::string& path);
+  void Playback_Starting() { export_.Update_Export_Item(true, true); }
+
+  // "Export Recording...": the held or loaded recording, written out first.
   Export_Menu& Export() { return export_; }
   std::optional<ExportSource> Export_Source();
 
@@ -162,6 +167,7 @@ class Recorder : public core::RecordWriter {
   Recording_File file_;
   Record_Writer writer_;
   bool recordingSavable_ = false;
+  bool loaded_ = false;  // the open recording is a file LOAD opened, not the buffer
   std::string tempRecordingPath_;
   std::string recordingFilePath_;
   std::int32_t durationMs_ = 0;
