@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/device_info.h"
+#include "recorder/player_rig.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
 #include "recorder/recovery_marker.h"
@@ -107,6 +108,32 @@ TEST(RecorderExport, OfferedForTheHeldRecordingUntilItIsDropped) {
     EXPECT_FALSE(offered());
     EXPECT_FALSE(rig.Window().Recorder().Export_Source());
   }
+}
+
+// A loaded file is offered under its own name, with no meter named, except while it plays and
+// after a load that failed.
+TEST(RecorderExport, OfferedForALoadedFileExceptWhilePlaying) {
+  testing_recorder::PlayRig p(Name(), false);
+  auto offered = [&] { return p.Get("mnuRecExport").enabled; };
+  p.Load(testing_recorder::Record_Bytes(60));
+  EXPECT_TRUE(offered());
+  const auto source = p.rig.Window().Recorder().Export_Source();
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->path, p.base.string() + ".hvd");
+  EXPECT_EQ(source->name, "session");
+  EXPECT_EQ(source->meterModel, "");
+
+  bool offeredWhilePlaying = true;
+  p.rig.shell.events.Set_Hook([&] {
+    if (p.State().PlayingBack) offeredWhilePlaying = offeredWhilePlaying && offered();
+  });
+  p.Play();
+  EXPECT_FALSE(offeredWhilePlaying);
+  EXPECT_TRUE(offered()) << "STOP at the end of the play gives it back";
+
+  fs::remove(p.State().ClockFilePath);
+  p.Load(testing_recorder::Record_Bytes(60));
+  EXPECT_FALSE(offered());
 }
 
 }  // namespace
