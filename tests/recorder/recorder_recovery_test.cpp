@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
 #include "recorder/recovery_marker.h"
+#include "recorder/wav_tail.h"
 
 namespace {
 
@@ -134,6 +136,32 @@ TEST(RecorderExport, OfferedForALoadedFileExceptWhilePlaying) {
   fs::remove(p.State().ClockFilePath);
   p.Load(testing_recorder::Record_Bytes(60));
   EXPECT_FALSE(offered());
+}
+
+// The recovered buffer loads with the sound recovered beside it and plays.
+TEST(RecorderMarker, TheRecoveredBufferLoadsWithItsSoundAndPlays) {
+  testing_recorder::PlayRig p(Name(), true);
+  const fs::path dir = p.rig.shell.dir;
+  const fs::path spool = dir / "capture-wavfile.wav";
+  // Two seconds of silence in the spool, its header not yet brought up to date.
+  const std::string wav =
+      recorder::Wav_Header({1, 22050, 16, 2, 0, 0}, 0) + std::string(88200, '\0');
+  testing_recorder::Write_File(spool, wav);
+  testing_recorder::Write_File(p.rig.Buffer(), testing_recorder::Record_Bytes(50));
+  ASSERT_TRUE(recorder::Write_Marker(Marker_Of(p.rig), {kDayName, "", 1, true, spool.string()}));
+  p.rig.Window().Recorder().Recover_Interrupted();
+  ASSERT_EQ(fs::file_size(dir / "tmp.wav"), 44u + 44100);
+
+  p.rig.shell.dialogs.fileAnswers.push_back(
+      core::FileDialogResult{p.rig.Buffer().string(), "tmp.hvd"});
+  p.rig.Click("cmdLoad");
+  EXPECT_EQ(p.Get("lblLoadedFile").caption, "tmp");
+  const auto& commands = p.rig.shell.audio.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(),
+                      "open \"" + (dir / "tmp.wav").string() + "\" type waveaudio alias WavFile"),
+            commands.end());
+  p.Play();
+  EXPECT_EQ(p.drawn.size(), 49u) << "every record but the last";
 }
 
 }  // namespace
