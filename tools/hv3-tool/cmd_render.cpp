@@ -189,7 +189,6 @@ int Run_Render(int argc, char** argv) {
 
   Discard_Writer writer;
   driver.Start(writer, &display, graphSink);
-  display.Set_Engine(&driver.Engine());
   display.Wire_Clock_Timer(driver.Clock());
   display.Draw_Panel();
   if (chart) chart->Init_Graph();

@@ -84,7 +84,7 @@ void Main_Window::Apply_Settings() {
   Parts& p = *parts_;
   settings::Settings& s = p.store.settings;
   core::FormModel& f = p.form;
-  p.display.mnuViewDialType_Click(s.DialType_Index);
+  p.road.mnuViewDialType_Click(s.DialType_Index);
   f.Check_Only("mnuSettingsNeedleWidth", s.Needle_Width);
   f.Check_Only("mnuSetColNeedleShadow_Index", s.ShadowNeedleColor_Index);
   settings::Calc_Shadow_Color(p.store);
