@@ -141,8 +141,8 @@ void Recorder::Open_Buffer() {
   file_.Close();
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
-  // Audio left beside the buffer by an older recording would be paired with this one on a load.
   loaded_ = false;
+  // Audio left beside the buffer by an older recording would be paired with this one on a load.
   const std::string& path = recordingFilePath_;
   if (path.size() > 4) {
     const std::string base = path.substr(0, path.size() - 4);
@@ -304,9 +304,9 @@ std::optional<ExportSource> Recorder::Export_Source() {
     return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
   }
   // A file made elsewhere, or before: which meter made it is not known.
-  const std::string& p = recordingFilePath_;
-  const std::size_t slash = p.rfind('/') + 1;
-  return ExportSource{p, p.substr(slash, p.size() > slash + 4 ? p.size() - slash - 4 : 0), "", ""};
+  const std::string file = recordingFilePath_.substr(recordingFilePath_.rfind('/') + 1);
+  const std::string name = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
+  return ExportSource{recordingFilePath_, name, "", ""};
 }
 
 void Recorder::Window_Closing() {
