@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -33,38 +32,6 @@ std::string Folder_Of(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> Copy_Replacing(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Reason(errno);
-  const std::string part = to + ".part";
-  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) {
-    const int error = errno;
-    ::close(in);
-    return Reason(error);
-  }
-  std::vector<char> buffer(1 << 16);
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    if (!Write_All(out, buffer.data(), static_cast<std::size_t>(got))) {
-      error = errno;
-      break;
-    }
-  }
-  ::close(in);
-  if (::close(out) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(part.c_str(), to.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(part.c_str());
-    return Reason(error);
-  }
-  return std::nullopt;
-}
 
 std::string Write_Failure_Reason(const std::string& path) {
   const std::string probe = Folder_Of(path) + ".hv3-write-test-" + std::to_string(::getpid());

@@ -119,6 +119,7 @@ void Player::cmdPlay_Click() {
   form_.Set_Enabled("cmdRecord", false);
   form_.Set_Enabled("mnuViewRecording", false);
 
+  recorder_.Playback_Starting();
   recordCount_ = file_.RecordCount();
   recorder_.Set_DurationMs(file_.DurationMs());
   const double w = Bar_Width();

@@ -79,8 +79,9 @@ void Player::cmdLoad_Click() {
   state_.SelectionEnd = core::Round_Half_Even(Bar_Width());
   Draw_Play_Range(bar_, state_);
   form_.Set_Enabled("cmdLoad", true);
+  // A loaded file is not the buffer: nothing to save, but it is the open recording now.
   recorder_.Forget_Recording();
-  // A loaded file is not the buffer: nothing to save.
+  recorder_.Hold_Loaded_File(path);
   form_.Set_Enabled("cmdSave", false);
   state_.OverrideLive = false;
 }

@@ -43,7 +43,10 @@ Recorder::Recorder(const RecorderWiring& w)
       display_(w.display),
       bar_(w.positionBar),
       startRecording_(w.startRecording),
-      writer_(w.state, w.store, file_) {}
+      audioSpoolPath_(w.audioSpoolPath),
+      meterIdentity_(w.meterIdentity),
+      writer_(w.state, w.store, file_),
+      export_(w.form, w.dialogs, w.store, w.equipment, [this] { return Export_Source(); }) {}
 
 void Recorder::Leave() {
   busy_ = false;
@@ -79,11 +82,14 @@ void Recorder::cmdRecord_Click() {
   form_.Set_Enabled("cmdStop", true);
   writeFault_ = false;
   faultTold_ = false;
+  export_.Update_Export_Item(recordingSavable_, true);
   startRecording_();
   Set_Up_Audio();
   Open_Buffer();
   dateTimeName_ = DateTimeName_Now(clock_);
   dateTimePath_ = s.SavePath + dateTimeName_;
+  heldMeter_ = meterIdentity_ ? meterIdentity_() : MeterIdentity{};
+  Leave_Marker();
   switch (s.RecordingMode_Index) {
     case 1:
       form_.Set_ToolTip(form_.Id("lblRecordMode"), "Buffer");
@@ -135,6 +141,7 @@ void Recorder::Open_Buffer() {
   file_.Close();
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
+  loaded_ = false;
   // Audio left beside the buffer by an older recording would be paired with this one on a load.
   const std::string& path = recordingFilePath_;
   if (path.size() > 4) {
@@ -197,6 +204,7 @@ void Recorder::cmdStop_Click() {
     Stop_Recording();
     Save_By_Mode(failures);
     state_.Recording = false;
+    Remove_Marker();
   }
   if (state_.PlayingBack && stopPlayback_) stopPlayback_();
   Finish_Stop(wait);
@@ -244,6 +252,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
   if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  export_.Update_Export_Item(recordingSavable_ || loaded_, false);
 }
 
 void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
@@ -271,6 +280,33 @@ void Recorder::Check_Write_Fault() {
 
 void Recorder::Close_Recording_File() {
   file_.Close();
+  export_.Update_Export_Item(false, false);
+}
+
+void Recorder::Forget_Recording() {
+  recordingSavable_ = false;
+  loaded_ = false;
+  export_.Update_Export_Item(false, false);
+}
+
+void Recorder::Hold_Loaded_File(const std::string& path) {
+  recordingFilePath_ = path;
+  loaded_ = true;
+  export_.Update_Export_Item(true, false);
+}
+
+std::optional<ExportSource> Recorder::Export_Source() {
+  if (!(recordingSavable_ || loaded_) || state_.Recording || state_.PlayingBack ||
+      !file_.Is_Open() || !file_.Flush()) {
+    return std::nullopt;
+  }
+  if (!loaded_) {
+    return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
+  }
+  // A file made elsewhere, or before: which meter made it is not known.
+  const std::string file = recordingFilePath_.substr(recordingFilePath_.rfind('/') + 1);
+  const std::string name = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
+  return ExportSource{recordingFilePath_, name, "", ""};
 }
 
 void Recorder::Window_Closing() {

@@ -14,12 +14,18 @@
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "engine/meter_state.h"
+#include "recorder/export_menu.h"
 #include "recorder/record_wait.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 #include "settings/settings.h"
 
 namespace recorder {
+
+struct MeterIdentity {
+  std::string model;
+  std::string serial;
+};
 
 // What the recorder works through; the window builds these and keeps them alive.
 struct RecorderWiring {
@@ -36,6 +42,13 @@ struct RecorderWiring {
   core::Surface& positionBar;  // picFilePosition
   // The sample road's record start: what every recording sets apart from its audio and file.
   std::function<void()> startRecording;
+  // Where the audio device spools a capture (named in the marker that lets an interrupted
+  // recording be recovered); "" when it keeps none.
+  std::string audioSpoolPath;
+  // The program and its version, for an export's header; the meter in use now (model and
+  // serial number, "" when none is known), taken for a recording made here.
+  std::string equipment;
+  std::function<MeterIdentity()> meterIdentity;
 };
 
 // REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
@@ -61,9 +74,23 @@ class Recorder : public core::RecordWriter {
 
   // Every drawn sample while recording.
   void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
+  // Closing the file or forgetting the recording (the audio switched, the panel shown or
+  // hidden, another save mode) also takes the export item away.
   void Close_Recording_File();
-  // The buffer is no longer offered for saving (audio switched, the panel shown or hidden).
-  void Forget_Recording() { recordingSavable_ = false; }
+  void Forget_Recording();
+
+  // A file LOAD opened is the open recording, and what Export offers; PLAY starting takes the
+  // export item away until STOP.
+  void Hold_Loaded_File(const std::string& path);
+  void Playback_Starting() { export_.Update_Export_Item(true, true); }
+
+  // "Export Recording...": the held or loaded recording, written out first.
+  Export_Menu& Export() { return export_; }
+  std::optional<ExportSource> Export_Source();
+
+  // At start, after the load: a recording the last run did not stop is finished as STOP would
+  // have, and the user told once what was recovered and where.
+  void Recover_Interrupted();
 
   // The buffer every recording goes into (the application folder's tmp.hvd), set at load.
   void Set_TempRecordingPath(std::string path) { tempRecordingPath_ = std::move(path); }
@@ -121,6 +148,8 @@ class Recorder : public core::RecordWriter {
   void Show_Mode(const std::string& text, core::OleColour colour);
   void Note_Write_Fault();
   bool Cut_For_Close(std::int64_t graceMs) const;
+  void Leave_Marker();
+  void Remove_Marker();
 
   core::FormModel& form_;
   engine::MeterState& state_;
@@ -134,10 +163,14 @@ class Recorder : public core::RecordWriter {
   core::MeterDisplay& display_;
   core::Surface& bar_;
   std::function<void()> startRecording_;
+  std::string audioSpoolPath_;
+  std::function<MeterIdentity()> meterIdentity_;
+  MeterIdentity heldMeter_;  // the meter the held recording was made with
 
   Recording_File file_;
   Record_Writer writer_;
   bool recordingSavable_ = false;
+  bool loaded_ = false;  // the open recording is a file LOAD opened, not the buffer
   std::string tempRecordingPath_;
   std::string recordingFilePath_;
   std::int32_t durationMs_ = 0;
@@ -158,6 +191,7 @@ class Recorder : public core::RecordWriter {
   std::string faultReason_;
   std::function<void()> idle_;
   std::function<void()> stopPlayback_;
+  Export_Menu export_;
 };
 
 }  // namespace recorder

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/atomic_file.h"
 #include "recorder/file_copy.h"
 #include "recorder/recorder.h"
 
@@ -145,8 +146,11 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
-  if (const auto reason = Copy_Replacing(tempRecordingPath_, hvd)) {
-    failures.push_back("The file \"" + hvd + "\" could not be saved: " + *reason + ".");
+  // A name the user chose may be a link to where they keep recordings: the copy goes there.
+  const core::FileStatus copied =
+      core::Copy_File_Atomically(tempRecordingPath_, hvd, {core::Links::Follow, false});
+  if (!copied) {
+    failures.push_back("The file \"" + hvd + "\" could not be saved: " + copied.reason + ".");
   }
   file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
 }

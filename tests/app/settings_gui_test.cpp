@@ -345,9 +345,7 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
                                              "mnuRecording",
                                              "mnuRecSave",
                                              "mnuRecAudioMode",
-                                             "mnuhelp",
-                                             // disabled until the recorder offers a recording
-                                             "mnuRecExport"};
+                                             "mnuhelp"};
   std::vector<std::string> missing;
   // Probe without running the handlers: an unknown name answers false before anything runs.
   for (const core::Control& c : w.Form().Controls()) {

@@ -124,7 +124,8 @@ struct ShellRig {
 
   app::Main_Window& Build() {
     main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,
-                               programs, documents, panel, knob, bd, graph, bar},
+                               programs, documents, panel, knob, bd, graph, bar,
+                               (dir / "capture-wavfile.wav").string()},
                  store, dir.string());
     main->Set_Quit_Handler([this] { ++quits; });
     return *main;

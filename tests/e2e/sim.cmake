@@ -20,3 +20,8 @@ set_tests_properties(e2e_recording_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 18
 add_test(NAME e2e_playback_sim
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/playback_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
 set_tests_properties(e2e_playback_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# An interrupted recording recovered at the next start and by hv3-tool recover.
+add_test(NAME e2e_recovery_sim
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(e2e_recovery_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

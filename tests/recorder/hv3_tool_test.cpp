@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "doubles/tool_run.h"
+#include "recorder/recovery_marker.h"
 
 namespace {
 
@@ -187,6 +190,35 @@ TEST_F(ToolRun, DumpStopsAtTheFirstRowsTheOutputRefuses) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const std::string err = Read(dir_ / "err.txt");
   EXPECT_EQ(err, "hv3-tool dump: cannot write the output: No space left on device\n");
+}
+
+// recover never touches a folder a running program holds (its recording may be running now), and
+// says when there is nothing to do.
+TEST_F(ToolRun, RecoverLeavesAHeldFolderAloneAndSaysWhenNothingWasInterrupted) {
+  fs::create_directories(dir_ / "app");
+  Write("app/tmp.hvd", std::string(16 * 3 + 5, '\0'));
+  ASSERT_TRUE(recorder::Write_Marker(Path("app/tmp.hvd.recording"), {"A", "", 1, false, ""}));
+  const int lock = ::open(Path("app/hv3_Zovoziv.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  Outcome held = Run("recover app");
+  EXPECT_EQ(held.exitCode, 1);
+  EXPECT_EQ(held.err,
+            "hv3-tool recover: hv3 Zovoziv is already running with the application folder app; "
+            "nothing was changed\n");
+  EXPECT_EQ(fs::file_size(dir_ / "app/tmp.hvd"), 53u);
+  ::close(lock);
+
+  const Outcome done = Run("recover app");
+  EXPECT_EQ(done.exitCode, 0) << done.err;
+  EXPECT_EQ(done.out,
+            "The recording of A was interrupted. It has been recovered: 00:00 of records in "
+            "\"app/tmp.hvd\".\n");
+  EXPECT_EQ(fs::file_size(dir_ / "app/tmp.hvd"), 48u);
+  const Outcome again = Run("recover app/");
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.out, "Nothing to recover in app: no recording was interrupted.\n");
+  EXPECT_EQ(Run("recover").exitCode, 2);
+  EXPECT_EQ(Run("recover no-such-folder").exitCode, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "recorder/audio_reply.h"
 #include "recorder/player.h"
 #include "recorder/player_rig.h"
+#include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
 
 namespace {

@@ -18,6 +18,8 @@ const Command kCommands[] = {
     {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
     {"export", Run_Export,
      "export FILE.hvd --edf OUT.edf | --csv OUT.csv   write a recording as EDF+ or CSV"},
+    {"recover", Run_Recover,
+     "recover APPDIR                    finish a recording that was interrupted"},
     {"audio", Run_Audio, "audio SCRIPT                      run audio command strings"},
 };
 

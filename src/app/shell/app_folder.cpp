@@ -12,6 +12,7 @@
 
 #include "app/shell/program_info.h"
 #include "core/atomic_file.h"
+#include "recorder/recovery_marker.h"
 #include "settings/session_config.h"
 
 namespace app {
@@ -106,8 +107,8 @@ std::vector<std::string> Provide_Shipped_Files(const std::string& folder,
 
 void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& settingsPath) {
   core::Remove_Stale_Temporaries(
-      appFolder,
-      {settings::kSessionConfigName, settings::kSettingsFileName, kClockFileName, kUserGuideName});
+      appFolder, {settings::kSessionConfigName, settings::kSettingsFileName, kClockFileName,
+                  kUserGuideName, kBufferAudioName, recorder::Marker_Path_For(kBufferFileName)});
   const fs::path target = core::Link_Target(settingsPath);
   if (target.filename().empty()) return;
   core::Remove_Stale_Temporaries(target.has_parent_path() ? target.parent_path().string() : ".",

@@ -65,6 +65,7 @@ void Main_Window::Build_Click_Table() {
   t["mnuRecSaveMode"] = [&p](int i) { p.recordingPanel.mnuRecSaveMode_Click(i); };
   plain("mnuRecAudioOn", [&p] { p.recordingPanel.mnuRecAudioOn_Click(); });
   plain("mnuRecAudioOff", [&p] { p.recordingPanel.mnuRecAudioOff_Click(); });
+  plain("mnuRecExport", [&p] { p.recorder.Export().mnuRecExport_Click(); });
 
   // Help
   plain("mnuhelpAbout", [&p] {

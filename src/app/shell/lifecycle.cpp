@@ -76,7 +76,7 @@ void Main_Window::Form_Load() {
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  p.recorder.Set_TempRecordingPath(p.appFolder + "/tmp.hvd");
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/" + kBufferFileName);
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
@@ -124,6 +124,8 @@ void Main_Window::Form_Load() {
   st.RestartPending = true;
   st.SetRequest = true;
   core::TDelay(io.clock, io.events, kSettleTicks);
+  // Only now is the window whole enough to tell the user about it.
+  p.recorder.Recover_Interrupted();
 
   p.loading = false;
   Run_Held_Close();

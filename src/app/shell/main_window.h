@@ -48,6 +48,8 @@ struct Platform {
   core::Surface& picBD;
   core::Surface& picGraph;
   core::Surface& picFilePosition;
+  // Where the audio device spools a capture ("" when it keeps none).
+  std::string audioSpoolPath;
 };
 
 // What the about box shows when it opens.

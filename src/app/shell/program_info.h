@@ -9,5 +9,8 @@ inline constexpr int kVersionRevision = 3;
 inline constexpr const char* kVersionNumbers = "1.0.3";
 inline constexpr const char* kUserGuideName = "hv3 Zovoziv User Guide V1.0.pdf";
 inline constexpr const char* kClockFileName = "dummy.mp3";
+// Every recording goes here first; a recovered one gets its sound beside it.
+inline constexpr const char* kBufferFileName = "tmp.hvd";
+inline constexpr const char* kBufferAudioName = "tmp.wav";
 
 }  // namespace app

@@ -1,0 +1,183 @@
+#include "recorder/recovery.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/atomic_file.h"
+#include "core/owned_file.h"
+#include "core/session_record.h"
+#include "recorder/recovery_marker.h"
+#include "recorder/replace_file.h"
+#include "recorder/wav_tail.h"
+
+namespace recorder {
+namespace {
+
+constexpr std::size_t kMarkerLimit = 64 * 1024;
+constexpr int kAutoSaveMode = 3;
+// The capture's first second is what record start waited for before any sample was taken.
+constexpr int kUnrecordedSeconds = 1;
+
+std::string Without_Extension(const std::string& path) {
+  return path.size() > 4 ? path.substr(0, path.size() - 4) : path;
+}
+
+// The marker's text; nothing when there is no marker.
+std::optional<std::string> Read_Marker_Text(const std::string& path, core::FileStatus& status) {
+  const core::OpenedFile file = core::Open_Owned_File(path, O_RDONLY);
+  status = file.status;
+  if (!file.status) return std::nullopt;
+  std::string text(kMarkerLimit, '\0');
+  ssize_t got = 0;
+  do {
+    got = ::pread(file.fd, text.data(), text.size(), 0);
+  } while (got < 0 && errno == EINTR);
+  ::close(file.fd);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+// Cuts a record the kill left half written; counts the records and takes the last one's time.
+void Keep_Whole_Records(RecoveryReport& r) {
+  const core::OpenedFile file = core::Open_Owned_File(r.bufferPath, O_RDWR);
+  if (!file.status) {
+    r.problems.push_back("The records in \"" + r.bufferPath +
+                         "\" could not be opened: " + file.status.reason + ".");
+    return;
+  }
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) info.st_size = 0;
+  const std::int64_t whole = info.st_size - info.st_size % core::kRecordBytes;
+  if (whole != info.st_size && ::ftruncate(file.fd, static_cast<off_t>(whole)) != 0) {
+    r.problems.push_back("A partly written last record could not be cut off \"" + r.bufferPath +
+                         "\": " + System_Reason(errno) + ".");
+    r.tryAgain = true;
+  }
+  r.records = static_cast<std::int32_t>(whole / core::kRecordBytes);
+  std::uint8_t last[core::kRecordBytes];
+  if (r.records > 0 &&
+      ::pread(file.fd, last, sizeof last, static_cast<off_t>(whole - core::kRecordBytes)) ==
+          static_cast<ssize_t>(sizeof last)) {
+    r.durationMs = core::Decode_Record(last).TimeMs;
+  }
+  ::close(file.fd);
+}
+
+// The spool lies in the application folder, beside the buffer; a folder that was moved or
+// copied since still has it there, under the name the marker gives.
+std::string Spool_Path(const RecoveryMarker& m, const std::string& bufferPath) {
+  const std::filesystem::path beside = std::filesystem::path(bufferPath).parent_path() /
+                                       std::filesystem::path(m.spoolPath).filename();
+  std::error_code ec;
+  return std::filesystem::exists(beside, ec) ? beside.string() : m.spoolPath;
+}
+
+void Recover_Audio(RecoveryReport& r, const RecoveryMarker& m) {
+  const std::string wav = Without_Extension(r.bufferPath) + ".wav";
+  if (m.spoolPath.empty()) {
+    r.problems.push_back("Its audio could not be recovered: where it was kept is not known.");
+    return;
+  }
+  const std::string spool = Spool_Path(m, r.bufferPath);
+  const WavTail tail = Write_Wav_Tail(spool, wav, kUnrecordedSeconds);
+  if (tail.failure) {
+    r.problems.push_back("Its audio in \"" + spool + "\" could not be recovered: " + *tail.failure +
+                         ".");
+    // A spool that is gone or not a sound file will not be one later either; a full disk may
+    // have room another time.
+    r.tryAgain = r.tryAgain || tail.writeFailed;
+    return;
+  }
+  r.audio = true;
+  r.audioPath = wav;
+}
+
+void Auto_Save(RecoveryReport& r, const RecoveryMarker& m) {
+  const std::string base = m.saveFolder + m.name;
+  const core::WriteOptions followLinks{core::Links::Follow, false};
+  bool saved = true;
+  auto copy = [&](const std::string& from, const std::string& to) {
+    const core::FileStatus status = core::Copy_File_Atomically(from, to, followLinks);
+    if (status) return;
+    r.problems.push_back("The file \"" + to + "\" could not be saved: " + status.reason + ".");
+    r.tryAgain = true;
+    saved = false;
+  };
+  copy(r.bufferPath, base + ".hvd");
+  if (r.audio) {
+    copy(r.audioPath, base + ".wav");
+  } else {
+    // As a save without audio does: an older recording's sound must not pair with this one.
+    std::remove((base + ".wav").c_str());
+  }
+  if (saved) r.savedBase = base;
+}
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+}  // namespace
+
+std::string Format_Duration(std::int32_t durationMs) {
+  const std::int32_t seconds = durationMs < 0 ? 0 : (durationMs + 500) / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+std::string RecoveryReport::Message() const {
+  if (!markerProblem.empty()) return markerProblem;
+  std::string text = name.empty() ? "The last recording was interrupted."
+                                  : "The recording of " + name + " was interrupted.";
+  text += " It has been recovered: " + Format_Duration(durationMs) + " of records";
+  text += audio ? " and audio in " + Quoted(bufferPath) + " and " + Quoted(audioPath)
+                : " in " + Quoted(bufferPath);
+  text += ".";
+  if (!savedBase.empty()) {
+    text += " It was saved as " + Quoted(savedBase + ".hvd");
+    text += audio ? " and " + Quoted(savedBase + ".wav") + "." : ".";
+  }
+  for (const std::string& p : problems) text += "\n" + p;
+  if (tryAgain) text += "\nThe recovery will be tried again at the next start.";
+  return text;
+}
+
+RecoveryReport Recover_Interrupted_Recording(const std::string& bufferPath) {
+  RecoveryReport r;
+  r.bufferPath = bufferPath;
+  const std::string markerPath = Marker_Path_For(bufferPath);
+  core::FileStatus status;
+  const std::optional<std::string> text = Read_Marker_Text(markerPath, status);
+  if (!text) {
+    if (status.error != ENOENT) {
+      // Something is in the marker's place that cannot be read: say so rather than guess.
+      r.interrupted = true;
+      r.markerProblem = "A recording may have been interrupted, but its marker \"" + markerPath +
+                        "\" could not be read: " + status.reason + ".";
+    }
+    return r;
+  }
+  r.interrupted = true;
+  // A damaged marker still means an interrupted recording: its records are kept.
+  const RecoveryMarker marker = Parse_Marker(*text).value_or(RecoveryMarker{"", "", 0, false, ""});
+  r.name = marker.name;
+  Keep_Whole_Records(r);
+  if (marker.audio) Recover_Audio(r, marker);
+  if (marker.saveMode == kAutoSaveMode && !marker.saveFolder.empty() && !marker.name.empty() &&
+      r.records > 0) {
+    Auto_Save(r, marker);
+  }
+  if (!r.tryAgain && ::unlink(markerPath.c_str()) != 0 && errno != ENOENT) {
+    r.problems.push_back("Its marker \"" + markerPath +
+                         "\" could not be removed: " + System_Reason(errno) + ".");
+  }
+  return r;
+}
+
+}  // namespace recorder

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace recorder {
+
+// What finishing an interrupted recording did.
+struct RecoveryReport {
+  bool interrupted = false;  // a marker was found: the last recording did not stop
+  std::string name;          // its DateTimeName ("" when the marker was damaged)
+  std::int32_t records = 0;
+  std::int32_t durationMs = 0;  // the last whole record's time
+  bool audio = false;           // its audio was recovered
+  std::string bufferPath;       // tmp.hvd
+  std::string audioPath;        // tmp.wav, when audio was recovered
+  std::string savedBase;        // Auto Save: the saved files' name without extension
+  std::vector<std::string> problems;
+  // Something stands in the marker's place that cannot be read: nothing else was done.
+  std::string markerProblem;
+  // A write failed that may work another time (a full disk): the marker stays for that.
+  bool tryAgain = false;
+
+  // "The recording of 5-Oct-10 14.07.09 was interrupted. It has been recovered: ..."
+  std::string Message() const;
+};
+
+// Finishes the recording of the buffer `bufferPath` that a marker beside it says was
+// interrupted, as STOP would have: the spooled audio without its first second becomes the
+// buffer's .wav, a partly written last record is cut off, Auto Save saves both under the
+// recording's name, and the marker goes. Nothing happens without a marker.
+RecoveryReport Recover_Interrupted_Recording(const std::string& bufferPath);
+
+// The minutes (however many) and seconds of a duration: "12:34", "125:07".
+std::string Format_Duration(std::int32_t durationMs);
+
+}  // namespace recorder

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/session_record.h"
+#include "doubles/scratch_folder.h"
+#include "recorder/recovery.h"
+#include "recorder/recovery_marker.h"
+#include "recorder/wav_tail.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using recorder::RecoveryMarker;
+
+constexpr int kRate = 22050;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+void Write(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Mono 16-bit samples whose value is their frame number (mod 32768), so a cut shows where it
+// fell.
+std::string Ramp_Samples(std::int64_t first, std::int64_t frames) {
+  std::string out;
+  for (std::int64_t i = first; i < first + frames; ++i) {
+    const auto v = static_cast<std::uint16_t>(i & 0x7FFF);
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+  }
+  return out;
+}
+
+recorder::WavLayout Mono16() {
+  recorder::WavLayout w;
+  w.channels = 1;
+  w.rate = kRate;
+  w.bitsPerSample = 16;
+  w.blockAlign = 2;
+  return w;
+}
+
+// A spool as a killed writer leaves it: the header states half a second less than was written.
+std::string Killed_Spool(std::int64_t frames) {
+  return recorder::Wav_Header(Mono16(), std::max<std::int64_t>(0, frames - kRate / 2) * 2) +
+         Ramp_Samples(0, frames);
+}
+
+std::string Records(int count, int extraBytes) {
+  std::string out;
+  for (int n = 1; n <= count; ++n) {
+    core::SessionRecord r;
+    r.TimeMs = 20 * n;
+    const auto bytes = core::Encode_Record(r);
+    out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  return out + std::string(static_cast<std::size_t>(extraBytes), '\x55');
+}
+
+TEST(RecoveryMarker, ReadsBackWhatItWroteAndToleratesOtherMarkers) {
+  const RecoveryMarker m{"5-Oct-10 14.07.09", "/rec/odd\\name\nsecond line/", 3, true,
+                         "/app/capture-wavfile.wav"};
+  const auto back = recorder::Parse_Marker(recorder::Format_Marker(m));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name, m.name);
+  EXPECT_EQ(back->saveFolder, m.saveFolder) << "a line break in a folder name stays in it";
+  EXPECT_EQ(back->saveMode, 3);
+  EXPECT_TRUE(back->audio);
+  EXPECT_EQ(back->spoolPath, m.spoolPath);
+
+  EXPECT_FALSE(recorder::Parse_Marker("name=x\n")) << "not a marker: no first line";
+  EXPECT_FALSE(recorder::Parse_Marker(""));
+  // A newer marker's extra keys are skipped; a mode that is no number saves nothing.
+  const auto other = recorder::Parse_Marker(
+      "hv3 Zovoziv recording in progress\ncolour=red\nname=A\nsave mode=3x\naudio=on");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->name, "A");
+  EXPECT_EQ(other->saveMode, 0);
+  EXPECT_TRUE(other->audio);
+  EXPECT_EQ(other->spoolPath, "");
+}
+
+TEST(WavLayout, SamplesRunToTheEndOfTheFileInWholeFrames) {
+  const std::string header = recorder::Wav_Header(Mono16(), 10);  // states 5 frames
+  const std::string list = std::string("LIST") + '\x03' + std::string(3, '\0') + "abc" + '\0';
+  const std::string withList = header.substr(0, 36) + list + header.substr(36);
+  std::string floatFormat = header;
+  floatFormat[20] = 3;  // IEEE float samples
+  const std::string dataFirst = header.substr(0, 12) + header.substr(36) + header.substr(12, 24);
+  const struct {
+    const char* what;
+    std::string head;
+    std::int64_t fileSize;
+    bool valid;
+    std::int64_t offset, dataBytes;
+  } cases[] = {
+      {"a header that lags", header, 44 + 200, true, 44, 200},
+      {"a half frame at the end is left out", header, 44 + 201, true, 44, 200},
+      {"a header with no samples yet", header, 44, true, 44, 0},
+      {"an odd-sized chunk before the data is padded", withList, 56 + 8, true, 56, 8},
+      {"float samples", floatFormat, 100, false, 0, 0},
+      {"data before the format", dataFirst, 100, false, 0, 0},
+      {"not a WAV file", "RIFX" + header.substr(4), 100, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto layout = recorder::Read_Wav_Layout(c.head, c.fileSize);
+    ASSERT_EQ(layout.has_value(), c.valid);
+    if (!layout) continue;
+    EXPECT_EQ(layout->dataOffset, c.offset);
+    EXPECT_EQ(layout->dataBytes, c.dataBytes);
+    EXPECT_EQ(layout->rate, kRate);
+    EXPECT_EQ(layout->channels, 1);
+  }
+}
+
+struct RecoveryRig {
+  doubles::ScratchFolder folder{"hv3-recovery-" + std::to_string(::getpid()) + "-"};
+  fs::path app = folder.path / "app";
+  fs::path saves = folder.path / "saved";
+  std::string buffer = (app / "tmp.hvd").string();
+  std::string spool = (app / "capture-wavfile.wav").string();
+
+  RecoveryRig() {
+    fs::create_directories(app);
+    fs::create_directories(saves);
+  }
+  void Interrupted(const RecoveryMarker& m) const {
+    ASSERT_TRUE(recorder::Write_Marker(recorder::Marker_Path_For(buffer), m));
+  }
+  bool Marker_Left() const { return fs::exists(recorder::Marker_Path_For(buffer)); }
+};
+
+// What STOP would have kept: the spool without its first second, and whole records only; in
+// Auto Save both are saved under the recording's name too.
+TEST(Recovery, AnInterruptedRecordingIsFinishedAsStopWouldHave) {
+  RecoveryRig rig;
+  const std::int64_t frames = 3 * kRate + 1234;
+  Write(rig.spool, Killed_Spool(frames));
+  Write(rig.buffer, Records(150, 7));
+  rig.Interrupted({"5-Oct-10 14.07.09", rig.saves.string() + "/", 3, true, rig.spool});
+
+  const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  EXPECT_TRUE(r.interrupted);
+  EXPECT_TRUE(r.problems.empty()) << r.Message();
+  EXPECT_FALSE(rig.Marker_Left());
+
+  const std::string wav = Read(rig.app / "tmp.wav");
+  const std::int64_t kept = frames - kRate;
+  EXPECT_EQ(wav, recorder::Wav_Header(Mono16(), kept * 2) + Ramp_Samples(kRate, kept));
+  EXPECT_EQ(Read(rig.buffer), Records(150, 0));
+  const fs::path saved = rig.saves / "5-Oct-10 14.07.09";
+  EXPECT_EQ(Read(saved.string() + ".hvd"), Records(150, 0));
+  EXPECT_EQ(Read(saved.string() + ".wav"), wav);
+  const std::string app = rig.app.string();
+  EXPECT_EQ(r.Message(),
+            "The recording of 5-Oct-10 14.07.09 was interrupted. It has been recovered: 00:03 of "
+            "records and audio in \"" +
+                app + "/tmp.hvd\" and \"" + app + "/tmp.wav\". It was saved as \"" +
+                saved.string() + ".hvd\" and \"" + saved.string() + ".wav\".");
+}
+
+TEST(Recovery, WithoutAudioOnlyTheRecordsAreKeptAndNothingIsSavedInManualMode) {
+  RecoveryRig rig;
+  Write(rig.buffer, Records(3001, 15));
+  rig.Interrupted({"5-Oct-10 14.07.09", rig.saves.string() + "/", 1, false, ""});
+  const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  EXPECT_EQ(fs::file_size(rig.buffer), 3001u * 16);
+  EXPECT_FALSE(fs::exists(rig.app / "tmp.wav"));
+  EXPECT_TRUE(fs::is_empty(rig.saves));
+  EXPECT_FALSE(rig.Marker_Left());
+  EXPECT_EQ(r.Message(),
+            "The recording of 5-Oct-10 14.07.09 was interrupted. It has been recovered: 01:00 of "
+            "records in \"" +
+                rig.buffer + "\".");
+}
+
+TEST(Recovery, WithoutAMarkerNothingIsTouched) {
+  RecoveryRig rig;
+  Write(rig.buffer, Records(2, 5));
+  Write(rig.spool, Killed_Spool(kRate * 2));
+  const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  EXPECT_FALSE(r.interrupted);
+  EXPECT_EQ(fs::file_size(rig.buffer), 37u);
+  EXPECT_FALSE(fs::exists(rig.app / "tmp.wav"));
+}
+
+// A lost spool is lost for good; a save that failed may work later, so the marker stays for
+// the next start, which then finishes the job.
+TEST(Recovery, ALostSpoolIsToldAndAFailedSaveIsTriedAgain) {
+  RecoveryRig rig;
+  Write(rig.buffer, Records(100, 0));
+  rig.Interrupted({"A", rig.saves.string() + "/", 1, true, rig.spool});
+  recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_NE(r.Message().find("00:02 of records in"), std::string::npos) << r.Message();
+  EXPECT_NE(r.problems[0].find("could not be recovered: No such file or directory"),
+            std::string::npos)
+      << r.problems[0];
+  EXPECT_FALSE(rig.Marker_Left());
+
+  const fs::path blocked = rig.folder.path / "not-a-folder";
+  Write(blocked, "a file where the save folder should be");
+  Write(rig.spool, Killed_Spool(kRate * 2));
+  rig.Interrupted({"B", blocked.string() + "/", 3, true, rig.spool});
+  r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  EXPECT_TRUE(r.tryAgain);
+  EXPECT_TRUE(rig.Marker_Left());
+  EXPECT_NE(r.Message().find("tried again at the next start"), std::string::npos);
+
+  fs::remove(blocked);
+  fs::create_directories(blocked);
+  r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  EXPECT_TRUE(r.problems.empty()) << r.Message();
+  EXPECT_FALSE(rig.Marker_Left());
+  EXPECT_EQ(Read(blocked / "B.wav"), Read(rig.app / "tmp.wav"));
+  EXPECT_EQ(fs::file_size(blocked / "B.wav"), 44u + kRate * 2);
+}
+
+}  // namespace
