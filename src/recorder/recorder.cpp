@@ -226,7 +226,6 @@ void Recorder::Stop_Recording() {
   state_.SelectionEnd = core::Wrap16(core::Round_Half_Even(bar_.ScaleWidth()));
   recordingSavable_ = true;
   // The bar's times while the recording is held are this recording's.
-  state_.RecordCount = file_.RecordCount();
   state_.DurationMs = file_.DurationMs();
 }
 
