@@ -198,9 +198,8 @@ int AudioPlayback::Callback(const void*, void* output, unsigned long frames,
   const std::size_t got = p->clock_.Retired() ? 0 : p->ring_.Read(out, wanted);
   std::fill(out + got, out + wanted, 0.0f);
   if (p->clock_.Retired()) return paContinue;
-  const double dac = time->outputBufferDacTime - time->currentTime;
-  const std::int64_t latency = dac > 0 && dac < 2 ? static_cast<std::int64_t>(dac * 1e9)
-                                                  : p->latencyNs_.load(std::memory_order_relaxed);
+  const std::int64_t latency = Reported_Latency_Ns(time->outputBufferDacTime, time->currentTime,
+                                                   p->latencyNs_.load(std::memory_order_relaxed));
   const std::int64_t first = p->nextFrame_.load(std::memory_order_relaxed);
   const std::int64_t delivered = static_cast<std::int64_t>(got / channels);
   const std::int64_t now = Audio_Now_Ns();
