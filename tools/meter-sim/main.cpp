@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "meter_protocol.h"
+#include "mic_feed.h"
 #include "sim_device.h"
 #include "sim_options.h"
 #include "waveform.h"
@@ -25,7 +26,9 @@ volatile std::sig_atomic_t gLinkErrorBursts = 0;
 volatile std::sig_atomic_t gQuit = 0;
 
 constexpr std::int64_t kFrameNs = 20'000'000;
-constexpr int kLinkErrorBurst = 6;  // enough to bring up "LINK"
+constexpr int kLinkErrorBurst = 6;          // enough to bring up "LINK"
+constexpr std::int64_t kMicNs = 1'000'000;  // the microphone's sound goes out this often
+constexpr int kClickStep = 8000;            // the reading's step at a click
 
 std::int64_t Now_Ns() {
   timespec t{};
@@ -114,6 +117,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
     return 1;
   }
+  sim::Mic_Feed mic;
+  if (!o.mic.empty() && !mic.Open(o.mic, Now_Ns(), error)) {
+    std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
+    return 1;
+  }
   std::printf("%s\n", device.Path().c_str());
   std::fflush(stdout);
 
@@ -127,13 +135,14 @@ int main(int argc, char** argv) {
   std::int64_t tick = 0, streamStart = 0, nextFrame = 0, nextSwitch = 0, nextLinkErrors = 0;
   constexpr std::int64_t kNever = INT64_MAX;
   std::int64_t replugAt = kNever;
-  int switchesDue = 0, linkErrorsDue = 0;
+  int switchesDue = 0, linkErrorsDue = 0, clicks = 0;
   std::sig_atomic_t switchSeen = 0, burstsSeen = 0;
 
   while (!gQuit) {
     const std::int64_t now = Now_Ns();
     std::int64_t waitNs = 100'000'000;
     if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
+    if (mic.Is_Open()) waitNs = std::min(waitNs, kMicNs);
     pollfd p{device.Fd(), POLLIN, 0};
     const int ready =
         ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
@@ -155,6 +164,7 @@ int main(int argc, char** argv) {
     }
 
     const std::int64_t t = Now_Ns();
+    mic.Run_Until(t);
     if (meter.Streaming() && !streaming) {
       streaming = true;
       silent = false;
@@ -211,6 +221,10 @@ int main(int argc, char** argv) {
       linkErrorsDue += kLinkErrorBurst;
       nextLinkErrors += Seconds_Ns(o.linkErrorsEvery);
     }
+    // A click marks the frame whose reading steps: it goes into the microphone as the frame
+    // goes out, so a recording's audio shows when the meter sent it.
+    const bool click = o.clickEvery > 0 && tick > 0 && tick % o.clickEvery == 0;
+    if (click) ++clicks;
     std::string frame;
     if (stream) {
       frame = stream->Frame(tick);
@@ -223,9 +237,12 @@ int main(int argc, char** argv) {
         letter = 'X';
         --linkErrorsDue;
       }
-      frame = sim::Format_Frame(letter, wave.Reading(tick));
+      int reading = wave.Reading(tick);
+      if (clicks % 2 == 1) reading += reading + kClickStep > 65535 ? -kClickStep : kClickStep;
+      frame = sim::Format_Frame(letter, reading);
     }
     Send(device.Fd(), frame);
+    if (click) mic.Click(Now_Ns());
     ++tick;
     nextFrame += kFrameNs;
     // After a stall the meter goes on at its own pace; it does not send the missed frames.
