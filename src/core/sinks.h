@@ -23,6 +23,8 @@ class MeterDisplay {
   virtual void Update_BdDisplay(const std::string& text) = 0;
   virtual void Update_ModeDisplay() = 0;
   virtual void Update_SensKnob() = 0;
+  // A word across the dial ("PLAYBACK", "END") in the text colour, over what is drawn.
+  virtual void Print_Panel_Word(const std::string& word) { (void)word; }
 };
 
 // Appends one record to the open recording while recording.

@@ -3,10 +3,10 @@
 #include <limits>
 #include <string_view>
 
+#include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
 #include "device/frame.h"
-#include "recorder/play_time.h"
 
 namespace device {
 
@@ -70,12 +70,14 @@ Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsSt
 void Input_Reception::Comm1_OnComm() {
   port_.Set_RThreshold(0);
   Com_Input();
-  if (state_.NewSample) {
-    engine_.Process_Sample();
-    engine_.Update_Needle();
-    if (store_.settings.GraphVisible && graph_ != nullptr) graph_->Update_Graph();
-  }
+  if (state_.NewSample) Draw_Sample();
   port_.Set_RThreshold(kReceiveThreshold);
+}
+
+void Input_Reception::Draw_Sample() {
+  engine_.Process_Sample();
+  engine_.Update_Needle();
+  if (store_.settings.GraphVisible && graph_ != nullptr) graph_->Update_Graph();
 }
 
 Input_Reception::Dialect Input_Reception::Current_Dialect() const {
@@ -151,7 +153,7 @@ void Input_Reception::Recording_Clock() {
 
 void Input_Reception::Show_PlayTime(std::int32_t seconds) {
   if (seconds != formattedSeconds_ || formattedTime_.empty()) {
-    formattedTime_ = recorder::Format_PlayTime(seconds);
+    formattedTime_ = core::Format_PlayTime(seconds);
     formattedSeconds_ = seconds;
   }
   form_.Set_Caption(lblPlayTime_, formattedTime_);

@@ -37,6 +37,9 @@ class Input_Reception {
   void Comm1_OnComm();
   // Drains the waiting frames; NewSample is left true when at least one was a sample.
   void Com_Input();
+  // The sample's road from the engine on: processed, the needle drawn (and recorded), plotted.
+  // A played-back record takes it too.
+  void Draw_Sample();
 
   // For a captured stream that has ended: waiting cannot bring the rest of a frame, so a frame
   // without its carriage return is cut at once, as the deadline would cut it, and the clock

@@ -1,7 +1,7 @@
 #include "device/meter_pipeline.h"
 
 #include "core/types.h"
-#include "recorder/play_time.h"
+#include "core/play_time.h"
 
 namespace device {
 
@@ -29,7 +29,7 @@ void Meter_Pipeline::Set_Start_Values() {
 void Meter_Pipeline::Start_Recording() {
   state_.TagNumber = 0;
   form_.Set_Caption("lblTagNumber", "");
-  form_.Set_Caption("lblPlayTime", recorder::Format_PlayTime(0));
+  form_.Set_Caption("lblPlayTime", core::Format_PlayTime(0));
   state_.SampleCount = 0;
   state_.AudioBytesPerSec = 1000;
   state_.RecordNumber = 1;

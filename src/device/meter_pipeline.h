@@ -46,6 +46,8 @@ class Meter_Pipeline {
 
   // The port's receive event.
   void Comm1_OnComm() { reception_.Comm1_OnComm(); }
+  // One played-back record (in CurrentRecord, with Reading set) down the same road.
+  void Play_Sample() { reception_.Draw_Sample(); }
 
   // Intervals and handlers of the engine's timers, all left disabled.
   void Wire_Timers();

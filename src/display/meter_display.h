@@ -63,6 +63,7 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
   void Update_BdDisplay(const std::string& Text) override;
   void Update_ModeDisplay() override;
   void Update_SensKnob() override;
+  void Print_Panel_Word(const std::string& word) override;
 
   // core::DialTypeSwitch
   void mnuViewDialType_Click(int Index) override;

@@ -96,6 +96,7 @@ class Meter_Engine {
  private:
   void Live_Sample();
   void Playback_Sample();
+  void Show_Recorded_Dial(int dial);
   void Set_Led(core::OleColour colour) { display_.Update_LED(colour); }
   void Flash_Set_Lamp();
   void Set_BdText(const std::string& text);

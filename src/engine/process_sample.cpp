@@ -99,6 +99,10 @@ void Meter_Engine::Playback_Sample() {
     state_.BdCounting = (rec.Flags & core::kBdCountingBit) != 0;
     display_.Update_BdDisplay(state_.BdText);
     w.LastFlags = rec.Flags;
+    // The recorded angles belong to the recorded face and frozen state from the first sample,
+    // not only from the first change of the flags.
+    state_.NeedleFrozen = (rec.Flags & core::kFrozenBit) != 0;
+    Show_Recorded_Dial(rec.Flags >> core::kDialShift);
   }
   // A gain beyond the table (not written by this program) plays as the top step.
   const std::int16_t gain = std::min<std::int16_t>(rec.Gain, kMaxGain);
@@ -131,14 +135,7 @@ void Meter_Engine::Playback_Sample() {
       state_.BdCounting = (rec.Flags & core::kBdCountingBit) != 0;
       display_.Update_BdDisplay(state_.BdText);
     }
-    const int dial = rec.Flags >> core::kDialShift;
-    if (dial != s.DialType_Index) {
-      if (dialSwitch_ != nullptr) {
-        dialSwitch_->mnuViewDialType_Click(dial);
-      } else {
-        s.DialType_Index = static_cast<std::int16_t>(dial);  // no window: keep the value only
-      }
-    }
+    Show_Recorded_Dial(rec.Flags >> core::kDialShift);
     w.LastFlags = rec.Flags;
   }
   if (rec.Base == w.LastBaseWord) return;
@@ -150,6 +147,16 @@ void Meter_Engine::Playback_Sample() {
 
 void Meter_Engine::Show_Tag_Number() {
   form_.Set_Caption("lblTagNumber", std::to_string(state_.TagNumber));
+}
+
+void Meter_Engine::Show_Recorded_Dial(int dial) {
+  settings::Settings& s = store_.settings;
+  if (dial == s.DialType_Index) return;
+  if (dialSwitch_ != nullptr) {
+    dialSwitch_->mnuViewDialType_Click(dial);
+  } else {
+    s.DialType_Index = static_cast<std::int16_t>(dial);  // no window: keep the value only
+  }
 }
 
 }  // namespace engine

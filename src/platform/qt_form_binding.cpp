@@ -308,10 +308,10 @@ bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
   if (it == pictureIds_.end() || !input_.mouse) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const Entry& e = entries_[it->second];
-  Mouse_Action action = type == QEvent::MouseButtonPress ? Mouse_Action::Down
-                        : type == QEvent::MouseMove      ? Mouse_Action::Move
-                                                         : Mouse_Action::Up;
-  const Qt::MouseButtons held = action == Mouse_Action::Move ? mouse->buttons() : mouse->button();
+  core::MouseAction action = type == QEvent::MouseButtonPress ? core::MouseAction::Down
+                        : type == QEvent::MouseMove      ? core::MouseAction::Move
+                                                         : core::MouseAction::Up;
+  const Qt::MouseButtons held = action == core::MouseAction::Move ? mouse->buttons() : mouse->button();
   const int button = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0);
   const QPointF p = mouse->position();
   double x = p.x(), y = p.y();

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/play_time.h"
 #include "core/types.h"
 #include "recorder/date_time_name.h"
-#include "recorder/play_time.h"
 #include "recorder/recording_panel.h"
 
 namespace recorder {
@@ -215,10 +215,11 @@ void Recorder::Stop_Recording() {
     audio_.Send("stop WavFile", nullptr);
     audio_.Send("seek WavFile to start", nullptr);
     form_.Set_Caption("lblPlayTime",
-                      Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
+                      core::Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
     audio_.Send("delete WavFile from 0 to " + std::to_string(state_.AudioBytesPerSec), nullptr);
   } else {
-    form_.Set_Caption("lblPlayTime", Format_PlayTime(state_.SampleCount / core::kSamplesPerSecond));
+    form_.Set_Caption("lblPlayTime",
+                      core::Format_PlayTime(state_.SampleCount / core::kSamplesPerSecond));
   }
   form_.Set_BackColour(form_.Id("cmdRecord"), core::kDefaultColour);
   form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kBlack);

@@ -119,7 +119,7 @@ TEST(Mouse, ALongPressOnTheBdCounterResetsItThroughTheWindowsTimer) {
   ShellRig rig(Test_Name());
   app::Main_Window& w = rig.Load();
   w.State().BdTotal = 40;
-  w.Mouse("picBD", app::MouseAction::Down, 1, 0, 0);
+  w.Mouse("picBD", core::MouseAction::Down, 1, 0, 0);
   EXPECT_TRUE(rig.clock.Enabled(core::TimerId::tmrBdMouseDown));
   rig.clock.Advance_By(1500);
   EXPECT_EQ(w.State().BdTotal, 0);

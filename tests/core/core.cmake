@@ -1,1 +1,2 @@
-hv3_add_test(core_tests SOURCES virtual_time_test.cpp form_model_test.cpp LIBS hv3_core)
+hv3_add_test(core_tests SOURCES virtual_time_test.cpp form_model_test.cpp
+  play_time_test.cpp LIBS hv3_core)

@@ -23,18 +23,6 @@ Platform Platform_Of(Application::Parts& p) {
                   p.picMeterPanel, p.picKnob, p.picBD,  p.picGraph, p.picFilePosition};
 }
 
-MouseAction Shell_Action(platform::Mouse_Action action) {
-  switch (action) {
-    case platform::Mouse_Action::Down:
-      return MouseAction::Down;
-    case platform::Mouse_Action::Move:
-      return MouseAction::Move;
-    case platform::Mouse_Action::Up:
-      break;
-  }
-  return MouseAction::Up;
-}
-
 }  // namespace
 
 Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
@@ -81,8 +69,9 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   // Every path from the Qt windows into the main window.
   binding.Set_Input({
       [this](const core::Control& c) { main.Click(c.name, c.index); },
-      [this](const core::Control& c, platform::Mouse_Action action, int button, double x,
-             double y) { main.Mouse(c.name, Shell_Action(action), button, x, y); },
+      [this](const core::Control& c, core::MouseAction action, int button, double x, double y) {
+        main.Mouse(c.name, action, button, x, y);
+      },
   });
   window.Set_On_Resize([this] { main.Form_Resize(); });
   window.Set_On_Metrics_Changed([this] {

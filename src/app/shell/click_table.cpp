@@ -73,9 +73,8 @@ void Main_Window::Build_Click_Table() {
   plain("chkOveride", [&p] { p.engine.chkOveride_Click(); });
   plain("cmdRecord", [&p] { p.recorder.cmdRecord_Click(); });
   plain("cmdStop", [&p] { p.recorder.cmdStop_Click(); });
-  // LOAD and PLAY come with the player; until then they have no action.
-  plain("cmdPlay", [] {});
-  plain("cmdLoad", [] {});
+  plain("cmdPlay", [&p] { p.player.cmdPlay_Click(); });
+  plain("cmdLoad", [&p] { p.player.cmdLoad_Click(); });
   plain("cmdSave", [&p] { p.recorder.cmdSave_Click(); });
 }
 

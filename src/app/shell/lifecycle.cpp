@@ -63,9 +63,11 @@ void Main_Window::Form_Load() {
     p.link.Check_Input_Stalled();
     p.recorder.Check_Write_Fault();
   });
-  p.recorder.Set_Idle_Handler([this, &p] {
+  auto runHeldClose = [this, &p] {
     if (p.closeHeld && !p.loading) Request_Close(p.closeHeldSignal);
-  });
+  };
+  p.recorder.Set_Idle_Handler(runHeldClose);
+  p.player.Set_Idle_Handler(runHeldClose);
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
@@ -125,13 +127,15 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading || p.recorder.Busy()) {
+  if (p.loading || p.recorder.Busy() || p.player.Busy()) {
     // The load and the recorder's waits let events run; a close then waits for their end (the
     // recorder's waits end early for it). A close box asked for alongside a signal still
     // prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
     if (p.recorder.Busy()) p.recorder.Window_Closing();
+    // A playback ends at once and puts the live values back before the settings are saved.
+    if (p.player.Busy()) p.player.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -145,7 +149,7 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   settings::SessionFields& session = p.store.session;
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
-  p.state.PlayingBack = false;
+  p.player.Stop_For_Close();
   // A recording still running is stopped and kept as STOP would, so its files are whole.
   p.recorder.Stop_For_Close(fromSignal);
   settings::Save_Session_Config(session, p.appFolder, dialogs);

@@ -34,6 +34,11 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                      recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
                                           [this] { recorder.Forget_Recording(); },
                                           {}}),
+      player(recorder::PlayerWiring{
+          form, state, s, p.clock, p.events, p.serial, device::kReceiveThreshold, p.audio,
+          p.dialogs, display, display, engine, p.picFilePosition, recorder.RecordingFile(),
+          [this] { road.Play_Sample(); }, [this] { recorder.cmdStop_Click(); },
+          [this] { recorder.Forget_Recording(); }}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
@@ -52,6 +57,7 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
   p.display.Set_Engine(&p.engine);
   p.display.Set_Layout(&p.layout);
   p.link.Attach_Receiver([&p] { p.road.Comm1_OnComm(); });
+  p.recorder.Set_Playback_Stop([&p] { p.player.Stop_Playback(); });
   Build_Click_Table();
 }
 
@@ -65,6 +71,9 @@ engine::MeterState& Main_Window::State() {
 }
 recorder::Recorder& Main_Window::Recorder() {
   return parts_->recorder;
+}
+recorder::Player& Main_Window::Player() {
+  return parts_->player;
 }
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
@@ -91,14 +100,19 @@ bool Main_Window::Click(std::string_view name, int index) {
   return true;
 }
 
-void Main_Window::Mouse(std::string_view name, MouseAction action, int button, double x, double y) {
+void Main_Window::Mouse(std::string_view name, core::MouseAction action, int button, double x,
+                        double y) {
   Parts& p = *parts_;
   if (name == "picKnob") {
-    if (action == MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
-    if (action == MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
+    if (action == core::MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
+    if (action == core::MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
   } else if (name == "picBD") {
-    if (action == MouseAction::Down) p.display.picBD_MouseDown();
-    if (action == MouseAction::Up) p.display.picBD_MouseUp();
+    if (action == core::MouseAction::Down) p.display.picBD_MouseDown();
+    if (action == core::MouseAction::Up) p.display.picBD_MouseUp();
+  } else if (name == "picFilePosition") {
+    if (action == core::MouseAction::Down) p.player.picFilePosition_MouseDown(button, x);
+    if (action == core::MouseAction::Move) p.player.picFilePosition_MouseMove(button, x);
+    if (action == core::MouseAction::Up) p.player.picFilePosition_MouseUp(button, x);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/event_pump.h"
 #include "core/form_model.h"
+#include "core/mouse.h"
 #include "core/serial_port.h"
 #include "core/surface.h"
 #include "core/timers.h"
@@ -25,7 +26,8 @@ struct DeviceInfo;
 }
 namespace recorder {
 class Recorder;
-}
+class Player;
+}  // namespace recorder
 
 namespace app {
 
@@ -59,8 +61,6 @@ struct AboutInfo {
   std::string serialNumber;       // lblhard
 };
 
-enum class MouseAction { Down, Move, Up };
-
 // The main window frmMain without Qt: it owns the meter state, the form model and every
 // subsystem object, runs the load and shutdown sequences and routes every click and key.
 // The Qt layer shows Form() (observing its changes) and turns user input into the calls below.
@@ -81,6 +81,7 @@ class Main_Window {
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
   recorder::Recorder& Recorder();
+  recorder::Player& Player();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -118,8 +119,8 @@ class Main_Window {
   // Whether Click has a handler for this control (the Qt layer wires only these).
   bool Has_Click(std::string_view name) const;
   // Mouse on a picture, in the picture's user coordinates; `button`: 1 left, 2 right. The
-  // knob and the BD box answer; the position bar will with the recorder's playback.
-  void Mouse(std::string_view name, MouseAction action, int button, double x, double y);
+  // knob, the BD box and the position bar answer.
+  void Mouse(std::string_view name, core::MouseAction action, int button, double x, double y);
 
   // Layout: the window's resize event, and the border measurement that the Qt layer repeats
   // on first show and on a screen or DPI change (followed by a layout pass).
@@ -136,16 +137,6 @@ class Main_Window {
 
   // Settings to menus and colours.
   void Apply_Settings();
-  void mnuSetColPanel_Click();
-  void mnuSetColDial_Click();
-  void mnuSetColNeedleMain_Click();
-  void mnuSetColNeedleBm_Click();
-  void mnuSetColScale_Click();
-  void mnuSetColAlertSet_Click();
-  void mnuSetColAlertBM_Click();
-  void mnuSetColAlertLag_Click();
-  void mnuSetColText_Click();
-  void mnuSetColBackground_Click();
   void mnuSetColNeedleShadow_Index_Click(int index);
   void mnuSettingsNeedleWidth_Click(int index);
   void mnuSettingsColorsDefault_Click();

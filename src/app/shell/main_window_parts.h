@@ -15,6 +15,7 @@
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "graph/chart_recorder.h"
+#include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
 
@@ -41,6 +42,7 @@ struct Main_Window::Parts {
   engine::Meter_Engine& engine;  // the road's
   display::Window_Layout layout;
   recorder::Recording_Panel recordingPanel;
+  recorder::Player player;
   device::Device_Link link;
 
   // Click handlers by control name; array handlers receive the index.
