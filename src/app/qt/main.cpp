@@ -7,9 +7,12 @@
 
 #include "app/qt/application.h"
 #include "app/qt/logo.h"
+#include "app/qt/playback_log.h"
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
+#include "app/shell/main_window.h"
 #include "app/shell/program_info.h"
+#include "recorder/player.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -50,5 +53,12 @@ int main(int argc, char** argv) {
   }
 
   app::Application application(folder, std::move(ports));
+  app::Playback_Log playbackLog;
+  if (playbackLog.Is_Open()) {
+    application.Window().Player().Set_Sample_Log(
+        [&playbackLog](std::int32_t timeMs, double clockMs) {
+          playbackLog.Drawn(timeMs, clockMs);
+        });
+  }
   return application.Run();
 }
