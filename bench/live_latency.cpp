@@ -103,7 +103,6 @@ void BM_LiveLatency(benchmark::State& state) {
   NoRecord writer;
   device::Meter_Pipeline road(meter, store, form, info, {clock, timers, port, audio},
                               {timed, writer});
-  drawn.Set_Engine(&road.Engine());
   road.Wire_Timers();
   road.Set_Start_Values();
   drawn.Draw_Panel();

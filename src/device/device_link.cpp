@@ -36,8 +36,11 @@ Device_Link::Device_Link(Wiring w)
       info_(w.info),
       display_(w.display),
       recSaveMode_(std::move(w.mnuRecSaveMode_Click)),
-      softwareVersion_(std::move(w.softwareVersion)) {
+      softwareVersion_(std::move(w.softwareVersion)),
+      receiver_(w.receiver) {
   port_.Set_OnPortLost([this] { Port_Lost(); });
+  // Each receive event goes to the input side, and each sample it brings is noted.
+  if (receiver_ != nullptr) port_.Set_OnComm([this] { On_Receive(); });
 }
 
 void Device_Link::Send(const char* command) {
@@ -134,13 +137,8 @@ void Device_Link::mnuSensorRemote_Click() {
   form_.Set_Checked("mnuSensorRemote", false);
 }
 
-void Device_Link::Attach_Receiver(std::function<void()> comm1OnComm) {
-  comm1OnComm_ = std::move(comm1OnComm);
-  port_.Set_OnComm([this] { On_Receive(); });
-}
-
 void Device_Link::On_Receive() {
-  if (comm1OnComm_) comm1OnComm_();
+  receiver_->Comm1_OnComm();
   if (!state_.NewSample) return;
   lastSampleMs_ = clock_.Now_Ms();
   // Samples again after "No Input" (or after demo mode, left by a later Connect): the frames

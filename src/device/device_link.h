@@ -43,6 +43,8 @@ class Device_Link {
     core::MeterDisplay& display;
     std::function<void(int)> mnuRecSaveMode_Click;
     std::string softwareVersion;  // "Version 1.0.3"
+    // The input side the port's receive events go to; none: they are not listened to.
+    core::ReceiveSink* receiver = nullptr;
   };
 
   // Samples missing this long while streaming mean the meter has stopped.
@@ -64,8 +66,6 @@ class Device_Link {
   void mnuSensorLocal_Click();
   void mnuSensorRemote_Click();
 
-  // Routes the port's receive event to `comm1OnComm` (the input side), noting each sample.
-  void Attach_Receiver(std::function<void()> comm1OnComm);
   // Call now and then (the clock timer): a meter that has sent no sample for kInputStallMs
   // while the port streams is shown as "No Input" in red until samples come again.
   void Check_Input_Stalled();
@@ -97,7 +97,7 @@ class Device_Link {
   std::function<void(int)> recSaveMode_;
   std::string softwareVersion_;
 
-  std::function<void()> comm1OnComm_;
+  core::ReceiveSink* receiver_;
   // A probe or a search is running; its waits let menu clicks through.
   bool probing_ = false;
   bool searching_ = false;

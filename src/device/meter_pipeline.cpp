@@ -1,7 +1,7 @@
 #include "device/meter_pipeline.h"
 
-#include "core/types.h"
 #include "core/play_time.h"
+#include "core/types.h"
 
 namespace device {
 
@@ -12,10 +12,19 @@ Meter_Pipeline::Meter_Pipeline(engine::MeterState& state, settings::SettingsStor
       store_(store),
       form_(form),
       display_(sinks.display),
-      engine_(state, store, platform.clock, platform.timers, form, sinks.display, sinks.writer),
+      layout_(sinks.layout),
+      engine_(state, store, platform.clock, platform.timers, form, sinks.display, sinks.writer,
+              this),
       reception_(state, store, info, platform.clock, platform.port, platform.audio, form,
-                 sinks.display, engine_, sinks.graph) {
-  engine_.Set_DialTypeSwitch(sinks.dialSwitch);
+                 sinks.display, engine_, sinks.graph) {}
+
+void Meter_Pipeline::mnuViewDialType_Click(int index) {
+  store_.settings.DialType_Index = static_cast<std::int16_t>(index);
+  // A damaged recording may pass a type the menu lacks: then no item is marked.
+  form_.Check_Only("mnuViewDialType", index);
+  if (form_.Has("mnuSetNeedleBD")) form_.Set_Visible("mnuSetNeedleBD", index == 1);
+  engine_.Update_Needle();
+  if (layout_ != nullptr) layout_->Form_Resize();
 }
 
 void Meter_Pipeline::Wire_Timers() {

@@ -18,7 +18,7 @@ namespace device {
 // they draw and write through, with the engine's timers and the start values of the window's
 // load. The window, hv3-tool, the test rigs and the benchmarks all build it here, so that a
 // replayed stream takes the road a live one takes.
-class Meter_Pipeline {
+class Meter_Pipeline : public core::DialTypeSwitch, public core::ReceiveSink {
  public:
   // What the road reaches the world through.
   struct Platform {
@@ -27,13 +27,13 @@ class Meter_Pipeline {
     core::SerialPort& port;
     core::AudioDevice& audio;
   };
-  // Where each sample goes. Without a graph there is no strip; without a dial switch a
-  // played-back dial type changes nothing on the screen.
+  // Where each sample goes. Without a graph there is no strip; without a layout a dial
+  // switch lays nothing out.
   struct Sinks {
     core::MeterDisplay& display;
     core::RecordWriter& writer;
     core::GraphSink* graph = nullptr;
-    core::DialTypeSwitch* dialSwitch = nullptr;
+    core::LayoutSink* layout = nullptr;
   };
 
   Meter_Pipeline(engine::MeterState& state, settings::SettingsStore& store, core::FormModel& form,
@@ -45,9 +45,14 @@ class Meter_Pipeline {
   Input_Reception& Reception() { return reception_; }
 
   // The port's receive event.
-  void Comm1_OnComm() { reception_.Comm1_OnComm(); }
+  void Comm1_OnComm() override { reception_.Comm1_OnComm(); }
   // One played-back record (in CurrentRecord, with Reading set) down the same road.
   void Play_Sample() { reception_.Draw_Sample(); }
+
+  // View > Dial Type, and a played-back sample of another dial type: marks the item, shows the
+  // BD counter menu for the AutoSet dial, redraws the needle for the new dial, then lays the
+  // window out again.
+  void mnuViewDialType_Click(int index) override;
 
   // Intervals and handlers of the engine's timers, all left disabled.
   void Wire_Timers();
@@ -63,6 +68,7 @@ class Meter_Pipeline {
   settings::SettingsStore& store_;
   core::FormModel& form_;
   core::MeterDisplay& display_;
+  core::LayoutSink* layout_;
   engine::Meter_Engine engine_;
   Input_Reception reception_;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "core/form_model.h"
 #include "core/sinks.h"
 #include "core/surface.h"
@@ -9,15 +7,6 @@
 #include "settings/settings.h"
 
 namespace display {
-
-// What a layout pass drives besides the window and the form model. Empty hooks are skipped.
-struct LayoutHooks {
-  // The meter panel's new size, in twips and in pixels.
-  std::function<void(double widthTwips, double heightTwips, int widthPx, int heightPx)> panelSized;
-  std::function<void()> drawPanel;        // Draw_Panel
-  std::function<void()> initGraph;        // Init_Graph
-  std::function<void()> redrawSelection;  // the position bar's selected range
-};
 
 struct LayoutSurfaces {
   core::Surface& panel;        // picMeterPanel
@@ -34,7 +23,7 @@ class Window_Layout : public core::LayoutSink {
   static constexpr double kExitButtonSize = 855;
 
   Window_Layout(core::Window& window, core::FormModel& form, const settings::SettingsStore& store,
-                LayoutSurfaces surfaces, LayoutHooks hooks);
+                LayoutSurfaces surfaces, core::LayoutTargets& targets);
 
   // NonClientHeight and NonClientWidth from the window's caption, menu bar and frame.
   void Measure_Window_Borders();
@@ -54,7 +43,7 @@ class Window_Layout : public core::LayoutSink {
   core::FormModel& form_;
   const settings::SettingsStore& store_;
   LayoutSurfaces surfaces_;
-  LayoutHooks hooks_;
+  core::LayoutTargets& targets_;
   // Twips the window's frame, caption and menu bar take from its height and width.
   float nonClientHeight_ = 0;
   float nonClientWidth_ = 0;

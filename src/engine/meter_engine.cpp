@@ -16,14 +16,16 @@ constexpr std::int32_t kBodyMotionHoldMs = 500;
 
 Meter_Engine::Meter_Engine(MeterState& state, settings::SettingsStore& store,
                            const core::Clock& clock, core::Timers& timers, core::FormModel& form,
-                           core::MeterDisplay& display, core::RecordWriter& writer)
+                           core::MeterDisplay& display, core::RecordWriter& writer,
+                           core::DialTypeSwitch* dialSwitch)
     : state_(state),
       store_(store),
       clock_(clock),
       timers_(timers),
       form_(form),
       display_(display),
-      writer_(writer) {}
+      writer_(writer),
+      dialSwitch_(dialSwitch) {}
 
 void Meter_Engine::Update_Needle() {
   std::int32_t angle = 0;

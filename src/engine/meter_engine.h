@@ -38,12 +38,10 @@ struct EngineWork {
 // settings, and reaches the screen and the recording only through the sinks it is given.
 class Meter_Engine {
  public:
+  // Without a dial switch, a played-back dial type is only kept in the settings.
   Meter_Engine(MeterState& state, settings::SettingsStore& store, const core::Clock& clock,
                core::Timers& timers, core::FormModel& form, core::MeterDisplay& display,
-               core::RecordWriter& writer);
-
-  // The display implements the dial switch and is built after the engine.
-  void Set_DialTypeSwitch(core::DialTypeSwitch* dialSwitch) { dialSwitch_ = dialSwitch; }
+               core::RecordWriter& writer, core::DialTypeSwitch* dialSwitch = nullptr);
 
   // Per sample.
   void Process_Sample();
@@ -114,7 +112,7 @@ class Meter_Engine {
   core::FormModel& form_;
   core::MeterDisplay& display_;
   core::RecordWriter& writer_;
-  core::DialTypeSwitch* dialSwitch_ = nullptr;
+  core::DialTypeSwitch* dialSwitch_;
   EngineWork work_;
 };
 

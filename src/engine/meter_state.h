@@ -45,17 +45,11 @@ struct MeterState {
   bool Recording = false;
   std::int32_t SampleCount = 0;
   std::int32_t RecordNumber = 1;
-  std::string RecordingFilePath;
-  std::int32_t DurationMs = 0;
-  std::string TempRecordingPath;
   std::string ClockFilePath;
   // Audio
   std::int64_t AudioPosition = 0;  // bytes or ms: 64 bits, as x 1000 it passes 2^31
   std::string AudioReply;
   std::int32_t AudioResult = 0;
-  std::int32_t AudioSamplesPerSec = 0;
-  std::int32_t AudioBitsPerSample = 0;
-  std::int32_t AudioChannels = 0;
   std::int32_t AudioBytesPerSec = 0;
   // Playback
   bool PlayingBack = false;

@@ -309,9 +309,10 @@ bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const Entry& e = entries_[it->second];
   core::MouseAction action = type == QEvent::MouseButtonPress ? core::MouseAction::Down
-                        : type == QEvent::MouseMove      ? core::MouseAction::Move
-                                                         : core::MouseAction::Up;
-  const Qt::MouseButtons held = action == core::MouseAction::Move ? mouse->buttons() : mouse->button();
+                             : type == QEvent::MouseMove      ? core::MouseAction::Move
+                                                              : core::MouseAction::Up;
+  const Qt::MouseButtons held =
+      action == core::MouseAction::Move ? mouse->buttons() : mouse->button();
   const int button = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0);
   const QPointF p = mouse->position();
   double x = p.x(), y = p.y();

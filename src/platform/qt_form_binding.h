@@ -23,7 +23,8 @@ namespace platform {
 // the mouse on the pictures in the picture's user coordinates (button 1 left, 2 right).
 struct Form_Input {
   std::function<void(const core::Control&)> click;
-  std::function<void(const core::Control&, core::MouseAction, int button, double x, double y)> mouse;
+  std::function<void(const core::Control&, core::MouseAction, int button, double x, double y)>
+      mouse;
 };
 
 // A picture control: the widget showing it and the surface whose scale maps the mouse.

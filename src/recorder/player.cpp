@@ -24,10 +24,9 @@ Player::Player(const PlayerWiring& w)
       dialSwitch_(w.dialSwitch),
       engine_(w.engine),
       bar_(w.positionBar),
-      file_(w.file),
-      playSample_(w.playSample),
-      pressStop_(w.pressStop),
-      forgetRecording_(w.forgetRecording) {}
+      recorder_(w.recorder),
+      file_(w.recorder.RecordingFile()),
+      playSample_(w.playSample) {}
 
 double Player::Bar_Width() const {
   return bar_.ScaleWidth();
@@ -96,7 +95,9 @@ void Player::Put_Back_Live_Values() {
 
 void Player::cmdPlay_Click() {
   // Nothing open (a failed load) plays nothing; a second press while one runs is none.
-  if (busy_ || state_.PlayingBack || state_.Recording || !file_.Is_Open()) return;
+  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording || !file_.Is_Open()) {
+    return;
+  }
   busy_ = true;
   const settings::Settings& s = store_.settings;
   Save_Live_Values();
@@ -119,13 +120,13 @@ void Player::cmdPlay_Click() {
   form_.Set_Enabled("mnuViewRecording", false);
 
   recordCount_ = file_.RecordCount();
-  state_.DurationMs = file_.DurationMs();
+  recorder_.Set_DurationMs(file_.DurationMs());
   const double w = Bar_Width();
   const double from = w > 0 ? state_.SelectionStart / w : 0;
   const double to = w > 0 ? state_.SelectionEnd / w : 1;
   playStartRecord_ = core::Round_Half_Even(from * recordCount_);
   playEndRecord_ = core::Round_Half_Even(to * recordCount_);
-  const double seekTo = from * state_.DurationMs * state_.AudioBytesPerSec / 1000.0;
+  const double seekTo = from * recorder_.DurationMs() * state_.AudioBytesPerSec / 1000.0;
   audio_.Send("seek WavFile to " + std::to_string(std::llround(seekTo)), nullptr);
   state_.AudioSecond = 0;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(0));
@@ -139,7 +140,7 @@ void Player::cmdPlay_Click() {
   if (!state_.PlayingBack || closing_) {
     // STOP came during the pause (or the window is closing): no sound without a STOP to end it.
     audio_.Send("stop WavFile", nullptr);
-    if (state_.PlayingBack) pressStop_();
+    if (state_.PlayingBack) recorder_.cmdStop_Click();
   } else {
     Query_Position();
     lastPosition_ = state_.AudioPosition;
@@ -155,7 +156,7 @@ void Player::cmdPlay_Click() {
     state_.RestartPending = true;
     while (state_.PlayingBack) {
       Play_Next_Sample();
-      if (closing_ && state_.PlayingBack) pressStop_();
+      if (closing_ && state_.PlayingBack) recorder_.cmdStop_Click();
       if (state_.NewSample && state_.PlayingBack) {
         playSample_();
         if (log_) {
@@ -185,7 +186,7 @@ void Player::Play_Next_Sample() {
   for (;;) {
     Show_Progress();
     if (state_.RecordNumber > recordCount_ - 1 || state_.RecordNumber > playEndRecord_) {
-      pressStop_();
+      recorder_.cmdStop_Click();
       break;
     }
     if (const auto record = file_.Read(state_.RecordNumber)) state_.CurrentRecord = *record;
@@ -242,7 +243,7 @@ void Player::Stop_Playback() {
   Pause();
   display_.Remove_Needle();
   form_.Set_Caption("lblPlayTime",
-                    core::Format_PlayTime(core::Round_Half_Even(state_.DurationMs / 1000.0)));
+                    core::Format_PlayTime(core::Round_Half_Even(recorder_.DurationMs() / 1000.0)));
   state_.RestartPending = true;
   state_.PlayingBack = false;
   state_.NewSample = false;

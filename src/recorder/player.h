@@ -15,6 +15,7 @@
 #include "core/surface.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
+#include "recorder/recorder.h"
 #include "recorder/recording_file.h"
 #include "settings/settings.h"
 
@@ -35,13 +36,11 @@ struct PlayerWiring {
   core::DialTypeSwitch& dialSwitch;
   engine::Meter_Engine& engine;
   core::Surface& positionBar;  // picFilePosition
-  Recording_File& file;        // the recorder's one open recording
+  // Holds the one open recording file and its path and duration; its STOP ends a playback
+  // (through Stop_Playback).
+  Recorder& recorder;
   // The sample road's playback step: the record in CurrentRecord processed, drawn and plotted.
   std::function<void()> playSample;
-  // STOP, as its button runs it (the recorder's, which calls Stop_Playback).
-  std::function<void()> pressStop;
-  // The buffer is no longer offered for saving.
-  std::function<void()> forgetRecording;
 };
 
 // One drawn sample of a playback: its time stamp and the audio clock just after it was drawn,
@@ -130,15 +129,18 @@ class Player {
   core::DialTypeSwitch& dialSwitch_;
   engine::Meter_Engine& engine_;
   core::Surface& bar_;
+  Recorder& recorder_;
   Recording_File& file_;
   std::function<void()> playSample_;
-  std::function<void()> pressStop_;
-  std::function<void()> forgetRecording_;
 
   std::int32_t recordCount_ = 0;
   std::int32_t playStartRecord_ = 0;
   std::int32_t playEndRecord_ = 0;
   int audioKind_ = 0;  // 1 mp3, 2 wav
+  // The loaded wav's format.
+  std::int32_t audioSamplesPerSec_ = 0;
+  std::int32_t audioBitsPerSample_ = 0;
+  std::int32_t audioChannels_ = 0;
   std::string audioMode_;
   std::int64_t lagTimeMs_ = 0;
   std::int64_t positionMovedMs_ = 0;

@@ -19,7 +19,7 @@ constexpr double kStartZone = 10;
 // The bar runs 0..W across; the pointer may be dragged beyond either end.
 void Player::Show_Time_At(double x) {
   const double w = Bar_Width();
-  const double seconds = w > 0 ? x / w * state_.DurationMs / 1000.0 : 0;
+  const double seconds = w > 0 ? x / w * recorder_.DurationMs() / 1000.0 : 0;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(core::Round_Half_Even(seconds)));
 }
 
@@ -56,7 +56,7 @@ void Player::picFilePosition_MouseUp(int button, double x) {
     state_.SelectionEnd = w;
   }
   form_.Set_Caption("lblPlayTime",
-                    core::Format_PlayTime(core::Round_Half_Even(state_.DurationMs / 1000.0)));
+                    core::Format_PlayTime(core::Round_Half_Even(recorder_.DurationMs() / 1000.0)));
   Draw_Play_Range(bar_, state_);
 }
 

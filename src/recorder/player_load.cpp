@@ -31,7 +31,7 @@ std::optional<std::uintmax_t> File_Length(const std::string& path, int& error,
 }  // namespace
 
 void Player::cmdLoad_Click() {
-  if (busy_ || state_.PlayingBack || state_.Recording) return;
+  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording) return;
   settings::Settings& s = store_.settings;
   form_.Set_Enabled("cmdLoad", false);
   core::FileDialogRequest request;
@@ -47,7 +47,7 @@ void Player::cmdLoad_Click() {
   const std::string& path = chosen->path;
   const std::string base = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
   s.LoadPath = base.substr(0, base.rfind('/') + 1);
-  state_.RecordingFilePath = path;
+  recorder_.Hold_Recording(path);
   const std::string wavePath = base + ".wav";
   std::string mp3Path = base + ".mp3";
   file_.Close();
@@ -71,15 +71,15 @@ void Player::cmdLoad_Click() {
   form_.Set_Caption("lblLoadedFile", base.substr(base.rfind('/') + 1));
   form_.Set_ToolTip(form_.Id("lblLoadedFile"), base);
   recordCount_ = file_.RecordCount();
-  state_.DurationMs = file_.DurationMs();
+  recorder_.Set_DurationMs(file_.DurationMs());
   form_.Set_Caption("lblPlayTime",
-                    core::Format_PlayTime(core::Round_Half_Even(state_.DurationMs / 1000.0)));
+                    core::Format_PlayTime(core::Round_Half_Even(recorder_.DurationMs() / 1000.0)));
   form_.Set_Enabled("cmdPlay", true);
   state_.SelectionStart = 0;
   state_.SelectionEnd = core::Round_Half_Even(Bar_Width());
   Draw_Play_Range(bar_, state_);
   form_.Set_Enabled("cmdLoad", true);
-  if (forgetRecording_) forgetRecording_();
+  recorder_.Forget_Recording();
   // A loaded file is not the buffer: nothing to save.
   form_.Set_Enabled("cmdSave", false);
   state_.OverrideLive = false;
@@ -116,13 +116,13 @@ bool Player::Open_Audio(const std::string& wavePath, const std::string& mp3Path,
   }
   if (!send("open \"" + wavePath + "\" type waveaudio alias WavFile") ||
       !send("set WavFile time format bytes") ||
-      !Status_Number("samplespersec", state_.AudioSamplesPerSec, fault) ||
-      !Status_Number("bitspersample", state_.AudioBitsPerSample, fault) ||
-      !Status_Number("channels", state_.AudioChannels, fault)) {
+      !Status_Number("samplespersec", audioSamplesPerSec_, fault) ||
+      !Status_Number("bitspersample", audioBitsPerSample_, fault) ||
+      !Status_Number("channels", audioChannels_, fault)) {
     return false;
   }
-  const double bytes = static_cast<double>(state_.AudioSamplesPerSec) * state_.AudioChannels *
-                       state_.AudioBitsPerSample / 8;
+  const double bytes =
+      static_cast<double>(audioSamplesPerSec_) * audioChannels_ * audioBitsPerSample_ / 8;
   if (!(bytes >= 1 && bytes <= INT32_MAX)) {
     fault = {kNotANumber, "The audio file's format gives " + std::to_string(std::llround(bytes)) +
                               " bytes a second"};
@@ -171,7 +171,7 @@ void Player::Load_Failed() {
   audio_.Send("close WavFile", nullptr);
   recordCount_ = 0;
   for (const char* off : {"cmdPlay", "cmdSave"}) form_.Set_Enabled(off, false);
-  if (forgetRecording_) forgetRecording_();
+  recorder_.Forget_Recording();
   form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
   form_.Set_Enabled("cmdLoad", true);
 }

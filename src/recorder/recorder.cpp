@@ -119,9 +119,9 @@ void Recorder::Set_Up_Audio() {
     audio_.Send("open \"" + state_.ClockFilePath + "\" type mpegvideo alias WavFile", nullptr);
     return;
   }
-  state_.AudioSamplesPerSec = 22050;
-  state_.AudioBitsPerSample = 16;
-  state_.AudioChannels = 1;
+  audioSamplesPerSec_ = 22050;
+  audioBitsPerSample_ = 16;
+  audioChannels_ = 1;
   state_.AudioBytesPerSec = kRecordBytesPerSec;
   audio_.Send("close WavFile", nullptr);
   audio_.Send("open new type waveaudio alias WavFile", nullptr);
@@ -134,9 +134,9 @@ void Recorder::Set_Up_Audio() {
 void Recorder::Open_Buffer() {
   file_.Close();
   state_.RecordNumber = 1;
-  state_.RecordingFilePath = state_.TempRecordingPath;
+  recordingFilePath_ = tempRecordingPath_;
   // Audio left beside the buffer by an older recording would be paired with this one on a load.
-  const std::string& path = state_.RecordingFilePath;
+  const std::string& path = recordingFilePath_;
   if (path.size() > 4) {
     const std::string base = path.substr(0, path.size() - 4);
     std::remove((base + ".wav").c_str());
@@ -202,7 +202,7 @@ void Recorder::cmdStop_Click() {
   Finish_Stop(wait);
   if (writeFault_ && !faultTold_) {
     failures.insert(failures.begin(), "The recording could not be written to \"" +
-                                          state_.RecordingFilePath + "\": " + faultReason_ +
+                                          recordingFilePath_ + "\": " + faultReason_ +
                                           ". It was stopped; the records before it are kept.");
     faultTold_ = true;
   }
@@ -227,7 +227,7 @@ void Recorder::Stop_Recording() {
   state_.SelectionEnd = core::Wrap16(core::Round_Half_Even(bar_.ScaleWidth()));
   recordingSavable_ = true;
   // The bar's times while the recording is held are this recording's.
-  state_.DurationMs = file_.DurationMs();
+  durationMs_ = file_.DurationMs();
 }
 
 void Recorder::Finish_Stop(WaitEnd wait) {

@@ -65,6 +65,15 @@ class Recorder : public core::RecordWriter {
   // The buffer is no longer offered for saving (audio switched, the panel shown or hidden).
   void Forget_Recording() { recordingSavable_ = false; }
 
+  // The buffer every recording goes into (the application folder's tmp.hvd), set at load.
+  void Set_TempRecordingPath(std::string path) { tempRecordingPath_ = std::move(path); }
+  const std::string& TempRecordingPath() const { return tempRecordingPath_; }
+  // The recording held: its file, and its duration (the last record's time) once stopped.
+  const std::string& RecordingFilePath() const { return recordingFilePath_; }
+  std::int32_t DurationMs() const { return durationMs_; }
+  // A LOAD (or a PLAY, which measures the file again) holds another recording.
+  void Hold_Recording(std::string path) { recordingFilePath_ = std::move(path); }
+  void Set_DurationMs(std::int32_t ms) { durationMs_ = ms; }
   bool RecordingSavable() const { return recordingSavable_; }
   const std::string& DateTimeName() const { return dateTimeName_; }
   Recording_File& RecordingFile() { return file_; }
@@ -129,6 +138,13 @@ class Recorder : public core::RecordWriter {
   Recording_File file_;
   Record_Writer writer_;
   bool recordingSavable_ = false;
+  std::string tempRecordingPath_;
+  std::string recordingFilePath_;
+  std::int32_t durationMs_ = 0;
+  // The capture's format: 22050 samples a second of 16-bit mono.
+  std::int32_t audioSamplesPerSec_ = 0;
+  std::int32_t audioBitsPerSample_ = 0;
+  std::int32_t audioChannels_ = 0;
   std::string dateTimeName_;
   std::string dateTimePath_;
 

@@ -87,7 +87,6 @@ void Recorder::Save_As() {
   const std::string base = Without_Extension(named.path);
   dateTimeName_ = Without_Extension(named.fileTitle);
   s.SavePath = Folder_Of(base);
-  s.LoadPath = s.SavePath;
   form_.Set_ToolTip(form_.Id("lblRecordMode"), "");
   Save_Named(base);
 }
@@ -146,10 +145,10 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
-  if (const auto reason = Copy_Replacing(state_.TempRecordingPath, hvd)) {
+  if (const auto reason = Copy_Replacing(tempRecordingPath_, hvd)) {
     failures.push_back("The file \"" + hvd + "\" could not be saved: " + *reason + ".");
   }
-  file_.Open(state_.RecordingFilePath, Recording_File::Mode::ReadWrite);
+  file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
 }
 
 void Recorder::Tell_Failures(const std::vector<std::string>& failures) {

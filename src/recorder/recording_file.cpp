@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/owned_file.h"
 #include "core/types.h"
 
 namespace recorder {
@@ -53,30 +54,38 @@ Recording_File::~Recording_File() {
 
 bool Recording_File::Create(const std::string& path) {
   Close();
+  // The buffer is ours: a plain file of that name is removed (which also parts it from any hard
+  // link to a saved recording); a link, pipe or device in its place is a trap and fails.
+  const core::FileStatus there = core::Check_Regular_Or_Missing(path, core::Links::Refuse);
+  if (!there) return Fail(there);
   ::unlink(path.c_str());
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) return false;
-  mode_ = Mode::ReadWrite;
-  path_ = path;
-  return true;
+  return Take(core::Open_Owned_File(path, O_RDWR | O_CREAT | O_EXCL), Mode::ReadWrite, path);
 }
 
 bool Recording_File::Open(const std::string& path, Mode mode) {
   Close();
-  const int flags = (mode == Mode::ReadWrite ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC;
-  fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) return false;
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    ::close(fd_);
-    errno = err;
-    fd_ = -1;
-    return false;
-  }
+  // The buffer reopened for writing is ours; a recording chosen to load may be a link of the
+  // user's. Neither open may block on a pipe.
+  const core::OpenedFile opened =
+      mode == Mode::ReadWrite ? core::Open_Owned_File(path, O_RDWR | O_CREAT)
+                              : core::Open_Regular_File(path, O_RDONLY, core::Links::Follow);
+  return Take(opened, mode, path);
+}
+
+bool Recording_File::Take(const core::OpenedFile& opened, Mode mode, const std::string& path) {
+  if (!opened.status) return Fail(opened.status);
+  fd_ = opened.fd;
   mode_ = mode;
   path_ = path;
   return true;
+}
+
+bool Recording_File::Fail(const core::FileStatus& status) {
+  // Callers that print strerror(errno) still get a true errno.
+  errno = status.error == core::kIsSymbolicLink   ? ELOOP
+          : status.error == core::kNotRegularFile ? EINVAL
+                                                  : status.error;
+  return false;
 }
 
 bool Recording_File::Close() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/owned_file.h"
 #include "core/session_record.h"
 
 namespace recorder {
@@ -26,8 +27,11 @@ class Recording_File {
   Recording_File(const Recording_File&) = delete;
   Recording_File& operator=(const Recording_File&) = delete;
 
-  // Deletes the file if it exists and opens it empty for reading and writing.
+  // Deletes the file if it exists and opens it empty for reading and writing. Only a regular
+  // file is deleted; a symbolic link, pipe or device of that name fails the create.
   bool Create(const std::string& path);
+  // ReadWrite opens (or creates) a file of ours, never through a symbolic link; ReadOnly follows
+  // links. Either fails on anything but a regular file instead of blocking on it.
   bool Open(const std::string& path, Mode mode);
   // Writes out what is pending; false when that failed (the file is closed either way).
   bool Close();
@@ -52,6 +56,9 @@ class Recording_File {
   std::int32_t DurationMs();
 
  private:
+  bool Take(const core::OpenedFile& opened, Mode mode, const std::string& path);
+  static bool Fail(const core::FileStatus& status);
+
   // About ten seconds of live samples: a crash loses little, a replay makes few system calls.
   static constexpr std::int32_t kPendingRecords = 512;
   static constexpr std::int32_t kCachedRecords = 4096;

@@ -1,9 +1,14 @@
 #include "recorder/recording_panel.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "core/owned_file.h"
 
 namespace recorder {
 namespace {
@@ -14,10 +19,10 @@ constexpr const char* kProgramTitle = "hv3 Zovoziv";
 }  // namespace
 
 bool Create_Empty_File(const std::string& path) {
-  // Append mode: a recording the user saved as "temp" in the save folder must survive the test.
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (f == nullptr) return false;
-  return std::fclose(f) == 0;
+  // Not truncated: a recording the user saved as "temp" in the save folder must survive the
+  // test. A pipe there must not hang it, nor a link make it create a file elsewhere.
+  const core::OpenedFile file = core::Open_Owned_File(path, O_WRONLY | O_CREAT);
+  return file.status.Ok() && ::close(file.fd) == 0;
 }
 
 Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& state,

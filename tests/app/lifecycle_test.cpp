@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell_rig.h"
 #include "engine/meter_state.h"
+#include "recorder/recorder.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
   EXPECT_TRUE(st.SetRequest);
   EXPECT_EQ(st.BaseText, "-.--");
   EXPECT_EQ(st.BdText, "0.0");
-  EXPECT_EQ(st.TempRecordingPath, rig.dir.string() + "/tmp.hvd");
+  EXPECT_EQ(rig.main->Recorder().TempRecordingPath(), rig.dir.string() + "/tmp.hvd");
   EXPECT_EQ(st.ClockFilePath, rig.dir.string() + "/dummy.mp3");
   EXPECT_EQ(core::Get_Red(st.BdDimColour), 36);
   EXPECT_EQ(core::Get_Green(st.BdDimColour), 136);
@@ -208,21 +209,34 @@ TEST(Shutdown, ACloseDuringTheLoadRunsWhenTheLoadHasEnded) {
 
 namespace {
 
-TEST(Shutdown, ASessionConfigThatCannotBeWrittenIsReportedUnlessASignalCloses) {
+// A folder in a file's place: the write fails even for root. The message names the file and
+// the reason; a signal close cannot wait on a box, so the same text goes to standard error.
+TEST(Shutdown, FilesThatCannotBeWrittenAreToldOnTheScreenOrOnStandardError) {
   for (bool fromSignal : {false, true}) {
     SCOPED_TRACE(fromSignal ? "signal" : "close box");
     ShellRig rig(Test_Name());
     app::Main_Window& w = rig.Load();
-    // A folder in the config file's place: the write fails even for root.
     std::filesystem::remove(rig.dir / "hv3_Zovoziv.cfg");
     std::filesystem::create_directory(rig.dir / "hv3_Zovoziv.cfg");
+    std::filesystem::create_directory(rig.Ini_Path());
+    rig.store.session.AutoSaveMode = 1;
+    testing::internal::CaptureStderr();
     w.Request_Close(fromSignal);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rig.quits, 1) << "the program ends all the same";
+    EXPECT_TRUE(w.Saves_Failed());
+    const std::string cfgText = "Error Saving Session Config File\n" +
+                                (rig.dir / "hv3_Zovoziv.cfg").string() + ": Is a directory";
+    const std::string iniText =
+        "The settings could not be saved to " + rig.Ini_Path() + ": Is a directory";
     if (fromSignal) {
       EXPECT_TRUE(rig.dialogs.messages.empty());
+      EXPECT_EQ(stderrText, "hv3-zovoziv: " + cfgText + "\nhv3-zovoziv: " + iniText + "\n");
     } else {
-      ASSERT_EQ(rig.dialogs.messages.size(), 1u);
-      EXPECT_EQ(rig.dialogs.messages[0].text, "Error Saving Session Config File");
+      ASSERT_EQ(rig.dialogs.messages.size(), 2u);
+      EXPECT_EQ(rig.dialogs.messages[0].text, cfgText);
+      EXPECT_EQ(rig.dialogs.messages[1].text, iniText);
+      EXPECT_EQ(rig.dialogs.messages[1].icon, core::MsgIcon::Error);
     }
   }
 }

@@ -11,11 +11,11 @@ class StreamingTest : public LinkTest {
     link.mnuConnectionConnect_Click();
     ASSERT_EQ(store.session.CommPortNumber, 2);
     // The receive side as a remote reading leaves it: a sample, "Input OK", mode line untouched.
-    link.Attach_Receiver([this] {
+    receiver.onComm = [this] {
       while (port.InBufferCount() > 0) port.Input();
       state.NewSample = true;
       state.InputStatus = "Input OK";
-    });
+    };
     state.ModeText = state.InputStatus = "Input OK";
     state.ModeColour = kTextColour;
     Frame();

@@ -17,16 +17,16 @@ struct LayoutRig {
   doubles::RecordingSurface panel, graph, bar;
   int draws = 0, graphInits = 0;
   int panelPxWidth = 0;
-  display::Window_Layout layout{window,
-                                form,
-                                store,
-                                {panel, graph, bar},
-                                display::LayoutHooks{
-                                    [this](double, double, int wPx, int) { panelPxWidth = wPx; },
-                                    [this] { ++draws; },
-                                    [this] { ++graphInits; },
-                                    {},
-                                }};
+  // Counts what each pass redraws.
+  struct Targets : core::LayoutTargets {
+    explicit Targets(LayoutRig& r) : rig(r) {}
+    void Panel_Sized(double, double, int wPx, int) override { rig.panelPxWidth = wPx; }
+    void Init_Graph() override { ++rig.graphInits; }
+    void Draw_Panel() override { ++rig.draws; }
+    void Draw_Selection() override {}
+    LayoutRig& rig;
+  } targets{*this};
+  display::Window_Layout layout{window, form, store, {panel, graph, bar}, targets};
 
   LayoutRig() {
     core::Build_Main_Form(form);

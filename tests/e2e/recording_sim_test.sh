@@ -80,6 +80,7 @@ sleep 4
 xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_recording.png" 2>/dev/null
 xdotool key s
 sleep 1.5
+xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_recording_stopped.png" 2>/dev/null
 check_records "$work/manual/tmp.hvd"
 records=$(( $(stat -c %s "$work/manual/tmp.hvd") / 16 ))
 [ "$records" -ge 100 ] || fail "only $records records for 3 s"
@@ -99,6 +100,12 @@ if [ -n "$hvd" ]; then
   check_records "$hvd" 30
   wav="${hvd%.hvd}.wav"
   [ -s "$wav" ] || fail "no .wav beside $hvd"
+  # The first captured second is cut, so the audio ends where the records do: 16-bit mono at
+  # 22050 samples a second after a 44-byte header.
+  wav_ms=$(( ($(stat -c %s "$wav") - 44) * 1000 / 44100 ))
+  last_ms=$("$tool" dump "$hvd" | tail -1 | cut -d, -f2)
+  [ $((wav_ms - last_ms)) -le 200 ] && [ $((last_ms - wav_ms)) -le 200 ] ||
+    fail "the audio lasts $wav_ms ms, the records $last_ms ms"
 fi
 finish
 

@@ -59,15 +59,14 @@ class SimLinkTest : public ::testing::Test {
     core::Build_Main_Form(form);
     store.settings = settings::Default_Settings();
     port = std::make_unique<platform::Qt_Serial_Port>(table);
-    link = std::make_unique<device::Device_Link>(
-        device::Device_Link::Wiring{*port, clock, events, form, dialogs, splash, state, store, info,
-                                    display, nullptr, "Version 1.0.3"});
     road = std::make_unique<device::Meter_Pipeline>(
         state, store, form, info, device::Meter_Pipeline::Platform{clock, timers, *port, audio},
         device::Meter_Pipeline::Sinks{display, writer});
+    link = std::make_unique<device::Device_Link>(
+        device::Device_Link::Wiring{*port, clock, events, form, dialogs, splash, state, store, info,
+                                    display, nullptr, "Version 1.0.3", road.get()});
     road->Wire_Timers();
     road->Set_Start_Values();
-    link->Attach_Receiver([this] { road->Comm1_OnComm(); });
   }
   void Pump_For(int ms) {
     QElapsedTimer t;

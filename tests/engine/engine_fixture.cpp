@@ -12,7 +12,9 @@ std::int32_t Reading_For_Index(int b) {
   return 0;
 }
 
-EngineRig::EngineRig() {
+EngineRig::EngineRig(bool recordDialSwitch)
+    : engine(state, store, clock, clock, form, display, writer,
+             recordDialSwitch ? &dialSwitch : nullptr) {
   core::Build_Main_Form(form);
   settings::Settings& s = store.settings;
   s.Dial_Color = kDial;

@@ -13,8 +13,7 @@ constexpr std::uint8_t kAutoSet = 1 << 5;
 
 class PlaybackTest : public EngineTest {
  protected:
-  PlaybackTest() {
-    engine.Set_DialTypeSwitch(&dialSwitch);
+  PlaybackTest() : EngineTest(true) {
     state.PlayingBack = true;
     Set().Gain = 8;
   }
@@ -29,8 +28,6 @@ class PlaybackTest : public EngineTest {
     engine.Process_Sample();
     engine.Update_Needle();
   }
-
-  RecordingDialSwitch dialSwitch;
 };
 
 TEST_F(PlaybackTest, FirstSampleShowsTheRecordedBaseAndBd) {

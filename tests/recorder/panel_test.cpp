@@ -1,6 +1,7 @@
 #include "recorder/recording_panel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,29 @@ TEST(SaveMode, TheFolderTestKeepsARecordingAlreadyNamedTemp) {
   EXPECT_EQ(rig.store.settings.SavePath, rig.dir.string() + "/") << "the folder passed the test";
   std::ifstream in(kept, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), records);
+}
+
+// A temp.hvd that is a pipe used to hang the start-up in the test's open; a dangling link made
+// it create the link's target outside the folder. Both now fail the test like an unwritable
+// folder.
+TEST(SaveMode, ATrapNamedTempFailsTheTestWithoutHangingOrWritingElsewhere) {
+  for (bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "pipe" : "dangling link");
+    PanelRig rig;
+    const fs::path temp = rig.dir / "temp.hvd";
+    const fs::path outside = rig.dir / "outside.hvd";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(temp.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink(outside, temp);
+    }
+    rig.store.settings.SavePath = rig.dir.string() + "/";
+    rig.store.session.CommPortNumber = 3;
+    rig.panel.mnuRecSaveMode_Click(2);
+    EXPECT_EQ(rig.store.settings.SavePath, "");
+    EXPECT_FALSE(rig.Get("cmdRecord").enabled);
+    EXPECT_FALSE(fs::exists(outside));
+  }
 }
 
 TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {

@@ -136,6 +136,21 @@ TEST(Playback, PlaysInStepWithTheClockAndPutsTheLiveValuesBack) {
   EXPECT_LE(p.rig.shell.events.Passes(), 60 * 20 + 2500) << "no pass per ms: the wait sleeps";
 }
 
+// The recording just made plays from the buffer, and stays offered for saving.
+TEST(Playback, TheHeldRecordingPlaysAndStaysSavable) {
+  PlayRig p(Name(), false);
+  p.rig.Record(2000);
+  const auto records = p.rig.Records();
+  ASSERT_GE(records.size(), 50u);
+  ASSERT_TRUE(p.Get("cmdPlay").enabled);
+  p.Play();
+  ASSERT_EQ(p.drawn.size(), records.size() - 1);
+  EXPECT_EQ(p.drawn.front().timeMs, records.front().TimeMs);
+  EXPECT_TRUE(p.Get("cmdSave").enabled);
+  EXPECT_EQ(p.Get("cmdSave").caption, "Save As");
+  EXPECT_TRUE(p.Get("cmdRecord").enabled) << "REC rule";
+}
+
 // "Overide" ticked during a playback lets the live processing run, and STOP leaves the
 // values as they are then.
 TEST(Playback, OverideKeepsTheLiveValues) {
@@ -373,7 +388,7 @@ TEST(Load, FailuresAreToldAndLeaveNothingToPlay) {
     EXPECT_FALSE(p.Get("cmdSave").enabled);
     EXPECT_TRUE(p.Get("cmdLoad").enabled);
     EXPECT_EQ(p.Get("lblLoadedFile").caption, "No File Loaded");
-    EXPECT_EQ(p.State().RecordingFilePath, p.base.string() + ".hvd");
+    EXPECT_EQ(p.rig.Window().Recorder().RecordingFilePath(), p.base.string() + ".hvd");
     EXPECT_EQ(p.rig.shell.audio.Commands().back(), "close WavFile");
     const std::size_t commands = p.rig.shell.audio.Commands().size();
     p.Player().cmdPlay_Click();

@@ -136,7 +136,11 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecRig rig(Name(), {.mode = c.mode, .audio = true});
-    if (c.audioSaveFails) rig.shell.audio.Set_Answer("save WavFile", {6, ""});
+    const fs::path oldWav = rig.saveDir / (std::string(kDayName) + ".wav");
+    if (c.audioSaveFails) {
+      rig.shell.audio.Set_Answer("save WavFile", {6, ""});
+      Write_File(oldWav, "an older recording's audio");
+    }
     rig.Click("cmdRecord");
     rig.Run_For(500);
     if (!c.audioSaveFails) fs::remove_all(rig.saveDir);
@@ -149,6 +153,9 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
     EXPECT_TRUE(rig.Get("cmdSave").enabled);
     EXPECT_EQ(rig.Get("cmdSave").caption, c.captionAfter);
     EXPECT_TRUE(rig.Window().Recorder().RecordingSavable());
+    if (c.audioSaveFails) {
+      EXPECT_TRUE(fs::exists(oldWav)) << "kept until a new one is written";
+    }
   }
 }
 

@@ -101,7 +101,8 @@ TEST(RecorderTiming, AudioOffStampsTwentyMsStepsAndStopsOnAMultipleOfFifty) {
     // Only the last frame of a burst is drawn and recorded.
     const int firstReading = records.front().Raw;
     EXPECT_EQ(records.back().Raw, firstReading + (c.frames / c.burst - 1) * c.burst);
-    EXPECT_EQ(rig.State().DurationMs, c.frames * 20) << "the held recording's own duration";
+    EXPECT_EQ(rig.Window().Recorder().DurationMs(), c.frames * 20)
+        << "the held recording's own duration";
   }
 }
 
@@ -206,8 +207,9 @@ TEST(RecorderWaits, AWaitWithoutProgressEndsAndSaysNoInput) {
 // Closing the window during a recording stops and keeps it as STOP would, also when the close
 // comes in the middle of a wait; the shutdown then runs once.
 TEST(RecorderWaits, ClosingDuringARecordingStopsAndSavesIt) {
-  enum class When { Recording, InRecStartWait, InStopWait };
-  for (When when : {When::Recording, When::InRecStartWait, When::InStopWait}) {
+  enum class When { Recording, InRecStartWait, InStopWait, InStopWaitAudioDead };
+  for (When when :
+       {When::Recording, When::InRecStartWait, When::InStopWait, When::InStopWaitAudioDead}) {
     SCOPED_TRACE(static_cast<int>(when));
     RecRig rig(Name(), {.mode = 3, .audio = true});
     auto closeOnce = [&, done = false]() mutable {
@@ -220,10 +222,16 @@ TEST(RecorderWaits, ClosingDuringARecordingStopsAndSavesIt) {
     if (when == When::Recording) {
       rig.Run_For(1500);
       rig.Window().Request_Close(false);
-    } else if (when == When::InStopWait) {
+    } else {
       rig.Run_For(1500);
+      if (when == When::InStopWaitAudioDead) rig.Freeze_Audio();
       rig.shell.events.Set_Hook(closeOnce);
+      const std::int64_t before = rig.shell.clock.Now_Ms();
       rig.Click("cmdStop");
+      // A close gives the whole-second wait 2 s, not the 6 s a dead input would take.
+      if (when == When::InStopWaitAudioDead) {
+        EXPECT_LE(rig.shell.clock.Now_Ms() - before, 2100);
+      }
     }
     EXPECT_EQ(rig.shell.quits, 1);
     EXPECT_FALSE(rig.State().Recording);

@@ -17,6 +17,7 @@
 #include "mic_feed.h"
 #include "sim_device.h"
 #include "sim_options.h"
+#include "stream_writer.h"
 #include "waveform.h"
 
 namespace {
@@ -26,7 +27,7 @@ volatile std::sig_atomic_t gLinkErrorBursts = 0;
 volatile std::sig_atomic_t gQuit = 0;
 
 constexpr std::int64_t kFrameNs = 20'000'000;
-constexpr int kLinkErrorBurst = 6;          // enough to bring up "LINK"
+using sim::kLinkErrorBurst;
 constexpr std::int64_t kMicNs = 1'000'000;  // the microphone's sound goes out this often
 constexpr int kClickStep = 8000;            // the reading's step at a click
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (o.writeSeconds > 0) return sim::Write_Stream(o, stream ? &*stream : nullptr, stdout);
   Command_Log log(o.log);
   if (log.Failed(o.log)) {
     std::fprintf(stderr, "hv3-meter-sim: cannot write the log %s\n", o.log.c_str());
@@ -229,17 +231,9 @@ int main(int argc, char** argv) {
     if (stream) {
       frame = stream->Frame(tick);
     } else {
-      char letter = meter.Reading_Letter();
-      if (switchesDue > 0 && meter.Switch_Letter() != 0) {
-        letter = meter.Switch_Letter();
-        --switchesDue;
-      } else if (linkErrorsDue > 0 && meter.Has_Radio_Link()) {
-        letter = 'X';
-        --linkErrorsDue;
-      }
       int reading = wave.Reading(tick);
       if (clicks % 2 == 1) reading += reading + kClickStep > 65535 ? -kClickStep : kClickStep;
-      frame = sim::Format_Frame(letter, reading);
+      frame = sim::Format_Frame(meter.Frame_Letter(switchesDue, linkErrorsDue), reading);
     }
     Send(device.Fd(), frame);
     if (click) mic.Click(Now_Ns());

@@ -22,6 +22,18 @@ char Meter_Protocol::Reading_Letter() const {
   return 'P';
 }
 
+char Meter_Protocol::Frame_Letter(int& switchesDue, int& linkErrorsDue) const {
+  if (switchesDue > 0 && Switch_Letter() != 0) {
+    --switchesDue;
+    return Switch_Letter();
+  }
+  if (linkErrorsDue > 0 && Has_Radio_Link()) {
+    --linkErrorsDue;
+    return 'X';
+  }
+  return Reading_Letter();
+}
+
 bool Meter_Protocol::Step_Matches(std::size_t step, const std::string& command) const {
   const std::string& want = sequence_[step];
   return want == "S" ? command == "SL" || command == "SR" : command == want;

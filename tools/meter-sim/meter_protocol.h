@@ -8,6 +8,9 @@
 
 namespace sim {
 
+// Radio-link errors sent at once by a burst: enough to bring up "LINK".
+inline constexpr int kLinkErrorBurst = 6;
+
 // What the simulated meter does with each command. "Q" and "V" stop the stream (so that a
 // probe of a running meter reads a clean reply); the model's start sequence, received in
 // order, starts it; "SL" / "SR" choose the sensor of a model 31 at any time.
@@ -25,6 +28,9 @@ class Meter_Protocol {
   // The letter of an external switch press, or 0 when the model has no switch frames.
   char Switch_Letter() const { return model_ == "31" ? 0 : 'T'; }
   bool Has_Radio_Link() const { return model_ == "31" && remote_; }
+  // The letter of the next frame: a switch press or a radio-link error while one is due (each
+  // taken from its count), else a plain reading.
+  char Frame_Letter(int& switchesDue, int& linkErrorsDue) const;
 
  private:
   bool Step_Matches(std::size_t step, const std::string& command) const;

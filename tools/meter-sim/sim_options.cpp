@@ -27,6 +27,9 @@ const char* Usage() {
          "  --mute                  never answer (some other device on the port)\n"
          "  --garbage               answer every command with noise\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
+         "  --write S               no device: write S seconds of the stream to standard output\n"
+         "                          at once, as the meter streams after its start sequence\n"
+         "                          (input for hv3-tool replay), and exit\n"
          "  --mic FIFO              write a microphone's sound into FIFO in real time (raw\n"
          "                          16-bit mono, 22050 a second): silence but for clicks\n"
          "  --click-every N         every N frames the reading steps up or back down, and a\n"
@@ -136,6 +139,12 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       o.garbage = true;
     } else if (a == "--log") {
       ok = value(o.log);
+    } else if (a == "--write") {
+      ok = seconds(o.writeSeconds);
+      if (ok && o.writeSeconds <= 0) {
+        error = "--write expects seconds above 0";
+        ok = false;
+      }
     } else if (a == "--mic") {
       ok = value(o.mic);
     } else if (a == "--click-every") {

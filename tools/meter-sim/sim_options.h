@@ -27,8 +27,9 @@ struct SimOptions {
   bool mute = false;
   bool garbage = false;
   std::string log;
-  std::string mic;     // FIFO to write the microphone's sound into; "" = none
-  int clickEvery = 0;  // frames between steps of the reading, each with a click; 0 = none
+  double writeSeconds = 0;  // > 0: write that much of the stream to standard output and exit
+  std::string mic;          // FIFO to write the microphone's sound into; "" = none
+  int clickEvery = 0;       // frames between steps of the reading, each with a click; 0 = none
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`. `help` is set

@@ -1,4 +1,5 @@
 #include "app/qt/application.h"
+#include <chrono>
 
 #include <QApplication>
 #include <QDialog>
@@ -6,9 +7,13 @@
 #include <QScreen>
 #include <QThread>
 
+#include <chrono>
+#include <cstdlib>
+
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
 #include "platform/surface_widget.h"
+#include "recorder/player.h"
 
 namespace app {
 namespace {
@@ -86,6 +91,19 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     box.exec();
   });
   Follow_Screen();
+  // HV3_PLAY_LOG=FILE: each sample a playback draws, as its time stamp and the audio clock just
+  // after it was drawn (ms), for measuring how closely the needle follows the sound; then the
+  // monotonic clock (s), which other processes read too, so that a script can set the drawing
+  // beside what it heard.
+  if (const char* log = std::getenv("HV3_PLAY_LOG"); log != nullptr && *log != 0) {
+    playLog.open(log, std::ios::out | std::ios::trunc);
+    main.Player().Set_Sample_Log([this](std::int32_t timeMs, double clockMs) {
+      const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
+      playLog << timeMs << ',' << clockMs << ',' << std::fixed << now.count() << std::defaultfloat
+              << '\n'
+              << std::flush;
+    });
+  }
   main.Set_Quit_Handler([this] {
     quit = true;
     mainWidget.hide();
@@ -126,8 +144,9 @@ bool Application::Start() {
 }
 
 int Application::Run() {
-  if (!Start()) return 0;
-  return QApplication::exec();
+  const int code = Start() ? QApplication::exec() : 0;
+  // A session config or settings file that could not be stored is a failed run.
+  return code == 0 && parts_->main.Saves_Failed() ? 1 : code;
 }
 
 Main_Window& Application::Window() {

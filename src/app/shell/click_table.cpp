@@ -55,7 +55,7 @@ void Main_Window::Build_Click_Table() {
   // View, Graph, Recording
   plain("mnuViewRecording", [&p] { p.recordingPanel.mnuViewRecording_Click(); });
   plain("mnuViewGraph", [this] { mnuViewGraph_Click(); });
-  t["mnuViewDialType"] = [&p](int i) { p.display.mnuViewDialType_Click(i); };
+  t["mnuViewDialType"] = [&p](int i) { p.road.mnuViewDialType_Click(i); };
   plain("mnuGraphGrid", [this] { mnuGraphGrid_Click(); });
   t["mnuGraphHeightIndex"] = [this](int i) { mnuGraphHeightIndex_Click(i); };
   t["mnuRecSaveMode"] = [&p](int i) { p.recordingPanel.mnuRecSaveMode_Click(i); };

@@ -1,7 +1,9 @@
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "app/shell/app_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
@@ -15,7 +17,8 @@
 namespace app {
 namespace {
 
-// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown.
+// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown,
+// their texts go to standard error, where a failed save is still told.
 class Unattended_Dialogs : public core::Dialogs {
  public:
   std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest&) override {
@@ -25,8 +28,9 @@ class Unattended_Dialogs : public core::Dialogs {
     return std::nullopt;
   }
   std::optional<core::OleColour> Choose_Colour() override { return std::nullopt; }
-  core::MsgResult Message_Box(std::string_view, std::string_view, core::MsgButtons,
+  core::MsgResult Message_Box(std::string_view text, std::string_view, core::MsgButtons,
                               core::MsgIcon) override {
+    std::fprintf(stderr, "hv3-zovoziv: %.*s\n", static_cast<int>(text.size()), text.data());
     return core::MsgResult::OK;
   }
 };
@@ -71,13 +75,19 @@ void Main_Window::Form_Load() {
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  st.TempRecordingPath = p.appFolder + "/tmp.hvd";
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/tmp.hvd");
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
-  if (!settings::Load_Session_Config(session, p.appFolder)) {
+  std::string notice;
+  if (!settings::Load_Session_Config(session, p.appFolder, &notice)) {
+    if (!notice.empty()) {
+      io.dialogs.Message_Box(notice, kProgramTitle, core::MsgButtons::OK,
+                             core::MsgIcon::Exclamation);
+    }
     settings::Save_Session_Config(session, p.appFolder, io.dialogs);
   }
+  Clear_Interrupted_Saves(p.appFolder, session.SettingsFilePath);
   settings::Load_Settings(p.store, io.window.Screen_Width());
   io.window.Set_Left(s.frmMainLeft);
   io.window.Set_Top(s.frmMainTop);
@@ -117,6 +127,10 @@ void Main_Window::Form_Load() {
   if (p.closeHeld) Request_Close(p.closeHeldSignal);
 }
 
+bool Main_Window::Saves_Failed() const {
+  return parts_->savesFailed;
+}
+
 bool Main_Window::Loading() const {
   return parts_->loading;
 }
@@ -152,15 +166,15 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   p.player.Stop_For_Close();
   // A recording still running is stopped and kept as STOP would, so its files are whole.
   p.recorder.Stop_For_Close(fromSignal);
-  settings::Save_Session_Config(session, p.appFolder, dialogs);
-  if (session.AutoSaveMode == 1) {
-    settings::Save_Settings(p.store, io.window);
-  } else if (session.AutoSaveMode == 2 && !fromSignal) {
+  p.savesFailed = !settings::Save_Session_Config(session, p.appFolder, dialogs);
+  bool saveSettings = session.AutoSaveMode == 1;
+  if (session.AutoSaveMode == 2 && !fromSignal) {
     const std::string question = "Save settings to " + session.SettingsFilePath + "?";
-    if (dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
-                            core::MsgIcon::None) == core::MsgResult::Yes) {
-      settings::Save_Settings(p.store, io.window);
-    }
+    saveSettings = dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
+                                       core::MsgIcon::None) == core::MsgResult::Yes;
+  }
+  if (saveSettings && !Save_Settings_Told(p, dialogs, settings::SaveFrom::File)) {
+    p.savesFailed = true;
   }
   io.audio.Send("close WavFile", nullptr);
   p.recorder.Close_Recording_File();

@@ -18,31 +18,36 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                         p.picFilePosition, [this] { road.Start_Recording(); }}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
+      layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition}, *this),
       road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
-           {display, recorder, &graph, &display}),
+           {display, recorder, &graph, &layout}),
       engine(road.Engine()),
-      layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
-             display::LayoutHooks{
-                 [this](double w, double h, int wPx, int hPx) {
-                   display.Set_Panel_Size(w, h, wPx, hPx);
-                 },
-                 [this] { display.Draw_Panel(); },
-                 [this] { graph.Init_Graph(); },
-                 [this] { recordingPanel.Draw_Selection(platform.picFilePosition); },
-             }),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout,
                      recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
                                           [this] { recorder.Forget_Recording(); },
                                           {}}),
-      player(recorder::PlayerWiring{
-          form, state, s, p.clock, p.events, p.serial, device::kReceiveThreshold, p.audio,
-          p.dialogs, display, display, engine, p.picFilePosition, recorder.RecordingFile(),
-          [this] { road.Play_Sample(); }, [this] { recorder.cmdStop_Click(); },
-          [this] { recorder.Forget_Recording(); }}),
+      player(recorder::PlayerWiring{form, state, s, p.clock, p.events, p.serial,
+                                    device::kReceiveThreshold, p.audio, p.dialogs, display, road,
+                                    engine, p.picFilePosition, recorder,
+                                    [this] { road.Play_Sample(); }}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
-                                       std::string("Version ") + kVersionNumbers}) {}
+                                       std::string("Version ") + kVersionNumbers, &road}) {}
+
+void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
+                                     int heightPx) {
+  display.Set_Panel_Size(widthTwips, heightTwips, widthPx, heightPx);
+}
+void Main_Window::Parts::Init_Graph() {
+  graph.Init_Graph();
+}
+void Main_Window::Parts::Draw_Panel() {
+  display.Draw_Panel();
+}
+void Main_Window::Parts::Draw_Selection() {
+  recordingPanel.Draw_Selection(platform.picFilePosition);
+}
 
 core::FormModel Main_Window::Parts::Built_Form() {
   core::FormModel form;
@@ -54,9 +59,6 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
                          std::string appFolder)
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {
   Parts& p = *parts_;
-  p.display.Set_Engine(&p.engine);
-  p.display.Set_Layout(&p.layout);
-  p.link.Attach_Receiver([&p] { p.road.Comm1_OnComm(); });
   p.recorder.Set_Playback_Stop([&p] { p.player.Stop_Playback(); });
   Build_Click_Table();
 }
@@ -107,8 +109,8 @@ void Main_Window::Mouse(std::string_view name, core::MouseAction action, int but
     if (action == core::MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
     if (action == core::MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
   } else if (name == "picBD") {
-    if (action == core::MouseAction::Down) p.display.picBD_MouseDown();
-    if (action == core::MouseAction::Up) p.display.picBD_MouseUp();
+    if (action == core::MouseAction::Down) p.engine.picBD_MouseDown();
+    if (action == core::MouseAction::Up) p.engine.picBD_MouseUp();
   } else if (name == "picFilePosition") {
     if (action == core::MouseAction::Down) p.player.picFilePosition_MouseDown(button, x);
     if (action == core::MouseAction::Move) p.player.picFilePosition_MouseMove(button, x);

@@ -98,6 +98,9 @@ class Main_Window {
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
   bool Closed() const;
+  // True when the shutdown could not store the session config or the settings (the user has
+  // been told): the program then ends with status 1.
+  bool Saves_Failed() const;
   // Called once the shutdown has run: the Qt layer quits its event loop here.
   void Set_Quit_Handler(std::function<void()> quit);
 

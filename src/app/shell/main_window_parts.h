@@ -18,13 +18,23 @@
 #include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
+#include "settings/settings_file.h"
 
 namespace app {
 
 // The objects of the main window, built in dependency order: the state and the model first,
-// then the display (which the road draws through), the sample road, the layout and the panels.
-struct Main_Window::Parts {
+// then the display (which the road draws through), the layout, the sample road and the panels.
+//
+// Parts itself is what the layout redraws, so the layout needs none of the objects it redraws
+// when it is built.
+struct Main_Window::Parts : core::LayoutTargets {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+
+  // core::LayoutTargets
+  void Panel_Sized(double widthTwips, double heightTwips, int widthPx, int heightPx) override;
+  void Init_Graph() override;
+  void Draw_Panel() override;
+  void Draw_Selection() override;
   static core::FormModel Built_Form();
 
   Platform platform;
@@ -38,9 +48,9 @@ struct Main_Window::Parts {
   recorder::Recorder recorder;
   graph::Chart_Recorder graph;
   display::Meter_Display display;
+  display::Window_Layout layout;
   device::Meter_Pipeline road;
   engine::Meter_Engine& engine;  // the road's
-  display::Window_Layout layout;
   recorder::Recording_Panel recordingPanel;
   recorder::Player player;
   device::Device_Link link;
@@ -55,6 +65,10 @@ struct Main_Window::Parts {
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
   bool closed = false;
+  bool savesFailed = false;  // the session config or the settings could not be stored at exit
 };
+
+// Save_Settings that tells the user when the file could not be written; false then.
+bool Save_Settings_Told(Main_Window::Parts& p, core::Dialogs& dialogs, settings::SaveFrom from);
 
 }  // namespace app
