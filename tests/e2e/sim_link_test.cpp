@@ -267,8 +267,8 @@ TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {
 }
 
 TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBack) {
-  e2e::TempDir dir;
-  const std::string name = dir.Path() + "/meter";
+  const doubles::ScratchFolder dir("hv3-link-");
+  const std::string name = (dir.path / "meter").string();
   SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
   Build({name});
   link->mnuConnectionConnect_Click();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/scratch_folder.h"
 #include "platform/qt_serial_port.h"
 
 namespace {
@@ -269,12 +270,12 @@ TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialo
   if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
   Pty pty;
   ASSERT_FALSE(pty.Path().empty());
-  // The build tree may lie where that user cannot reach (under /root): run a copy from /tmp.
-  char dir[] = "/tmp/hv3-probe-XXXXXX";
-  ASSERT_NE(::mkdtemp(dir), nullptr);
-  const std::string probe = std::string(dir) + "/serial_port_probe";
+  // The build tree may lie where that user cannot reach (under /root): run a copy from a
+  // folder that user may enter.
+  const doubles::ScratchFolder dir("hv3-probe-", doubles::Current_Test_Name(),
+                                   std::filesystem::perms(0755));
+  const std::string probe = (dir.path / "serial_port_probe").string();
   std::filesystem::copy_file(HV3_SERIAL_PORT_PROBE, probe);
-  std::filesystem::permissions(dir, std::filesystem::perms(0755));
   std::filesystem::permissions(probe, std::filesystem::perms(0755));
   const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
                               probe + " /dev/no-such-tty," + pty.Path() + " 2>&1";
@@ -284,7 +285,6 @@ TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialo
   std::array<char, 256> buf{};
   while (std::fgets(buf.data(), buf.size(), out)) text += buf.data();
   const int status = ::pclose(out);
-  std::filesystem::remove_all(dir);
   if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) {
     GTEST_SKIP() << "the other user cannot run the probe here: " << text;
   }

@@ -4,16 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "doubles/scratch_folder.h"
 #include "recorder/recording_file.h"
 
 namespace {
-
-std::filesystem::path Temp_Path(const std::string& name) {
-  return std::filesystem::temp_directory_path() /
-         (name + "_" + std::to_string(::getpid()) + ".hvd");
-}
 
 void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -37,7 +31,8 @@ TEST(RecordCount, FileLengthInRecordsRoundsHalfToEven) {
 }
 
 TEST(RecordingFile, RecordsReadBackAcrossWriteBlocksAndRewrites) {
-  const auto path = Temp_Path("recording_file_blocks");
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto path = scratch.path / "blocks.hvd";
   recorder::Recording_File file;
   Write_Bytes(path, "old content");
   ASSERT_TRUE(file.Create(path.string()));
@@ -57,11 +52,11 @@ TEST(RecordingFile, RecordsReadBackAcrossWriteBlocksAndRewrites) {
   EXPECT_FALSE(file.Read(0));
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{kCount} * 16);
-  std::filesystem::remove(path);
 }
 
 TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
-  const auto path = Temp_Path("recording_file_damaged");
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto path = scratch.path / "damaged.hvd";
   auto bytes = core::Encode_Record(Numbered(1));
   std::string content(bytes.begin(), bytes.end());
   bytes = core::Encode_Record(Numbered(2));
@@ -81,8 +76,7 @@ TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
-  EXPECT_FALSE(file.Open(std::filesystem::temp_directory_path().string(),
-                         recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_FALSE(file.Open(scratch.path.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_EQ(file.DurationMs(), 0);
 }
 
