@@ -41,8 +41,8 @@ BENCHMARK(BM_RecordingPosition);
 
 void BM_PlayingPositionAndMode(benchmark::State& state) {
   platform::SoundDevice device(std::filesystem::temp_directory_path(), Backend());
-  if (device.Send("open \"" + Clock_File().string() + "\" type mpegvideo alias WavFile",
-                  nullptr) != 0) {
+  if (device.Send("open \"" + Clock_File().string() + "\" type mpegvideo alias WavFile", nullptr) !=
+      0) {
     state.SkipWithError("no clock file: set HV3_BIN_DIR to the build's bin folder");
     return;
   }

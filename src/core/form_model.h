@@ -17,9 +17,9 @@ inline constexpr OleColour kDefaultColour = -1;  // the toolkit's own colour
 
 struct Control {
   std::string name;
-  int index = -1;       // control-array index; -1 for a single control
+  int index = -1;  // control-array index; -1 for a single control
   ControlKind kind = ControlKind::Menu;
-  std::string parent;   // key of the menu or frame holding it ("" at top level)
+  std::string parent;  // key of the menu or frame holding it ("" at top level)
   std::string caption;
   std::string toolTip;
   bool enabled = true;

@@ -44,7 +44,8 @@ class Surface {
   virtual void Set_FillColor(OleColour colour) = 0;
 
   // Without a colour the fore colour is used.
-  virtual void Line(double x1, double y1, double x2, double y2, std::optional<OleColour> colour) = 0;
+  virtual void Line(double x1, double y1, double x2, double y2,
+                    std::optional<OleColour> colour) = 0;
   // The box form: the two points are opposite corners; filled or outlined.
   virtual void Box(double x1, double y1, double x2, double y2, std::optional<OleColour> colour,
                    bool filled) = 0;

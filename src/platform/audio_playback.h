@@ -57,7 +57,7 @@ class AudioPlayback : public AudioMedia {
   std::atomic<std::int64_t> latencyNs_{0};
   std::atomic<bool> streamLive_{false};
   std::atomic<bool> fellBack_{false};
-  std::atomic<bool> started_{false};  // the stream has called back
+  std::atomic<bool> started_{false};         // the stream has called back
   std::atomic<std::int64_t> lastCallNs_{0};  // the callback's last call, silent or not
   PaStream* stream_ = nullptr;
   bool playing_ = false;

@@ -20,7 +20,8 @@ TextFile Read_Text_File(const std::string& path);
 // folder, which is then renamed over the old one, so a failure at any point leaves the old file
 // as it was. A symbolic link keeps pointing at its target, which is replaced. Where the folder
 // is not writable but the file is, the file is rewritten in place. A file that is not writable
-// is left alone, and a missing folder is not created. Returns false when the new contents could not be stored.
+// is left alone, and a missing folder is not created. Returns false when the new contents could not
+// be stored.
 bool Replace_File_Contents(const std::string& path, std::string_view contents);
 
 }  // namespace settings

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "doubles/fake_window.h"
 #include "core/form_model.h"
 #include "core/main_form.h"
+#include "doubles/fake_window.h"
 #include "platform/qimage_surface.h"
 #include "platform/qt_form_binding.h"
 

@@ -11,9 +11,9 @@
 
 #include "app/shell/main_window.h"
 #include "core/virtual_time.h"
-#include "doubles/fake_window.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/fake_event_pump.h"
+#include "doubles/fake_window.h"
 #include "doubles/recording_surface.h"
 #include "doubles/scratch_folder.h"
 #include "doubles/scripted_dialogs.h"
@@ -76,7 +76,9 @@ class FakeOpener : public app::DocumentOpener {
 };
 
 // Each test works in a folder of its own, named after it.
-inline std::string Test_Name() { return doubles::Current_Test_Name(); }
+inline std::string Test_Name() {
+  return doubles::Current_Test_Name();
+}
 
 inline std::string Read_File(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -105,8 +105,7 @@ TEST(ComInput, LocalSensorScalesAndCaps) {
   } cases[] = {
       {"L8000\r", 34996},  // 32768 x 1.068 = 34996.224
       {"LFFFF\r", 65535},  // over the cap
-      {"L0001\r", 1},
-      {"L0000\r", 0},
+      {"L0001\r", 1},     {"L0000\r", 0},
       {"L76A7\r", 32440},  // 30375 x 1.068 = 32440.5 exactly: to the even neighbour
       {"L007D\r", 134},    // 125 x 1.068 = 133.5: up to the even neighbour
   };

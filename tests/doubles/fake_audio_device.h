@@ -18,7 +18,9 @@ class FakeAudioDevice : public core::AudioDevice {
     std::string reply;
   };
   int Send(std::string_view command, std::string* reply) override;
-  void Set_Answer(std::string prefix, Answer answer) { answers_[std::move(prefix)] = std::move(answer); }
+  void Set_Answer(std::string prefix, Answer answer) {
+    answers_[std::move(prefix)] = std::move(answer);
+  }
   void Set_Position(std::function<long()> position) { position_ = std::move(position); }
   const std::vector<std::string>& Commands() const { return commands_; }
 

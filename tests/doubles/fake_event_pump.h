@@ -12,7 +12,8 @@ namespace doubles {
 // runs the optional hook, so waits that loop on the event pump end deterministically.
 class FakeEventPump : public core::EventPump {
  public:
-  FakeEventPump(core::VirtualClock& clock, std::int64_t stepMs = 1) : clock_(clock), step_(stepMs) {}
+  FakeEventPump(core::VirtualClock& clock, std::int64_t stepMs = 1)
+      : clock_(clock), step_(stepMs) {}
   void Process_Events() override;
   void Set_Hook(std::function<void()> hook) { hook_ = std::move(hook); }
   int Passes() const { return passes_; }

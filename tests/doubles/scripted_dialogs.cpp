@@ -35,9 +35,12 @@ core::MsgResult ScriptedDialogs::Message_Box(std::string_view text, std::string_
     return r;
   }
   switch (buttons) {
-    case core::MsgButtons::OK: return core::MsgResult::OK;
-    case core::MsgButtons::YesNo: return core::MsgResult::Yes;
-    case core::MsgButtons::RetryCancel: return core::MsgResult::Retry;
+    case core::MsgButtons::OK:
+      return core::MsgResult::OK;
+    case core::MsgButtons::YesNo:
+      return core::MsgResult::Yes;
+    case core::MsgButtons::RetryCancel:
+      return core::MsgResult::Retry;
   }
   return core::MsgResult::OK;
 }

@@ -28,8 +28,8 @@ class ScriptedDialogs : public core::Dialogs {
   std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest& r) override;
   std::optional<core::FileDialogResult> File_Save(const core::FileDialogRequest& r) override;
   std::optional<core::OleColour> Choose_Colour() override;
-  core::MsgResult Message_Box(std::string_view text, std::string_view title, core::MsgButtons buttons,
-                              core::MsgIcon icon) override;
+  core::MsgResult Message_Box(std::string_view text, std::string_view title,
+                              core::MsgButtons buttons, core::MsgIcon icon) override;
 
  private:
   std::optional<core::FileDialogResult> Next_File(const core::FileDialogRequest& r);

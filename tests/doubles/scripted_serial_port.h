@@ -26,13 +26,17 @@ class ScriptedSerialPort : public core::SerialPort {
 
   // Script: which port numbers can be opened, and why the others fail.
   void Set_Present(int port, bool present, core::PortError error = core::PortError::NoDevice);
-  void Feed(std::string_view bytes) { for (char c : bytes) input_.push_back(static_cast<unsigned char>(c)); }
+  void Feed(std::string_view bytes) {
+    for (char c : bytes) input_.push_back(static_cast<unsigned char>(c));
+  }
   void Set_Answer(std::function<void(ScriptedSerialPort&, int port, const std::string&)> answer) {
     answer_ = std::move(answer);
   }
   const std::vector<Write>& Writes() const { return writes_; }
   std::size_t Pending() const { return input_.size(); }
-  void Fire_OnComm() { if (onComm_) onComm_(); }
+  void Fire_OnComm() {
+    if (onComm_) onComm_();
+  }
   // The device goes away while open: the port closes itself and reports the loss.
   void Unplug() {
     open_ = false;

@@ -26,7 +26,6 @@
 #include "platform/qimage_surface.h"
 #include "settings/derived_colours.h"
 
-
 namespace {
 
 // Twips per pixel of the picture: the size a 96-DPI screen gives the panel's fonts.

@@ -12,7 +12,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"replay", Run_Replay, "replay [options] STREAM OUT.hvd   run the live engine on a byte stream"},
+    {"replay", Run_Replay,
+     "replay [options] STREAM OUT.hvd   run the live engine on a byte stream"},
     {"dump", Run_Dump, "dump FILE.hvd                     print a recording's records as CSV"},
     {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
     {"audio", Run_Audio, "audio SCRIPT                      run audio command strings"},
