@@ -97,6 +97,12 @@ std::string_view Trim_Names(std::string_view s) {
   return s;
 }
 
+// What ends a last line that lacks its ending. A lone CR there (a file cut between CR and LF)
+// needs only the LF: another CR would stay in that line and change its name or value.
+std::string_view Ending_For_Last_Line(std::string_view text, std::string_view eol) {
+  return !text.empty() && text.back() == '\r' ? "\n" : eol;
+}
+
 // True for an empty text too: nothing to keep apart from.
 bool Last_Line_Blank(std::string_view text) {
   std::size_t end = text.size();
@@ -164,7 +170,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     at = *sectionEnd;
   } else {
     // A blank line keeps the new section apart from the one before it.
-    if (!text_.empty() && text_.back() != '\n') added += eol;
+    if (!text_.empty() && text_.back() != '\n') added += Ending_For_Last_Line(text_, eol);
     if (!Last_Line_Blank(text_)) added += eol;
     added += '[';
     added += section;
@@ -172,7 +178,9 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     added += eol;
   }
   // The line the key follows may be the last one, without an ending.
-  if (at == text_.size() && at > 0 && text_.back() != '\n' && sectionEnd) added += eol;
+  if (at == text_.size() && at > 0 && text_.back() != '\n' && sectionEnd) {
+    added += Ending_For_Last_Line(text_, eol);
+  }
   added += key;
   added += '=';
   added += clean;

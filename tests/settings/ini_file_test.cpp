@@ -65,6 +65,11 @@ TEST(IniDocument, SetChangesOnlyWhatItMust) {
        "[A]\nx=1\nz=3\n[B]\n[a]\ny=2\n"},
       {"ends an unterminated last line first", "[A]\r\nx=1", "A", "y", "2",
        "[A]\r\nx=1\r\ny=2\r\n"},
+      // A file cut between CR and LF: a second CR would stay in x's value.
+      {"ends a last line cut after its CR with the LF alone", "[A]\r\nx=1\r", "A", "y", "2",
+       "[A]\r\nx=1\r\ny=2\r\n"},
+      {"likewise before a missing section", "[A]\r\nx=1\r", "B", "y", "2",
+       "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
       {"adds a missing section at the end, set apart by a blank line", "[A]\r\nx=1\r\n", "B", "y",
        "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
       {"new text uses LF", "", "Colors", "Dial_Color", "1", "[Colors]\nDial_Color=1\n"},
