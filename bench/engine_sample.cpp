@@ -9,8 +9,10 @@
 #include "core/form_model.h"
 #include "core/main_form.h"
 #include "core/virtual_time.h"
+#include "device/meter_pipeline.h"
+#include "device/silent_audio.h"
+#include "device/stream_port.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 
 namespace {
 
@@ -44,9 +46,15 @@ void BM_Sample(benchmark::State& bench) {
   store.settings.FreezeEnable = true;
   engine::Headless_Display display(state, store);
   NullWriter writer;
-  engine::Meter_Engine meter(state, store, clock, clock, form, display, writer);
-  meter.Wire_Timers();
-  meter.Set_Start_Values();
+  // The samples are put in directly; the port stays empty.
+  device::StreamPort port;
+  device::Silent_Audio audio;
+  device::DeviceInfo info;
+  device::Meter_Pipeline road(state, store, form, info, {clock, clock, port, audio},
+                              {display, writer});
+  engine::Meter_Engine& meter = road.Engine();
+  road.Wire_Timers();
+  road.Set_Start_Values();
   meter.mnuSettingsBodyMotionThreshold_Click(2);
   meter.mnuSettingsLagThreshold_Click(2);
   state.BdCounting = true;
@@ -60,7 +68,7 @@ void BM_Sample(benchmark::State& bench) {
     state.Reading = readings[i++ & (readings.size() - 1)];
     meter.Process_Sample();
     meter.Update_Needle();
-    benchmark::DoNotOptimize(state.Work.LastNeedleAngle);
+    benchmark::DoNotOptimize(meter.Work().LastNeedleAngle);
   }
   bench.SetItemsProcessed(static_cast<std::int64_t>(bench.iterations()));
 }

@@ -21,8 +21,7 @@ void BM_Graph_Drawing_Update(benchmark::State& bench) {
   const auto sample = [&] {
     state.Reading =
         static_cast<std::int32_t>(30000 + 3000 * std::sin(static_cast<double>(i++) / 40));
-    state.Work.GraphDivider = 3;  // the next call is the drawing one
-    chart.Update_Graph();
+    for (int k = 0; k < 4; ++k) chart.Update_Graph();  // the fourth call draws
   };
   for (int n = 0; n < 200; ++n) sample();  // a full ring, past the first clear
   for (auto _ : bench) sample();

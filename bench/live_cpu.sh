@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The program's processor time while streaming live at 50 frames a second, by hand:
-#   bench/live_cpu.sh [BUILD_DIR] [SECONDS]        (needs an X display, e.g. under xvfb-run)
+#   bench/live_cpu.sh [BUILD_DIR] [SECONDS] [SIMULATOR OPTION...]   (needs an X display, e.g.
+#   under xvfb-run)
 # Starts hv3-meter-sim and the program on it with the graph shown, waits for the stream, and
-# prints the share of one core the program used over SECONDS (default 30).
+# prints the share of one core the program used over SECONDS (default 30). Frames handed over
+# in pieces, as a USB adapter does: bench/live_cpu.sh build 30 --split every --split-delay 0.015
+# SIM=PATH takes the simulator from elsewhere (to measure an older build of the program).
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-30}
+shift $(($# < 2 ? $# : 2))
+sim_bin=${SIM:-$build/bin/hv3-meter-sim}
 dir=$(mktemp -d)
 trap 'kill "${prog:-}" "${sim:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$dir"' EXIT
 printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
 printf '[Format]\r\nGraphVisible=True\r\n' >"$dir/hv3_Zovoziv.ini"
-"$build/bin/hv3-meter-sim" --link "$dir/meter" --wave drift --log "$dir/log" >/dev/null &
+"$sim_bin" --link "$dir/meter" --wave drift --log "$dir/log" "$@" >/dev/null &
 sim=$!
 for _ in $(seq 100); do [ -e "$dir/meter" ] && break; sleep 0.05; done
 "$build/bin/hv3-zovoziv" --app-dir "$dir" --ports "$dir/meter" >"$dir/out" 2>&1 &

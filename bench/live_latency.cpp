@@ -20,10 +20,9 @@
 #include "core/main_form.h"
 #include "core/virtual_time.h"
 #include "device/device_info.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "display/meter_display.h"
 #include "doubles/fake_audio_device.h"
-#include "engine/meter_engine.h"
 #include "platform/qimage_surface.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_serial_port.h"
@@ -102,13 +101,12 @@ void BM_LiveLatency(benchmark::State& state) {
   drawn.Set_Panel_Size(15000, 10500, 1000, 700);
   Timed_Display timed(drawn);
   NoRecord writer;
-  engine::Meter_Engine engine(meter, store, clock, timers, form, timed, writer);
-  drawn.Set_Engine(&engine);
-  engine.Set_Start_Values();
+  device::Meter_Pipeline road(meter, store, form, info, {clock, timers, port, audio},
+                              {timed, writer});
+  road.Wire_Timers();
+  road.Set_Start_Values();
   drawn.Draw_Panel();
-  device::Input_Reception input(meter, store, info, clock, port, audio, form, timed, engine,
-                                nullptr);
-  port.Set_OnComm([&] { input.Comm1_OnComm(); });
+  port.Set_OnComm([&] { road.Comm1_OnComm(); });
   port.Set_CommPort(1);
   port.Set_Settings("9600,n,8,1");
   if (!port.Open()) {

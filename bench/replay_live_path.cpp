@@ -13,11 +13,11 @@
 #include "core/form_model.h"
 #include "core/main_form.h"
 #include "core/virtual_time.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "device/replay_driver.h"
+#include "device/silent_audio.h"
 #include "device/stream_port.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 
@@ -48,11 +48,6 @@ std::string Bench_File(const char* name) {
       .string();
 }
 
-class SilentAudio : public core::AudioDevice {
- public:
-  int Send(std::string_view, std::string*) override { return 1; }
-};
-
 void BM_LivePathPerFrame(benchmark::State& bench) {
   core::VirtualClock clock;
   engine::MeterState state;
@@ -68,17 +63,15 @@ void BM_LivePathPerFrame(benchmark::State& bench) {
   recorder::Recording_File file;
   file.Create(path);
   recorder::Record_Writer writer(state, store, file);
-  engine::Meter_Engine meter(state, store, clock, clock, form, display, writer);
   device::StreamPort port;
-  SilentAudio audio;
-  device::Input_Reception input(state, store, info, clock, port, audio, form, display, meter,
-                                nullptr);
-  meter.Wire_Timers();
-  meter.Set_Start_Values();
-  meter.mnuSettingsLagThreshold_Click(2);
-  meter.mnuSettingsBodyMotionThreshold_Click(2);
-  state.Recording = true;
-  state.RecordNumber = 1;
+  device::Silent_Audio audio;
+  device::Meter_Pipeline road(state, store, form, info, {clock, clock, port, audio},
+                              {display, writer});
+  road.Wire_Timers();
+  road.Set_Start_Values();
+  road.Engine().mnuSettingsLagThreshold_Click(2);
+  road.Engine().mnuSettingsBodyMotionThreshold_Click(2);
+  road.Start_Recording();
 
   const std::string stream = Stream(kOneHourFrames);
   port.Reset(stream);
@@ -94,7 +87,7 @@ void BM_LivePathPerFrame(benchmark::State& bench) {
     clock.Advance_By(device::kFrameIntervalMs);
     end += 6;
     port.Reveal_To(end);
-    input.Comm1_OnComm();
+    road.Comm1_OnComm();
   }
   file.Close();
   std::filesystem::remove(path);

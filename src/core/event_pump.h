@@ -7,6 +7,12 @@ class EventPump {
  public:
   virtual ~EventPump() = default;
   virtual void Process_Events() = 0;
+  // Lets events run, waiting up to `maxMs` for one to arrive: a wait for a known moment
+  // sleeps instead of spinning. A pump that cannot block lets them run once.
+  virtual void Wait_Events(int maxMs) {
+    (void)maxMs;
+    Process_Events();
+  }
 };
 
 }  // namespace core

@@ -91,6 +91,14 @@ void FormModel::Set_Geometry(ControlId id, double left, double top, double width
   Changed(id);
 }
 
+void FormModel::Set_Focus(ControlId id) {
+  if (focus_ == id) return;
+  const ControlId old = focus_;
+  focus_ = id;
+  if (old != kNoFocus) Changed(old);
+  Changed(id);
+}
+
 void FormModel::Check_Only(std::string_view arrayName, int index) {
   for (ControlId id : Array(arrayName)) Set_Checked(id, controls_[id].index == index);
 }

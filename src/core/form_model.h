@@ -69,6 +69,12 @@ class FormModel {
   // One mark in a choice group: clears every item of the array, then marks `index`.
   void Check_Only(std::string_view arrayName, int index);
 
+  // The control holding the keyboard focus, if a handler placed it; both the control that
+  // loses it and the one that gains it are reported as changed.
+  void Set_Focus(ControlId id);
+  void Set_Focus(std::string_view name) { Set_Focus(Id(name)); }
+  bool Has_Focus(ControlId id) const { return focus_ == id; }
+
   // Called after any field of a control changed (not when a setter kept the same value).
   void Set_Observer(std::function<void(ControlId)> observer) { observer_ = std::move(observer); }
 
@@ -79,6 +85,8 @@ class FormModel {
   std::vector<Control> controls_;
   std::unordered_map<std::string, ControlId> byKey_;
   std::function<void(ControlId)> observer_;
+  static constexpr ControlId kNoFocus = static_cast<ControlId>(-1);
+  ControlId focus_ = kNoFocus;
 };
 
 }  // namespace core

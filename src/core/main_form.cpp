@@ -84,6 +84,9 @@ const MenuRow kMenus[] = {
     {"mnuRecAudioMode", -1, "mnuRecording", "Audio"},
     {"mnuRecAudioOn", -1, "mnuRecAudioMode", "On"},
     {"mnuRecAudioOff", -1, "mnuRecAudioMode", "Off"},
+    {"Dummy2", -1, "mnuRecording", "-"},
+    // Offered by the recorder once a recording is held or loaded.
+    {"mnuRecExport", -1, "mnuRecording", "Export Recording...", true, /*enabled=*/false},
     {"mnuhelp", -1, "", "&Help"},
     {"mnuhelpAbout", -1, "mnuhelp", "&About"},
     {"mnuHelpHelp", -1, "mnuhelp", "Help", /*visible=*/false, /*enabled=*/false},

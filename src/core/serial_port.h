@@ -10,6 +10,13 @@ namespace core {
 // that exist but cannot be used.
 enum class PortError { None, NoDevice, PermissionDenied, Busy, Other };
 
+// Whose a device file is, for advice when it cannot be opened: its group, and the name of a
+// program that holds it open ("" when unknown or none).
+struct PortOwnership {
+  std::string group;
+  std::string holder;
+};
+
 // Exactly the serial-port operations the device link uses.
 class SerialPort {
  public:
@@ -45,6 +52,10 @@ class SerialPort {
 
   virtual PortError Last_Error() const = 0;
   virtual std::string Last_Error_Text() const = 0;
+  virtual PortOwnership Ownership(int number) const {
+    (void)number;
+    return {};
+  }
 };
 
 }  // namespace core

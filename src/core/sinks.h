@@ -7,8 +7,9 @@
 
 namespace core {
 
-// The per-sample road crosses subsystems only through these sinks, so no cycle forms:
-// the engine owns the road; display, recorder and graph implement them; app wires them.
+// The per-sample road crosses subsystems only through these sinks, given at construction, so
+// no cycle forms: the engine runs the road; display, recorder and graph implement the sinks;
+// the sample road's builder (device::Meter_Pipeline) and the window's parts wire them.
 
 // Drawing side of the meter: needle, lamp, readouts, mode line, knob.
 class MeterDisplay {
@@ -23,6 +24,8 @@ class MeterDisplay {
   virtual void Update_BdDisplay(const std::string& text) = 0;
   virtual void Update_ModeDisplay() = 0;
   virtual void Update_SensKnob() = 0;
+  // A word across the dial ("PLAYBACK", "END") in the text colour, over what is drawn.
+  virtual void Print_Panel_Word(const std::string& word) { (void)word; }
 };
 
 // Appends one record to the open recording while recording.
@@ -37,6 +40,25 @@ class GraphSink {
  public:
   virtual ~GraphSink() = default;
   virtual void Update_Graph() = 0;
+};
+
+// The input side of the meter link: what the port's receive event runs.
+class ReceiveSink {
+ public:
+  virtual ~ReceiveSink() = default;
+  virtual void Comm1_OnComm() = 0;
+};
+
+// What a layout pass redraws once it has placed the controls.
+class LayoutTargets {
+ public:
+  virtual ~LayoutTargets() = default;
+  // The meter panel's new size, in twips and in pixels, before anything is drawn on it.
+  virtual void Panel_Sized(double widthTwips, double heightTwips, int widthPx, int heightPx) = 0;
+  virtual void Init_Graph() = 0;
+  virtual void Draw_Panel() = 0;
+  // The position bar's selected range.
+  virtual void Draw_Selection() = 0;
 };
 
 // View > Dial Type: switches the dial (check marks, BD counter menu, needle and layout).

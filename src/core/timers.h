@@ -4,8 +4,9 @@
 
 namespace core {
 
-enum class TimerId { tmrClock, tmrLED, tmrRise, tmrFall, tmrBdMouseDown };
-inline constexpr int kTimerCount = 5;
+// tmrFrameDeadline belongs to the serial input: it cuts a frame whose rest has not come.
+enum class TimerId { tmrClock, tmrLED, tmrRise, tmrFall, tmrBdMouseDown, tmrFrameDeadline };
+inline constexpr int kTimerCount = 6;
 
 // The main window's named timers. Enabling an enabled timer changes nothing; disabling and
 // enabling again restarts its interval.

@@ -5,25 +5,29 @@
 namespace device {
 
 void Device_Link::mnuConnectionConnect_Click() {
-  if (searching_) return;
+  if (searching_ || abandoned_) return;
   searching_ = true;
   Run_Search();
   searching_ = false;
 }
 
 void Device_Link::Run_Search() {
+  // A program closed during the search keeps the port it had before the search.
+  const std::int16_t portBefore = store_.session.CommPortNumber;
+  reconnectPending_ = false;  // the search finds the meter itself
   port_.Set_RThreshold(0);
   Com_Close();
   Init_Ports();
   splash_.Show();
   state_.ConnectResolved = false;
-  while (!state_.ConnectResolved) {
-    for (int n = 1; n <= 16 && !state_.ConnectResolved; ++n) {
+  while (!state_.ConnectResolved && !abandoned_) {
+    probed_.clear();
+    for (int n = 1; n <= 16 && !state_.ConnectResolved && !abandoned_; ++n) {
       if (!info_.PortPresent[static_cast<std::size_t>(n)]) continue;
       store_.session.CommPortNumber = static_cast<std::int16_t>(n);
       if (Check_Version()) state_.ConnectResolved = true;
     }
-    if (state_.ConnectResolved) break;
+    if (state_.ConnectResolved || abandoned_) break;
     splash_.Set_Info("No Hardware Detected");
     std::string text = "Check connection and Retry, or Cancel to run in demo mode.";
     const std::string note = Unusable_Ports_Note();
@@ -31,6 +35,8 @@ void Device_Link::Run_Search() {
     const core::MsgResult answer =
         dialogs_.Message_Box(text, "hv Zovoziv " + softwareVersion_, core::MsgButtons::RetryCancel,
                              core::MsgIcon::Error);
+    // A box closed because the program is closing was answered by nobody.
+    if (abandoned_) break;
     if (answer == core::MsgResult::Retry) {
       Init_Ports();
       continue;
@@ -45,6 +51,11 @@ void Device_Link::Run_Search() {
     display_.Update_ModeDisplay();
   }
   splash_.Unload();
+  if (abandoned_) {
+    Com_Close();
+    store_.session.CommPortNumber = portBefore;
+    return;
+  }
   if (store_.session.CommPortNumber != 0) {
     port_.Set_RThreshold(5);
     if (recSaveMode_) recSaveMode_(store_.settings.RecordingMode_Index);

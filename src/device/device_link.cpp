@@ -1,6 +1,9 @@
 #include "device/device_link.h"
 
-#include "core/delay.h"
+#include <cmath>
+
+#include "device/frame.h"
+#include "device/port_advice.h"
 
 namespace device {
 
@@ -10,15 +13,13 @@ constexpr const char* kPortMenu = "mnuConnectionPortComm";
 constexpr core::OleColour kRed = 255;
 constexpr const char* kNoInput = "No Input";
 
-std::string Port_Reason(const UnusablePort& p) {
-  switch (p.error) {
-    case core::PortError::PermissionDenied:
-      return "permission denied. Your user must be in the dialout group "
-             "(sudo usermod -aG dialout $USER); log out and in again for it to take effect.";
-    case core::PortError::Busy:
-      return "busy: another program is using it.";
-    default:
-      return p.errorText.empty() ? "it could not be opened." : p.errorText + ".";
+void Append_Notes(std::string& text, const char* heading, const std::vector<PortNote>& notes) {
+  if (notes.empty()) return;
+  if (!text.empty()) text += "\n\n";
+  text += heading;
+  for (const PortNote& p : notes) {
+    const std::string name = "Comm" + std::to_string(p.number) + ":";
+    text += "\n" + (p.path.empty() ? name : p.path + " (" + name + ")") + ": " + p.reason;
   }
 }
 
@@ -36,25 +37,43 @@ Device_Link::Device_Link(Wiring w)
       info_(w.info),
       display_(w.display),
       recSaveMode_(std::move(w.mnuRecSaveMode_Click)),
-      softwareVersion_(std::move(w.softwareVersion)) {
+      softwareVersion_(std::move(w.softwareVersion)),
+      receiver_(w.receiver) {
   port_.Set_OnPortLost([this] { Port_Lost(); });
+  // Each receive event goes to the input side, and each sample it brings is noted.
+  if (receiver_ != nullptr) port_.Set_OnComm([this] { On_Receive(); });
 }
 
-void Device_Link::Send(const char* command) {
+void Device_Link::Send(std::string_view command) {
+  // A program on its way out sends the meter nothing more.
+  if (abandoned_) return;
   port_.Output(std::string(command) + "\r");
 }
 
-void Device_Link::Wait_Ms(std::int64_t ms) {
-  core::TDelay(clock_, events_, static_cast<double>(ms) / 54.0);
+bool Device_Link::Pause_Ms(std::int64_t ms) {
+  const std::int64_t end = clock_.Now_Ms() + ms;
+  do {
+    events_.Process_Events();
+  } while (!abandoned_ && clock_.Now_Ms() < end);
+  return !abandoned_;
+}
+
+bool Device_Link::Pause(double ticks) {
+  return Pause_Ms(std::llround(ticks * 54.0));
+}
+
+std::string Device_Link::Open_Failure_Reason(int number) const {
+  return Port_Failure_Reason(port_.Last_Error(), port_.Last_Error_Text(), port_.Ownership(number));
 }
 
 void Device_Link::Com_Close() {
   if (port_.PortOpen()) port_.Close();
 }
 
-void Device_Link::Com_Open() {
+bool Device_Link::Com_Open() {
   const int number = store_.session.CommPortNumber;
-  if (port_.PortOpen() || number == 0) return;
+  if (port_.PortOpen()) return true;
+  if (number == 0) return false;
   port_.Set_CommPort(number);
   port_.Set_Settings("9600,n,8,1");
   port_.Set_InBufferSize(25);
@@ -62,9 +81,14 @@ void Device_Link::Com_Open() {
   port_.Set_InputLen(1);
   const bool ok = port_.Open() && port_.Set_DTREnable(true) && port_.Set_RTSEnable(true);
   if (!ok) {
-    dialogs_.Message_Box("Error Opening Comm" + std::to_string(number) + ":9600,n,8,1",
+    const std::string path = port_.Device_Path(number);
+    dialogs_.Message_Box("Error Opening Comm" + std::to_string(number) + ":9600,n,8,1\n\n" +
+                             (path.empty() ? "" : path + ": ") + Open_Failure_Reason(number),
                          "Open Comms Port", core::MsgButtons::OK, core::MsgIcon::Error);
+    // A port half set up (open, but its modem lines refused) is no port to use.
+    Com_Close();
   }
+  return ok;
 }
 
 void Device_Link::Init_Ports() {
@@ -81,7 +105,7 @@ void Device_Link::Init_Ports() {
       // A file that is not there is simply no port; one that is there but refuses is worth
       // telling the user about when no meter is found.
       if (error != core::PortError::NoDevice && !path.empty()) {
-        unusable_.push_back({n, path, error, port_.Last_Error_Text()});
+        unusable_.push_back({n, path, Open_Failure_Reason(n)});
       }
     } else {
       ok = port_.Close();
@@ -104,12 +128,14 @@ void Device_Link::Init_Ports() {
 }
 
 std::string Device_Link::Unusable_Ports_Note() const {
-  if (unusable_.empty()) return "";
-  std::string note = "These serial devices exist but could not be opened:";
-  for (const UnusablePort& p : unusable_) {
-    note += "\n" + p.path + " (Comm" + std::to_string(p.number) + ":): " + Port_Reason(p);
-  }
+  std::string note;
+  Append_Notes(note, "These serial devices exist but could not be opened:", unusable_);
+  Append_Notes(note, "These serial devices were opened, but no meter was found on them:", probed_);
   return note;
+}
+
+void Device_Link::Note_Probed(int number, std::string reason) {
+  probed_.push_back({number, port_.Device_Path(number), std::move(reason)});
 }
 
 void Device_Link::mnuSensorLocal_Click() {
@@ -134,13 +160,8 @@ void Device_Link::mnuSensorRemote_Click() {
   form_.Set_Checked("mnuSensorRemote", false);
 }
 
-void Device_Link::Attach_Receiver(std::function<void()> comm1OnComm) {
-  comm1OnComm_ = std::move(comm1OnComm);
-  port_.Set_OnComm([this] { On_Receive(); });
-}
-
 void Device_Link::On_Receive() {
-  if (comm1OnComm_) comm1OnComm_();
+  receiver_->Comm1_OnComm();
   if (!state_.NewSample) return;
   lastSampleMs_ = clock_.Now_Ms();
   // Samples again after "No Input" (or after demo mode, left by a later Connect): the frames
@@ -162,9 +183,36 @@ void Device_Link::Show_No_Input() {
 }
 
 void Device_Link::Port_Lost() {
-  // The port has closed itself; CommPortNumber stays, so Connect (or the next start) looks for
-  // the meter there first.
-  if (store_.session.CommPortNumber != 0) Show_No_Input();
+  // The port has closed itself; CommPortNumber stays, so the meter is taken up again there
+  // when its device comes back (and Connect, or the next start, looks there first).
+  if (store_.session.CommPortNumber == 0) return;
+  Show_No_Input();
+  reconnectPending_ = true;
+}
+
+void Device_Link::Reconnect_When_Back() {
+  const int number = store_.session.CommPortNumber;
+  if (!reconnectPending_ || number == 0 || Busy() || abandoned_ || state_.PlayingBack) return;
+  if (port_.PortOpen()) {
+    reconnectPending_ = false;
+    return;
+  }
+  // A quiet look first: a device not back yet (or not yet given its permissions) is no error
+  // to show; the next tick looks again.
+  port_.Set_CommPort(number);
+  if (!port_.Open()) return;
+  port_.Close();
+  reconnectPending_ = false;
+  probing_ = true;
+  const bool started = Start_Device();
+  probing_ = false;
+  if (!started || abandoned_) {
+    Com_Close();
+    reconnectPending_ = !abandoned_;
+    return;
+  }
+  port_.Clear_InBuffer();
+  port_.Set_RThreshold(kReceiveThreshold);
 }
 
 void Device_Link::Check_Input_Stalled() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/clock.h"
@@ -18,12 +19,11 @@
 
 namespace device {
 
-// A device file that exists but could not be opened when the ports were listed.
-struct UnusablePort {
+// A device the search could not use, and why: for the "No Hardware Detected" box.
+struct PortNote {
   int number = 0;
   std::string path;
-  core::PortError error = core::PortError::Other;
-  std::string errorText;
+  std::string reason;
 };
 
 // Finding, identifying and starting the meter, the connect search and the menu handlers that
@@ -43,6 +43,8 @@ class Device_Link {
     core::MeterDisplay& display;
     std::function<void(int)> mnuRecSaveMode_Click;
     std::string softwareVersion;  // "Version 1.0.3"
+    // The input side the port's receive events go to; none: they are not listened to.
+    core::ReceiveSink* receiver = nullptr;
   };
 
   // Samples missing this long while streaming mean the meter has stopped.
@@ -51,35 +53,52 @@ class Device_Link {
   explicit Device_Link(Wiring wiring);
 
   void Init_Ports();
-  void Com_Open();
+  // False (after the message box) when the port did not open.
+  bool Com_Open();
   void Com_Close();
   // The identification exchange; true when a meter answered.
   bool Com_Input_Vers();
-  // Probes CommPortNumber and starts the meter when it answers; true when found.
+  // Probes CommPortNumber and starts the meter when it answers; true when found. A model the
+  // program does not know is no meter found.
   bool Check_Version();
-  void Start_Device();
+  // False when the port did not open again for the start sequence, or there is none to send.
+  bool Start_Device();
   // A click while a search already runs (its waits let the menus work) is ignored.
   void mnuConnectionConnect_Click();
+
+  // A search, probe or start sequence is running (its waits let other events in).
+  bool Busy() const { return probing_ || searching_; }
+  // The program is closing: the running search, probe or start sequence ends at its next wait
+  // without sending more, and CommPortNumber goes back to the port in use before it. Every
+  // later search or probe ends at once.
+  void Abandon_Search() { abandoned_ = true; }
+  bool Abandoned() const { return abandoned_; }
   // Both are dropped while the port is closed or being probed.
   void mnuSensorLocal_Click();
   void mnuSensorRemote_Click();
 
-  // Routes the port's receive event to `comm1OnComm` (the input side), noting each sample.
-  void Attach_Receiver(std::function<void()> comm1OnComm);
   // Call now and then (the clock timer): a meter that has sent no sample for kInputStallMs
   // while the port streams is shown as "No Input" in red until samples come again.
   void Check_Input_Stalled();
+  // Call now and then (the clock timer): after the meter's port went away, opens it again as
+  // soon as its device is back and runs the model's start sequence, with nobody asked.
+  void Reconnect_When_Back();
 
-  // The second paragraph of the "No Hardware Detected" box: each device that exists but could
-  // not be opened, and why; "" when there is none.
+  // The paragraphs after the "No Hardware Detected" box's question: each device that exists
+  // but could not be opened, and each that was probed without finding a meter, with why;
+  // "" when there is none.
   std::string Unusable_Ports_Note() const;
 
  private:
   bool Probe_And_Start();
   void Run_Search();
-  void Send(const char* command);
-  void Wait_Ms(std::int64_t ms);
+  void Send(std::string_view command);
+  // The delay routine's wait, cut short when the search is abandoned; false then.
+  bool Pause(double ticks);
+  bool Pause_Ms(std::int64_t ms);
   void Discard_Input_For(std::int64_t ms);
+  std::string Open_Failure_Reason(int number) const;
+  void Note_Probed(int number, std::string reason);
   void On_Receive();
   void Port_Lost();
   void Show_No_Input();
@@ -97,11 +116,14 @@ class Device_Link {
   std::function<void(int)> recSaveMode_;
   std::string softwareVersion_;
 
-  std::function<void()> comm1OnComm_;
+  core::ReceiveSink* receiver_;
   // A probe or a search is running; its waits let menu clicks through.
   bool probing_ = false;
   bool searching_ = false;
-  std::vector<UnusablePort> unusable_;
+  bool abandoned_ = false;
+  bool reconnectPending_ = false;   // the port went away while in use
+  std::vector<PortNote> unusable_;  // since the last Init_Ports
+  std::vector<PortNote> probed_;    // since the search's current pass began
   std::int64_t lastSampleMs_ = 0;
 };
 

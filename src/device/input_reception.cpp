@@ -1,12 +1,13 @@
 #include "device/input_reception.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 
+#include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
 #include "device/frame.h"
-#include "recorder/play_time.h"
 
 namespace device {
 
@@ -50,13 +51,15 @@ std::int32_t Reply_Integer(const std::string& reply) {
 
 Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsStore& store,
                                  const DeviceInfo& info, const core::Clock& clock,
-                                 core::SerialPort& port, core::AudioDevice& audio,
-                                 core::FormModel& form, core::MeterDisplay& display,
-                                 engine::Meter_Engine& engine, core::GraphSink* graph)
+                                 core::Timers& timers, core::SerialPort& port,
+                                 core::AudioDevice& audio, core::FormModel& form,
+                                 core::MeterDisplay& display, engine::Meter_Engine& engine,
+                                 core::GraphSink* graph)
     : state_(state),
       store_(store),
       info_(info),
       clock_(clock),
+      timers_(timers),
       port_(port),
       audio_(audio),
       form_(form),
@@ -65,79 +68,118 @@ Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsSt
       graph_(graph),
       lblPlayTime_(form.Id("lblPlayTime")),
       mnuSensorLocal_(form.Id("mnuSensorLocal")),
-      mnuSensorRemote_(form.Id("mnuSensorRemote")) {}
+      mnuSensorRemote_(form.Id("mnuSensorRemote")) {
+  timers_.Set_Handler(core::TimerId::tmrFrameDeadline, [this] { tmrFrameDeadline_Timer(); });
+}
 
 void Input_Reception::Comm1_OnComm() {
+  // A run left waiting whose port was taken over meanwhile (a search probes it with receive
+  // events off, then sets the threshold anew) has nothing more to come.
+  if (run_.active && port_.RThreshold() != kRestOfFrameThreshold) Drop_Run();
   port_.Set_RThreshold(0);
-  Com_Input();
-  if (state_.NewSample) {
-    engine_.Process_Sample();
-    engine_.Update_Needle();
-    if (store_.settings.GraphVisible && graph_ != nullptr) graph_->Update_Graph();
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, false);
+  if (!Com_Input()) {
+    Await_Rest_Of_Frame();
+    return;
   }
+  if (state_.NewSample) Draw_Sample();
   port_.Set_RThreshold(kReceiveThreshold);
 }
 
-Input_Reception::Dialect Input_Reception::Current_Dialect() const {
-  const std::string& v = info_.DeviceVersion;
-  if (v == "40" || v == "3A") return Dialect::PlainReadings;
-  if (v == "31") return Dialect::LocalRemote;
-  return Dialect::None;
+void Input_Reception::Draw_Sample() {
+  engine_.Process_Sample();
+  engine_.Update_Needle();
+  if (store_.settings.GraphVisible && graph_ != nullptr) graph_->Update_Graph();
 }
 
-void Input_Reception::Com_Input() {
-  const Dialect dialect = Current_Dialect();
+void Input_Reception::Await_Rest_Of_Frame() {
+  port_.Set_RThreshold(kRestOfFrameThreshold);
+  // The deadline has passed once the clock is beyond it.
+  const std::int64_t wait = run_.deadline + 1 - clock_.Now_Ms();
+  timers_.Set_Interval(core::TimerId::tmrFrameDeadline,
+                       static_cast<int>(std::clamp<std::int64_t>(wait, 1, kFrameDeadlineMs + 1)));
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, true);
+}
+
+void Input_Reception::tmrFrameDeadline_Timer() {
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, false);
+  if (!run_.active) return;
+  if (port_.RThreshold() != kRestOfFrameThreshold) {
+    Drop_Run();
+    return;
+  }
+  Comm1_OnComm();
+}
+
+void Input_Reception::Drop_Run() {
+  run_ = Run{};
   text_.Clear();
-  const std::int64_t deadline = clock_.Now_Ms() + kFrameDeadlineMs;
+  timers_.Set_Enabled(core::TimerId::tmrFrameDeadline, false);
+}
+
+void Input_Reception::Begin_Run() {
+  text_.Clear();
+  run_ = Run{};
+  run_.active = true;
+  run_.deadline = clock_.Now_Ms() + kFrameDeadlineMs;
   state_.NewSample = false;
-  std::int32_t frameCount = 0;
-  int lastChar = -1;
-  bool deadlinePassed = false;
   shownSampleCount_ = -1;
+}
+
+bool Input_Reception::Com_Input() {
+  const MeterModel& model = Find_Model(info_.DeviceVersion);
+  if (!run_.active) Begin_Run();
 
   for (;;) {
     Recording_Clock();
     if (port_.InBufferCount() > 0) {
       const int c = port_.Input();
       if (c >= 0) {
-        lastChar = c;
+        run_.lastChar = c;
         if (Is_Kept_Character(c)) text_.Append(static_cast<char>(c));
       }
     }
-    if (lastChar != kCarriageReturn && !deadlinePassed) {
-      deadlinePassed = clock_.Now_Ms() > deadline || (inputEnded_ && port_.InBufferCount() == 0);
-      if (!deadlinePassed) continue;
+    if (run_.lastChar != kCarriageReturn && !run_.deadlinePassed) {
+      const bool nothingWaits = port_.InBufferCount() == 0;
+      run_.deadlinePassed = clock_.Now_Ms() > run_.deadline || (inputEnded_ && nothingWaits);
+      if (!run_.deadlinePassed) {
+        // The rest of the frame is still on its way.
+        if (nothingWaits) return false;
+        continue;
+      }
     }
 
-    Apply_Frame(dialect);
+    Apply_Frame(model);
     text_.Clear();
 
     // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
-    if (frameCount < std::numeric_limits<std::int32_t>::max()) ++frameCount;
-    if (frameCount > state_.LagThresholdSamples) {
+    if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
+    if (run_.frameCount > state_.LagThresholdSamples) {
       if (state_.LedColour != store_.settings.LED_Lag_Color)
         display_.Update_LED(store_.settings.LED_Lag_Color);
-      state_.Work.LagTime = clock_.Now_Ms();
+      work_.LagTime = clock_.Now_Ms();
     }
     if (port_.InBufferCount() <= 0) break;
   }
+  run_.active = false;
 
-  if (clock_.Now_Ms() > state_.Work.LagTime + kLagHoldMs &&
+  if (clock_.Now_Ms() > work_.LagTime + kLagHoldMs &&
       state_.LedColour == store_.settings.LED_Lag_Color) {
     display_.Update_LED(store_.settings.Dial_Color);
   }
+  return true;
 }
 
 void Input_Reception::Recording_Clock() {
   if (!state_.Recording) {
-    state_.Work.AudioSecondsSeen = 0;
+    work_.AudioSecondsSeen = 0;
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
     state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
     if (state_.AudioResult == 0) state_.AudioPosition = Reply_Integer(state_.AudioReply);
     const std::int32_t s = state_.AudioPosition / kAudioBytesPerSecond;
-    if (s > state_.Work.AudioSecondsSeen) {
-      state_.Work.AudioSecondsSeen = s;
+    if (s > work_.AudioSecondsSeen) {
+      work_.AudioSecondsSeen = s;
       state_.AudioSecond = s - 1;
       state_.SampleCount = 0;
       Show_PlayTime(s - 1);
@@ -151,22 +193,25 @@ void Input_Reception::Recording_Clock() {
 
 void Input_Reception::Show_PlayTime(std::int32_t seconds) {
   if (seconds != formattedSeconds_ || formattedTime_.empty()) {
-    formattedTime_ = recorder::Format_PlayTime(seconds);
+    formattedTime_ = core::Format_PlayTime(seconds);
     formattedSeconds_ = seconds;
   }
   form_.Set_Caption(lblPlayTime_, formattedTime_);
 }
 
-void Input_Reception::Apply_Frame(Dialect dialect) {
+void Input_Reception::Apply_Frame(const MeterModel& model) {
   const DeviceFrame frame = Decode_Frame(text_);
   // A bare carriage return still counts as a frame for the recording clock and the lag count,
   // but has no letter to act on and no reading to give.
   if (frame.Letter != 0) {
     if (frame.Value) state_.Reading = *frame.Value;
     char letter = frame.Letter;
-    if (dialect == Dialect::PlainReadings) {
-      if (letter == 'P' || letter == 'O' || letter == 'T') Apply_Reading_Letter(letter);
-    } else if (dialect == Dialect::LocalRemote) {
+    const bool actedOn = model.letters.find(letter) != std::string_view::npos;
+    if (!actedOn) {
+      // Not a sample of this model; only the book-keeping below runs.
+    } else if (model.dialect == Dialect::PlainReadings) {
+      Apply_Reading(model, letter);
+    } else if (model.dialect == Dialect::LocalRemote) {
       if (letter == 'L') {
         // A value that did not convert leaves the reading as it was, already scaled.
         if (frame.Value) state_.Reading = Scale_Local_Reading(*frame.Value);
@@ -185,8 +230,8 @@ void Input_Reception::Apply_Frame(Dialect dialect) {
   if (state_.Recording) ++state_.SampleCount;
 }
 
-void Input_Reception::Apply_Reading_Letter(char& letter) {
-  if (letter == 'T') {
+void Input_Reception::Apply_Reading(const MeterModel& model, char& letter) {
+  if (letter == model.switchLetter) {
     const auto mode = store_.settings.SwitchMode_Index;
     if (mode == 1) {
       state_.SetRequest = true;
@@ -209,21 +254,24 @@ void Input_Reception::Apply_Remote_Sensor() {
   if (!form_.Get(mnuSensorRemote_).checked) Mark_Sensor(true);
   state_.NewSample = true;
   if (state_.InputStatus != kInputOk) state_.InputStatus = kInputOk;
-  if (state_.Work.LinkErrors > 0) {
-    --state_.Work.LinkErrors;
-    if (state_.ModeText == kLink && state_.Work.LinkErrors == 0) {
+  if (work_.LinkErrors > 0) {
+    --work_.LinkErrors;
+    if (state_.ModeText == kLink && work_.LinkErrors == 0) {
       state_.ModeText = state_.InputStatus;
       state_.ModeColour = store_.settings.Text_Color;
       display_.Update_ModeDisplay();
     }
   }
+  // "LINK" stays until the errors have cleared; otherwise the mode line tells the input is
+  // good, as the local sensor's readings do (a start on the remote sensor would show nothing).
+  if (state_.ModeText != kLink) Show_Input_Status_If_Changed();
 }
 
 void Input_Reception::Apply_Link_Error() {
   state_.NewSample = true;
-  ++state_.Work.LinkErrors;
-  if (state_.Work.LinkErrors > kMaxLinkErrors) {
-    state_.Work.LinkErrors = kMaxLinkErrors;
+  ++work_.LinkErrors;
+  if (work_.LinkErrors > kMaxLinkErrors) {
+    work_.LinkErrors = kMaxLinkErrors;
     if (state_.ModeText != kLink) {
       state_.ModeText = kLink;
       state_.ModeColour = core::kRed;

@@ -1,8 +1,8 @@
 // Probing one port for the meter and starting it.
-#include "core/delay.h"
 #include "device/device_link.h"
 #include "device/frame.h"
 #include "device/identification.h"
+#include "device/meter_model.h"
 
 namespace device {
 
@@ -13,6 +13,8 @@ constexpr double kQueryGapTicks = 2;     // 0.108 s
 constexpr std::int64_t kDiscardMs = 100;
 constexpr std::int64_t kReplyWaitMs = 500;
 constexpr std::int64_t kReplyDeadlineMs = 200;
+// A longer reply is noise: what comes beyond this is read and dropped.
+constexpr std::size_t kMaxReplyChars = 128;
 
 }  // namespace
 
@@ -24,13 +26,13 @@ void Device_Link::Discard_Input_For(std::int64_t ms) {
     } else {
       events_.Process_Events();
     }
-  } while (clock_.Now_Ms() < end);
+  } while (!abandoned_ && clock_.Now_Ms() < end);
 }
 
 bool Device_Link::Com_Input_Vers() {
   port_.Set_RThreshold(0);
   Send("V");
-  Wait_Ms(kReplyWaitMs);
+  if (!Pause_Ms(kReplyWaitMs)) return false;
   std::string reply;
   int last = -1;
   const std::int64_t deadline = clock_.Now_Ms() + kReplyDeadlineMs;
@@ -39,67 +41,78 @@ bool Device_Link::Com_Input_Vers() {
     // the port's only reader.
     if (port_.InBufferCount() > 0) {
       last = port_.Input();
-      if (last >= 0) reply.push_back(static_cast<char>(last));
+      if (last >= 0 && Is_Kept_Character(last) && reply.size() < kMaxReplyChars) {
+        reply.push_back(static_cast<char>(last));
+      }
     } else {
       events_.Process_Events();
     }
-  } while (last != kCarriageReturn && clock_.Now_Ms() < deadline);
-  return Parse_Identification(reply, info_);
+  } while (!abandoned_ && last != kCarriageReturn && clock_.Now_Ms() < deadline);
+  return !abandoned_ && Parse_Identification(reply, info_);
 }
 
 bool Device_Link::Check_Version() {
+  if (abandoned_) return false;
   probing_ = true;
   const bool found = Probe_And_Start();
   probing_ = false;
-  return found;
+  // Whatever the probe left half done, a program on its way out leaves the port closed.
+  if (abandoned_) Com_Close();
+  return found && !abandoned_;
 }
 
 bool Device_Link::Probe_And_Start() {
   const int number = store_.session.CommPortNumber;
   splash_.Set_Info(("Checking Port " + std::to_string(number) + " for Hardware").c_str());
   Com_Close();
-  Com_Open();
-  core::TDelay(clock_, events_, kStartPauseTicks);
+  if (!Com_Open()) {
+    Note_Probed(number, Open_Failure_Reason(number));
+    return false;
+  }
+  if (!Pause(kStartPauseTicks)) return false;
   Send("Q");
-  core::TDelay(clock_, events_, kQueryGapTicks);
+  if (!Pause(kQueryGapTicks)) return false;
   Send("Q");
   Discard_Input_For(kDiscardMs);
+  const DeviceInfo before = info_;
   if (!Com_Input_Vers()) {
+    if (!abandoned_) Note_Probed(number, "no meter answered.");
+    Com_Close();
+    return false;
+  }
+  const MeterModel& model = Find_Model(info_.DeviceVersion);
+  if (!model.supported) {
+    // Something answers as a meter, but not in a way this program can read: no meter here.
+    const std::string text = "Unsupported meter model " + info_.DeviceVersion;
+    info_ = before;
+    splash_.Set_Info(text.c_str());
+    Note_Probed(number, text + ".");
+    Com_Close();
+    return false;
+  }
+  if (!Start_Device()) {
+    if (!abandoned_)
+      Note_Probed(number, "it did not open again to start: " + Open_Failure_Reason(number));
     Com_Close();
     return false;
   }
   form_.Set_Checked(form_.Id("mnuConnectionPortComm", number), true);
-  Start_Device();
   return true;
 }
 
-void Device_Link::Start_Device() {
+bool Device_Link::Start_Device() {
   Com_Close();
-  const std::string& model = info_.DeviceVersion;
-  if (model == "40") {
-    Com_Open();
-    Send("U");
-    Send("R");
-    Send("O");
-  } else if (model == "3A") {
-    Com_Open();
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send("U");
-    Send("R");
-  } else if (model == "31") {
-    Com_Open();
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send(store_.settings.hv3SensorMode ? "SR" : "SL");
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send("U");
-    core::TDelay(clock_, events_, kStartPauseTicks);
-    Send("R");
-  } else {
-    return;
+  const MeterModel& model = Find_Model(info_.DeviceVersion);
+  if (!model.supported || !Com_Open()) return false;
+  for (const StartStep& step : model.start) {
+    if (step.pauseTicks > 0 && !Pause(step.pauseTicks)) return false;
+    Send(step.command == kSensorCommand ? (store_.settings.hv3SensorMode ? "SR" : "SL")
+                                        : step.command);
   }
-  // The Sensor menu belongs to a model 31 only; a later connect to another model hides it.
-  form_.Set_Visible("mnuConnectSensor", model == "31");
+  // A later connect to another model hides the Sensor menu again.
+  form_.Set_Visible("mnuConnectSensor", model.sensorMenu);
   lastSampleMs_ = clock_.Now_Ms();
+  return true;
 }
 
 }  // namespace device

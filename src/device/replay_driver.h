@@ -12,11 +12,11 @@
 #include "core/sinks.h"
 #include "core/virtual_time.h"
 #include "device/device_info.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "device/replay_options.h"
+#include "device/silent_audio.h"
 #include "device/stream_port.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -42,23 +42,24 @@ class Replay_Driver {
   core::FormModel& Form() { return form_; }
   const DeviceInfo& Info() const { return info_; }
 
-  // Builds the engine and the receive handler on these sinks (no display: a headless one) and
-  // sets the start state.
+  // Builds the sample road on these sinks (no display: a headless one), sets the options as
+  // the menus would and starts the recording.
   void Start(core::RecordWriter& writer, core::MeterDisplay* display = nullptr,
              core::GraphSink* graph = nullptr);
-  engine::Meter_Engine& Engine() { return *engine_; }
+  engine::Meter_Engine& Engine() { return road_->Engine(); }
+  Input_Reception& Reception() { return road_->Reception(); }
   // After Start: every receive event of the stream, in order; the stream must outlive the call.
   void Run(std::string_view stream);
+  // One piece of the stream arriving: the bytes up to `end` become readable at `atMs`, once the
+  // timers due by then have fired. The receive event is raised when enough bytes wait, as the
+  // port raises it; the last piece of an event raises it in any case, as every event of Run
+  // is raised, and then nothing more is taken to be on its way.
+  void Deliver(std::size_t end, std::int64_t atMs, bool lastOfEvent);
+  // Before Deliver: the stream the pieces are cut from.
+  void Reset_Stream(std::string_view stream) { port_.Reset(stream); }
   std::int64_t Events() const { return events_; }
 
  private:
-  class Silent_Audio : public core::AudioDevice {
-   public:
-    int Send(std::string_view, std::string*) override { return 1; }
-  };
-
-  void Start_Recording(core::MeterDisplay& display);
-
   Replay_Options options_;
   engine::MeterState state_;
   settings::SettingsStore store_;
@@ -68,8 +69,7 @@ class Replay_Driver {
   engine::Headless_Display headless_;
   StreamPort port_;
   Silent_Audio audio_;
-  std::optional<engine::Meter_Engine> engine_;
-  std::optional<Input_Reception> reception_;
+  std::optional<Meter_Pipeline> road_;
   std::int64_t events_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "device/meter_model.h"
+
 namespace device {
 
 namespace {
@@ -19,9 +21,15 @@ struct SwitchOption {
 };
 
 constexpr IntOption kIntOptions[] = {
-    {"--dial", &Replay_Options::dial, 0, 2},         {"--gain", &Replay_Options::gain, 0, 63},
-    {"--bm", &Replay_Options::bodyMotion, 1, 3},     {"--lag", &Replay_Options::lag, 1, 5},
-    {"--switch", &Replay_Options::switchMode, 1, 2}, {"--burst", &Replay_Options::burst, 1, 50},
+    {"--dial", &Replay_Options::dial, 0, 2},
+    {"--gain", &Replay_Options::gain, 0, 63},
+    {"--bm", &Replay_Options::bodyMotion, 1, 3},
+    {"--lag", &Replay_Options::lag, 1, 5},
+    {"--switch", &Replay_Options::switchMode, 1, 2},
+    {"--burst", &Replay_Options::burst, 1, 50},
+    // The rest of an event comes before the next one (20 ms) and long before a frame's deadline.
+    {"--split", &Replay_Options::split, 0, 300},
+    {"--split-gap", &Replay_Options::splitGap, 1, 19},
 };
 
 constexpr SwitchOption kSwitchOptions[] = {
@@ -46,11 +54,11 @@ bool Is_Replay_Option(std::string_view name) {
 bool Apply_Replay_Option(std::string_view name, std::string_view value, Replay_Options& options,
                          std::string& error) {
   if (name == "--model") {
-    if (value == "40" || value == "3A" || value == "31") {
+    if (Find_Model(value).supported) {
       options.model = std::string(value);
       return true;
     }
-    error = "--model must be 40, 3A or 31, not '" + std::string(value) + "'";
+    error = "--model must be " + Supported_Model_Codes() + ", not '" + std::string(value) + "'";
     return false;
   }
   for (const IntOption& o : kIntOptions) {

@@ -14,7 +14,7 @@ float CAng(float Ang) {
   return Ang;
 }
 
-engine::NeedleLineF Needle_Line(std::int32_t angle, double innerRadius, double outerRadius) {
+NeedleLineF Needle_Line(std::int32_t angle, double innerRadius, double outerRadius) {
   const double theta = angle * 6.28318 / 65536;
   const double s = std::sin(theta);
   const double c = std::cos(theta);

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/meter_state.h"
-
 namespace display {
+
+// A line relative to the dial centre: inner x, outer x, inner y, outer y.
+struct NeedleLineF {
+  float innerX = 0, outerX = 0, innerY = 0, outerY = 0;
+};
 
 // Panel coordinates: x -1000..1000 left to right, y -50..1200 bottom to top, square units.
 inline constexpr double kPanelScaleLeft = -1000;
@@ -27,7 +30,7 @@ void For_Single_Steps(double start, double step, double end, Draw&& draw) {
 float CAng(float Ang);
 
 // The needle (or shadow) line for an angle in needle units, relative to the dial centre.
-engine::NeedleLineF Needle_Line(std::int32_t angle, double innerRadius, double outerRadius);
+NeedleLineF Needle_Line(std::int32_t angle, double innerRadius, double outerRadius);
 
 // Knob pointer direction for a gain, radians counter-clockwise from +x.
 double Knob_Pointer_Angle(int gain);

@@ -15,22 +15,16 @@ void Place(core::FormModel& form, core::ControlId id, double left, double top, d
 
 }  // namespace
 
-Window_Layout::Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
+Window_Layout::Window_Layout(core::Window& window, core::FormModel& form,
                              const settings::SettingsStore& store, LayoutSurfaces surfaces,
-                             LayoutHooks hooks)
-    : window_(window),
-      form_(form),
-      state_(state),
-      store_(store),
-      surfaces_(surfaces),
-      hooks_(std::move(hooks)) {}
+                             core::LayoutTargets& targets)
+    : window_(window), form_(form), store_(store), surfaces_(surfaces), targets_(targets) {}
 
 void Window_Layout::Measure_Window_Borders() {
-  state_.NonClientHeight = static_cast<float>(
+  nonClientHeight_ = static_cast<float>(
       window_.Twips_Per_Pixel_Y() *
       (window_.Caption_Height_Px() + window_.Menu_Height_Px() + 2 * window_.Frame_Height_Px()));
-  state_.NonClientWidth =
-      static_cast<float>(window_.Twips_Per_Pixel_X() * 2 * window_.Frame_Width_Px());
+  nonClientWidth_ = static_cast<float>(window_.Twips_Per_Pixel_X() * 2 * window_.Frame_Width_Px());
 }
 
 double Window_Layout::Graph_Step() const {
@@ -66,8 +60,8 @@ void Window_Layout::Layout_Pass() {
   const double k = 1 + g / 5;
   const double r = form_.Get(frameId).height;
   const double b = form_.Get(barId).height;
-  const double nch = state_.NonClientHeight;
-  const double ncw = state_.NonClientWidth;
+  const double nch = nonClientHeight_;
+  const double ncw = nonClientWidth_;
 
   setPanel(meter().left, meter().width, (window_.Height() - (r + nch)) / k);
 
@@ -102,14 +96,12 @@ void Window_Layout::Layout_Pass() {
 
   const core::Control p = meter();
   Place(form_, panelId, p.left, 0, p.width, p.height);
-  if (hooks_.panelSized) {
-    hooks_.panelSized(p.width, p.height,
-                      core::Round_Half_Even(p.width / window_.Twips_Per_Pixel_X()),
-                      core::Round_Half_Even(p.height / window_.Twips_Per_Pixel_Y()));
-  }
+  targets_.Panel_Sized(p.width, p.height,
+                       core::Round_Half_Even(p.width / window_.Twips_Per_Pixel_X()),
+                       core::Round_Half_Even(p.height / window_.Twips_Per_Pixel_Y()));
   Place(form_, graphId, p.left, p.height, p.width, p.height * g / 5);
   Size_Surface(surfaces_.graph, form_.Get(graphId));
-  if (hooks_.initGraph) hooks_.initGraph();
+  targets_.Init_Graph();
   Place(form_, barId, 200, 0, p.width - 400, b);
   Size_Surface(surfaces_.positionBar, form_.Get(barId));
   Place(form_, frameId, p.left, k * p.height, p.width, r);
@@ -139,8 +131,8 @@ void Window_Layout::Layout_Pass() {
   }
   form_.Set_Geometry(form_.Id("picBD"), 700, 200, 200, 100);
 
-  if (hooks_.drawPanel) hooks_.drawPanel();
-  if (hooks_.redrawSelection) hooks_.redrawSelection();
+  targets_.Draw_Panel();
+  targets_.Draw_Selection();
 }
 
 }  // namespace display

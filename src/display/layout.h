@@ -1,24 +1,12 @@
 #pragma once
 
-#include <functional>
-
 #include "core/form_model.h"
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "core/window.h"
-#include "engine/meter_state.h"
 #include "settings/settings.h"
 
 namespace display {
-
-// What a layout pass drives besides the window and the form model. Empty hooks are skipped.
-struct LayoutHooks {
-  // The meter panel's new size, in twips and in pixels.
-  std::function<void(double widthTwips, double heightTwips, int widthPx, int heightPx)> panelSized;
-  std::function<void()> drawPanel;        // Draw_Panel
-  std::function<void()> initGraph;        // Init_Graph
-  std::function<void()> redrawSelection;  // the position bar's selected range
-};
 
 struct LayoutSurfaces {
   core::Surface& panel;        // picMeterPanel
@@ -34,11 +22,13 @@ class Window_Layout : public core::LayoutSink {
   static constexpr double kAspect = 1.6;
   static constexpr double kExitButtonSize = 855;
 
-  Window_Layout(core::Window& window, core::FormModel& form, engine::MeterState& state,
-                const settings::SettingsStore& store, LayoutSurfaces surfaces, LayoutHooks hooks);
+  Window_Layout(core::Window& window, core::FormModel& form, const settings::SettingsStore& store,
+                LayoutSurfaces surfaces, core::LayoutTargets& targets);
 
   // NonClientHeight and NonClientWidth from the window's caption, menu bar and frame.
   void Measure_Window_Borders();
+  float NonClientHeight() const { return nonClientHeight_; }
+  float NonClientWidth() const { return nonClientWidth_; }
   // A resize that arrives while a pass runs (the pass itself resizing the window) is dropped:
   // the running pass already reaches the sizes the nested one would.
   void Form_Resize() override;
@@ -51,10 +41,12 @@ class Window_Layout : public core::LayoutSink {
 
   core::Window& window_;
   core::FormModel& form_;
-  engine::MeterState& state_;
   const settings::SettingsStore& store_;
   LayoutSurfaces surfaces_;
-  LayoutHooks hooks_;
+  core::LayoutTargets& targets_;
+  // Twips the window's frame, caption and menu bar take from its height and width.
+  float nonClientHeight_ = 0;
+  float nonClientWidth_ = 0;
   bool resizing_ = false;
 };
 

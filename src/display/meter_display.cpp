@@ -57,21 +57,4 @@ void Meter_Display::Draw_Panel() {
   Update_SensKnob();
 }
 
-void Meter_Display::mnuViewDialType_Click(int Index) {
-  store_.settings.DialType_Index = static_cast<std::int16_t>(Index);
-  // A damaged recording may pass a type the menu lacks: then no item is marked.
-  form_.Check_Only("mnuViewDialType", Index);
-  if (form_.Has("mnuSetNeedleBD")) form_.Set_Visible("mnuSetNeedleBD", Index == 1);
-  if (engine_ != nullptr) engine_->Update_Needle();
-  if (layout_ != nullptr) layout_->Form_Resize();
-}
-
-void Meter_Display::picBD_MouseDown() {
-  if (engine_ != nullptr) engine_->picBD_MouseDown();
-}
-
-void Meter_Display::picBD_MouseUp() {
-  if (engine_ != nullptr) engine_->picBD_MouseUp();
-}
-
 }  // namespace display

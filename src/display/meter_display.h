@@ -8,14 +8,20 @@
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "core/timers.h"
+#include "display/dial_geometry.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
-namespace engine {
-class Meter_Engine;
-}
-
 namespace display {
+
+// The display's own memory between draws: the needle and shadow lines to erase, and the minute
+// the clock face shows.
+struct DisplayWork {
+  NeedleLineF NeedleLine;
+  NeedleLineF ShadowLine;
+  bool ShadowShown = false;
+  std::int16_t ClockMinute = 0;
+};
 
 // Mouse buttons as the handlers receive them.
 inline constexpr int kLeftButton = 1;
@@ -23,7 +29,7 @@ inline constexpr int kRightButton = 2;
 
 // The face of the instrument: panel, dial, needle, lamp, readouts, knob and clock, drawn on
 // three surfaces (the panel, and the knob and BD box that lie inside it).
-class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
+class Meter_Display : public core::MeterDisplay {
  public:
   struct Surfaces {
     core::Surface& panel;  // picMeterPanel
@@ -33,10 +39,6 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
 
   Meter_Display(engine::MeterState& state, settings::SettingsStore& store, core::FormModel& form,
                 const core::Clock& clock, Surfaces surfaces);
-
-  // The engine is built after the display (it draws through it); the layout after both.
-  void Set_Engine(engine::Meter_Engine* engine) { engine_ = engine; }
-  void Set_Layout(core::LayoutSink* layout) { layout_ = layout; }
 
   // The layout's pass tells the panel's size before it repaints: twips for the font and lamp
   // sizes, pixels for the surfaces. Sets the panel's coordinates and pen, and sizes the knob
@@ -53,25 +55,22 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
   void Update_BdDisplay(const std::string& Text) override;
   void Update_ModeDisplay() override;
   void Update_SensKnob() override;
-
-  // core::DialTypeSwitch
-  void mnuViewDialType_Click(int Index) override;
+  void Print_Panel_Word(const std::string& word) override;
 
   // Mouse on the knob, in knob coordinates; press and move behave alike.
   void picKnob_MouseDown(int button, int shift, double x, double y);
   void picKnob_MouseMove(int button, int shift, double x, double y);
-  // Mouse on the BD box: a click switches counting, a long press resets the counter.
-  void picBD_MouseDown();
-  void picBD_MouseUp();
 
   void Update_Clock(int hr, int Min, int Sec);
   void tmrClock_Timer();
   // tmrClock: 800 ms, enabled from the start.
   void Wire_Clock_Timer(core::Timers& timers);
 
+  const DisplayWork& Work() const { return work_; }
+
  private:
   void Knob_Mouse(int button, double x, double y);
-  void Draw_Line(const engine::NeedleLineF& line, double cy, core::OleColour colour);
+  void Draw_Line(const NeedleLineF& line, double cy, core::OleColour colour);
 
   engine::MeterState& state_;
   settings::SettingsStore& store_;
@@ -80,8 +79,7 @@ class Meter_Display : public core::MeterDisplay, public core::DialTypeSwitch {
   core::Surface& panel_;
   core::Surface& knob_;
   core::Surface& bd_;
-  engine::Meter_Engine* engine_ = nullptr;
-  core::LayoutSink* layout_ = nullptr;
+  DisplayWork work_;
   double panelWidthTwips_ = 0;
   double panelHeightTwips_ = 0;
 };

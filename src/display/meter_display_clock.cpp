@@ -38,8 +38,8 @@ void Meter_Display::Update_Clock(int hr, int Min, int) {
 
 void Meter_Display::tmrClock_Timer() {
   const core::WallClockTime now = clock_.Wall_Now();
-  if (now.minute != state_.Work.ClockMinute) Update_Clock(now.hour, now.minute, now.second);
-  state_.Work.ClockMinute = static_cast<std::int16_t>(now.minute);
+  if (now.minute != work_.ClockMinute) Update_Clock(now.hour, now.minute, now.second);
+  work_.ClockMinute = static_cast<std::int16_t>(now.minute);
 }
 
 void Meter_Display::Wire_Clock_Timer(core::Timers& timers) {

@@ -11,14 +11,14 @@ constexpr std::int32_t kShadowOn = 6000;       // 33 degrees
 constexpr std::int32_t kShadowOff = 4000;      // 22 degrees
 }  // namespace
 
-void Meter_Display::Draw_Line(const engine::NeedleLineF& line, double cy, core::OleColour colour) {
+void Meter_Display::Draw_Line(const NeedleLineF& line, double cy, core::OleColour colour) {
   panel_.Line(line.innerX, cy + line.innerY, line.outerX, cy + line.outerY, colour);
 }
 
 // Erasing repaints the previous line in the dial colour, so a sample never repaints the panel.
 void Meter_Display::Draw_Needle(std::int32_t angle) {
   const settings::Settings& s = store_.settings;
-  engine::MeterWork& w = state_.Work;
+  DisplayWork& w = work_;
   const core::OleColour needle = state_.NeedleFrozen ? s.FreezeNeedle_Color : s.MainNeedle_Color;
   const bool shown = s.Needle_Width > 0;
 

@@ -73,4 +73,16 @@ void Meter_Display::Update_ModeDisplay() {
   panel_.Print(state_.ModeText);
 }
 
+// Centred across the panel above the dial's centre, drawn transparent so the face shows
+// through; the readouts after it want opaque text again.
+void Meter_Display::Print_Panel_Word(const std::string& word) {
+  panel_.Set_ForeColor(store_.settings.Text_Color);
+  panel_.Set_Font(kFace, panelWidthTwips_ * 0.002, true, false);
+  panel_.Set_CurrentX(-panel_.TextWidth(word) / 2);
+  panel_.Set_CurrentY(800);
+  panel_.Set_FontTransparent(true);
+  panel_.Print(word);
+  panel_.Set_FontTransparent(false);
+}
+
 }  // namespace display

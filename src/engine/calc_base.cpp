@@ -14,12 +14,12 @@ void Meter_Engine::Calc_Base() {
   if (traditionalSet && !s.NeedleBdEnable && !state_.SetRequest) return;
 
   const std::uint8_t b = Base_Index(state_.Reading);
-  int step = int{state_.Work.LastBaseIndex} - b;
-  state_.Work.LastBaseIndex = b;
+  int step = int{work_.LastBaseIndex} - b;
+  work_.LastBaseIndex = b;
   if (traditionalSet) {
-    if (state_.BodyMotionActive || !state_.BdCounting) step = 0;
+    if (work_.BodyMotionActive || !state_.BdCounting) step = 0;
   } else {
-    if (state_.BodyMotionActive) return;
+    if (work_.BodyMotionActive) return;
     if (!state_.BdCounting) step = 0;
   }
   if (step > 0) Count_Bd(step);

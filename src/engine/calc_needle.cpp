@@ -25,7 +25,7 @@ void Meter_Engine::Calc_Needle(std::int32_t& x, std::int32_t& angle) {
   const settings::Settings& s = store_.settings;
   const std::int32_t m = Gain_Step(s.Gain).multiplier;
   if (state_.RestartPending) {
-    state_.SetPoint = x;
+    work_.SetPoint = x;
     angle = s.DialType_Index == 0 ? 0 : kSetAngle;
   } else {
     switch (s.DialType_Index) {
@@ -43,24 +43,24 @@ void Meter_Engine::Calc_Needle(std::int32_t& x, std::int32_t& angle) {
         break;
     }
   }
-  state_.Work.LastGain = s.Gain;
-  state_.Work.LastNeedleAngle = angle;
+  work_.LastGain = s.Gain;
+  work_.LastNeedleAngle = angle;
 }
 
 std::int32_t Meter_Engine::Circular_Angle(std::int32_t x, std::int32_t m) {
-  MeterWork& w = state_.Work;
+  EngineWork& w = work_;
   // Moving the set point with the gain or the freeze keeps the needle where it stands.
-  if (store_.settings.Gain != w.LastGain) state_.SetPoint = w.LastNeedleAngle / m + x;
+  if (store_.settings.Gain != w.LastGain) work_.SetPoint = w.LastNeedleAngle / m + x;
   std::int32_t angle = 0;
   if (state_.NeedleFrozen) {
-    state_.SetPoint = w.LastNeedleAngle / m + x;
+    work_.SetPoint = w.LastNeedleAngle / m + x;
     angle = w.LastNeedleAngle;
   } else {
-    angle = core::Wrap16(Scaled(state_.SetPoint, x, m));  // the needle keeps turning
+    angle = core::Wrap16(Scaled(work_.SetPoint, x, m));  // the needle keeps turning
   }
   if (state_.SetRequest) {  // honoured even while frozen
     state_.SetRequest = false;
-    state_.SetPoint = x;
+    work_.SetPoint = x;
     angle = 0;
     Flash_Set_Lamp();
   }
@@ -68,23 +68,23 @@ std::int32_t Meter_Engine::Circular_Angle(std::int32_t x, std::int32_t m) {
 }
 
 std::int32_t Meter_Engine::Traditional_Angle(std::int32_t x, std::int32_t m, bool continuous) {
-  MeterWork& w = state_.Work;
+  EngineWork& w = work_;
   if (store_.settings.Gain != w.LastGain) {
-    state_.SetPoint = (w.LastNeedleAngle - kSetAngle) / m + x;
+    work_.SetPoint = (w.LastNeedleAngle - kSetAngle) / m + x;
   }
   if (state_.NeedleFrozen) {  // a SET waits until the freeze ends
-    state_.SetPoint = (w.LastNeedleAngle - kSetAngle) / m + x;
+    work_.SetPoint = (w.LastNeedleAngle - kSetAngle) / m + x;
     return w.LastNeedleAngle;
   }
   if (continuous) {
-    const std::int32_t d = Scaled(state_.SetPoint, x, m) + kSetAngle;
+    const std::int32_t d = Scaled(work_.SetPoint, x, m) + kSetAngle;
     if (d > kReentryLimit) {
-      state_.SetPoint = kReentryLow / m + x;
+      work_.SetPoint = kReentryLow / m + x;
     } else if (d < -kReentryLimit) {
-      state_.SetPoint = kReentryHigh / m + x;
+      work_.SetPoint = kReentryHigh / m + x;
     }
   }
-  std::int32_t angle = Scaled(state_.SetPoint, x, m) + kSetAngle;
+  std::int32_t angle = Scaled(work_.SetPoint, x, m) + kSetAngle;
   if (!continuous) {
     // Off-scale: re-centre after the timer's delay unless the needle comes back first.
     if (angle > kOffScale) {
@@ -104,7 +104,7 @@ std::int32_t Meter_Engine::Traditional_Angle(std::int32_t x, std::int32_t m, boo
   }
   if (state_.SetRequest) {
     state_.SetRequest = false;
-    state_.SetPoint = x;
+    work_.SetPoint = x;
     angle = kSetAngle;
     Flash_Set_Lamp();
   }

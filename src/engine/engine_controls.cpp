@@ -35,7 +35,7 @@ void Meter_Engine::mnuSettingsLagThreshold_Click(int index) {
 void Meter_Engine::mnuSettingsBodyMotionThreshold_Click(int index) {
   form_.Check_Only("mnuSettingsBodyMotionThreshold", index);
   store_.settings.BM_Threshold_Index = static_cast<std::int16_t>(index);
-  if (index >= 1 && index <= 3) state_.BodyMotionThreshold = kBodyMotionThresholds[index - 1];
+  if (index >= 1 && index <= 3) work_.BodyMotionThreshold = kBodyMotionThresholds[index - 1];
 }
 
 void Meter_Engine::mnuSetNeedleBDOn_Click() {

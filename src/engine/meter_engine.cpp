@@ -16,14 +16,16 @@ constexpr std::int32_t kBodyMotionHoldMs = 500;
 
 Meter_Engine::Meter_Engine(MeterState& state, settings::SettingsStore& store,
                            const core::Clock& clock, core::Timers& timers, core::FormModel& form,
-                           core::MeterDisplay& display, core::RecordWriter& writer)
+                           core::MeterDisplay& display, core::RecordWriter& writer,
+                           core::DialTypeSwitch* dialSwitch)
     : state_(state),
       store_(store),
       clock_(clock),
       timers_(timers),
       form_(form),
       display_(display),
-      writer_(writer) {}
+      writer_(writer),
+      dialSwitch_(dialSwitch) {}
 
 void Meter_Engine::Update_Needle() {
   std::int32_t angle = 0;
@@ -31,7 +33,7 @@ void Meter_Engine::Update_Needle() {
     angle = state_.CurrentRecord.Needle;
   } else {
     Calc_Base();
-    std::int32_t x = state_.FilteredReading;
+    std::int32_t x = work_.FilteredReading;
     Calc_Needle(x, angle);
   }
   display_.Draw_Needle(angle);
@@ -61,7 +63,7 @@ void Meter_Engine::Wire_Timers() {
 }
 
 void Meter_Engine::Set_Start_Values() {
-  state_.BodyMotionHold = kBodyMotionHoldMs;
+  work_.BodyMotionHold = kBodyMotionHoldMs;
   state_.BaseText = "-.--";
   state_.BdText = "0.0";
   state_.BdCounting = false;

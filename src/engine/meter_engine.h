@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/clock.h"
@@ -12,16 +13,35 @@
 
 namespace engine {
 
+// The engine's own values between samples: the filter, the needle's set point and history,
+// body motion, and what the previous played-back sample said. Times are monotonic ms.
+struct EngineWork {
+  std::int32_t FilteredReading = 0;  // the needle's input
+  std::int32_t SetPoint = 0;         // reading at the last SET
+  std::int32_t LastNeedleAngle = 0;
+  std::int16_t LastGain = 0;
+  std::uint8_t LastBaseIndex = 0;
+  std::array<std::int32_t, 9> FilterTaps{};  // positions 1..8, 1 newest (0 unused)
+  std::int32_t FilterSum = 0;
+  struct {
+    std::int32_t x0 = 0, x1 = 0, x2 = 0;  // x0 newest
+  } Recent;
+  bool BodyMotionActive = false;
+  std::int32_t BodyMotionHold = 0;  // 500 from start-up
+  std::int32_t BodyMotionThreshold = 0;
+  std::int64_t BodyMotionTime = 0;
+  std::uint8_t LastFlags = 0;
+  std::uint16_t LastBaseWord = 0;
+};
+
 // The per-sample engine and the handlers of its controls. It changes MeterState and the
 // settings, and reaches the screen and the recording only through the sinks it is given.
 class Meter_Engine {
  public:
+  // Without a dial switch, a played-back dial type is only kept in the settings.
   Meter_Engine(MeterState& state, settings::SettingsStore& store, const core::Clock& clock,
                core::Timers& timers, core::FormModel& form, core::MeterDisplay& display,
-               core::RecordWriter& writer);
-
-  // The display implements the dial switch and is built after the engine.
-  void Set_DialTypeSwitch(core::DialTypeSwitch* dialSwitch) { dialSwitch_ = dialSwitch; }
+               core::RecordWriter& writer, core::DialTypeSwitch* dialSwitch = nullptr);
 
   // Per sample.
   void Process_Sample();
@@ -57,6 +77,10 @@ class Meter_Engine {
   // The start values the main window's load gives the meter state.
   void Set_Start_Values();
 
+  // Read by the tools and the tests; the tests also put a case in place through it.
+  const EngineWork& Work() const { return work_; }
+  EngineWork& Work() { return work_; }
+
   // Key actions.
   void Request_Set();        // Space
   void Toggle_BdCounting();  // C
@@ -70,6 +94,7 @@ class Meter_Engine {
  private:
   void Live_Sample();
   void Playback_Sample();
+  void Show_Recorded_Dial(int dial);
   void Set_Led(core::OleColour colour) { display_.Update_LED(colour); }
   void Flash_Set_Lamp();
   void Set_BdText(const std::string& text);
@@ -87,7 +112,8 @@ class Meter_Engine {
   core::FormModel& form_;
   core::MeterDisplay& display_;
   core::RecordWriter& writer_;
-  core::DialTypeSwitch* dialSwitch_ = nullptr;
+  core::DialTypeSwitch* dialSwitch_;
+  EngineWork work_;
 };
 
 }  // namespace engine

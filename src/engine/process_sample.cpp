@@ -26,7 +26,7 @@ void Meter_Engine::Process_Sample() {
 
 void Meter_Engine::Live_Sample() {
   const settings::Settings& s = store_.settings;
-  auto& recent = state_.Work.Recent;
+  auto& recent = work_.Recent;
   if (state_.RestartPending) {
     recent.x1 = state_.Reading;
     recent.x0 = state_.Reading;
@@ -38,13 +38,13 @@ void Meter_Engine::Live_Sample() {
   const std::int32_t m = std::abs(recent.x0 - 2 * recent.x1 + recent.x2);
 
   const std::int64_t now = clock_.Now_Ms();
-  if (m > state_.BodyMotionThreshold) {
+  if (m > work_.BodyMotionThreshold) {
     Set_Led(s.LED_BM_Color);
     if (s.FreezeEnable) state_.NeedleFrozen = true;
-    state_.BodyMotionActive = true;
-    state_.Work.BodyMotionTime = now;
+    work_.BodyMotionActive = true;
+    work_.BodyMotionTime = now;
   }
-  if (now > state_.Work.BodyMotionTime + state_.BodyMotionHold && state_.BodyMotionActive) {
+  if (now > work_.BodyMotionTime + work_.BodyMotionHold && work_.BodyMotionActive) {
     if (s.DialType_Index == 1) {
       // Forces one base update at the episode's end; a SET asked for during the freeze
       // stays asked for, so it still happens at this sample's needle calculation.
@@ -53,19 +53,19 @@ void Meter_Engine::Live_Sample() {
       Calc_Base();
       state_.SetRequest = requested;
     }
-    state_.BodyMotionActive = false;
+    work_.BodyMotionActive = false;
     state_.NeedleFrozen = false;
     Set_Led(s.Dial_Color);
   }
 }
 
 void Meter_Engine::Filter() {
-  MeterWork& w = state_.Work;
+  EngineWork& w = work_;
   const std::int32_t r = state_.Reading;
   auto refill = [&](std::int32_t value) {
     std::fill(w.FilterTaps.begin() + 1, w.FilterTaps.end(), value);
     w.FilterSum = 8 * value;
-    state_.FilteredReading = value;
+    work_.FilteredReading = value;
   };
   if (state_.RestartPending) {
     refill(r);
@@ -74,16 +74,16 @@ void Meter_Engine::Filter() {
   w.FilterSum += r - w.FilterTaps[8];
   std::copy_backward(w.FilterTaps.begin() + 1, w.FilterTaps.end() - 1, w.FilterTaps.end());
   w.FilterTaps[1] = r;
-  state_.FilteredReading = core::Round_Half_Even(w.FilterSum / 8.0);
+  work_.FilteredReading = core::Round_Half_Even(w.FilterSum / 8.0);
   // A jump beyond the slew limit refills the taps so that the average follows at once.
-  if (state_.FilteredReading - r > kFilterSlew) refill(r + kFilterSlew);
-  if (r - state_.FilteredReading > kFilterSlew) refill(r - kFilterSlew);
+  if (work_.FilteredReading - r > kFilterSlew) refill(r + kFilterSlew);
+  if (r - work_.FilteredReading > kFilterSlew) refill(r - kFilterSlew);
 }
 
 void Meter_Engine::Playback_Sample() {
   settings::Settings& s = store_.settings;
   const core::SessionRecord& rec = state_.CurrentRecord;
-  MeterWork& w = state_.Work;
+  EngineWork& w = work_;
 
   if (rec.TagMark == core::kTagMarkByte) {
     state_.TagNumber = rec.TagLow + 256 * rec.TagHigh;
@@ -99,6 +99,10 @@ void Meter_Engine::Playback_Sample() {
     state_.BdCounting = (rec.Flags & core::kBdCountingBit) != 0;
     display_.Update_BdDisplay(state_.BdText);
     w.LastFlags = rec.Flags;
+    // The recorded angles belong to the recorded face and frozen state from the first sample,
+    // not only from the first change of the flags.
+    state_.NeedleFrozen = (rec.Flags & core::kFrozenBit) != 0;
+    Show_Recorded_Dial(rec.Flags >> core::kDialShift);
   }
   // A gain beyond the table (not written by this program) plays as the top step.
   const std::int16_t gain = std::min<std::int16_t>(rec.Gain, kMaxGain);
@@ -114,14 +118,14 @@ void Meter_Engine::Playback_Sample() {
           Set_Led(s.LED_Set_Color);
           break;
         case 2:
-          state_.BodyMotionActive = true;
+          work_.BodyMotionActive = true;
           Set_Led(s.LED_BM_Color);
           break;
         case 3:
           Set_Led(s.LED_Lag_Color);
           break;
         default:
-          state_.BodyMotionActive = false;
+          work_.BodyMotionActive = false;
           Set_Led(s.Dial_Color);
           break;
       }
@@ -131,14 +135,7 @@ void Meter_Engine::Playback_Sample() {
       state_.BdCounting = (rec.Flags & core::kBdCountingBit) != 0;
       display_.Update_BdDisplay(state_.BdText);
     }
-    const int dial = rec.Flags >> core::kDialShift;
-    if (dial != s.DialType_Index) {
-      if (dialSwitch_ != nullptr) {
-        dialSwitch_->mnuViewDialType_Click(dial);
-      } else {
-        s.DialType_Index = static_cast<std::int16_t>(dial);  // no window: keep the value only
-      }
-    }
+    Show_Recorded_Dial(rec.Flags >> core::kDialShift);
     w.LastFlags = rec.Flags;
   }
   if (rec.Base == w.LastBaseWord) return;
@@ -150,6 +147,16 @@ void Meter_Engine::Playback_Sample() {
 
 void Meter_Engine::Show_Tag_Number() {
   form_.Set_Caption("lblTagNumber", std::to_string(state_.TagNumber));
+}
+
+void Meter_Engine::Show_Recorded_Dial(int dial) {
+  settings::Settings& s = store_.settings;
+  if (dial == s.DialType_Index) return;
+  if (dialSwitch_ != nullptr) {
+    dialSwitch_->mnuViewDialType_Click(dial);
+  } else {
+    s.DialType_Index = static_cast<std::int16_t>(dial);  // no window: keep the value only
+  }
 }
 
 }  // namespace engine

@@ -47,15 +47,15 @@ void Chart_Recorder::Init_Graph() {
   strip_.Set_Scale(0, kPlotHeight, kPlotWidth, -kPlotHeight);
   strip_.Set_DrawWidth(1);
   strip_.Set_BackColor(store_.settings.GraphSheet_Color);
-  for (std::size_t p = 0; p < state_.GraphTimeMarks.size(); p += kMarkEvery) {
-    state_.GraphTimeMarks[p] = true;
+  for (std::size_t p = 0; p < work_.GraphTimeMarks.size(); p += kMarkEvery) {
+    work_.GraphTimeMarks[p] = true;
   }
   const float seventh = 65536.0f / 7.0f;
-  for (std::size_t k = 1; k <= 6; ++k) state_.GraphLevels[k] = seventh * static_cast<float>(k);
+  for (std::size_t k = 1; k <= 6; ++k) work_.GraphLevels[k] = seventh * static_cast<float>(k);
 }
 
 void Chart_Recorder::Update_Graph() {
-  engine::MeterWork& work = state_.Work;
+  GraphWork& work = work_;
   if (++work.GraphDivider != kDivider) return;
   work.GraphDivider = 0;
 
@@ -66,19 +66,19 @@ void Chart_Recorder::Update_Graph() {
     // mid-height.
     strip_.Cls();
     work.GraphLastGain = s.Gain;
-    state_.GraphSamples.fill(0);
+    work_.GraphSamples.fill(0);
     work.GraphBaseline = static_cast<float>(scaled - kMidHeight);
     return;
   }
 
-  const int position = state_.GraphPosition;
+  const int position = work_.GraphPosition;
   // Anything outside the ring wraps to its start like 199 does.
-  state_.GraphPosition =
+  work_.GraphPosition =
       static_cast<std::int16_t>(position >= 0 && position < kRing - 1 ? position + 1 : 0);
-  state_.GraphOldest =
-      static_cast<std::int16_t>(state_.GraphPosition == kRing - 1 ? 0 : state_.GraphPosition + 1);
+  work_.GraphOldest =
+      static_cast<std::int16_t>(work_.GraphPosition == kRing - 1 ? 0 : work_.GraphPosition + 1);
   const std::int32_t newest = core::Round_Half_Even(scaled);
-  state_.GraphSamples[At(state_.GraphPosition)] = newest;
+  work_.GraphSamples[At(work_.GraphPosition)] = newest;
   while (newest - double(work.GraphBaseline) > kHighLimit) work.GraphBaseline += kBaselineStep;
   while (newest - double(work.GraphBaseline) < kLowLimit) work.GraphBaseline -= kBaselineStep;
 
@@ -92,21 +92,21 @@ void Chart_Recorder::Update_Graph() {
 void Chart_Recorder::Draw() {
   const Batch batch(strip_);
   const settings::Settings& s = store_.settings;
-  const double baseline = state_.Work.GraphBaseline;
+  const double baseline = work_.GraphBaseline;
   strip_.Cls();
   if (s.GridVisible) {
     for (std::size_t k = 1; k <= 6; ++k) {
-      strip_.Line(0, state_.GraphLevels[k], kRing, state_.GraphLevels[k], s.GraphGrid_Color);
+      strip_.Line(0, work_.GraphLevels[k], kRing, work_.GraphLevels[k], s.GraphGrid_Color);
     }
   }
-  int p = state_.GraphOldest;
-  double previous = state_.GraphSamples[At(p)];
-  for (int x = 1; p != state_.GraphPosition; ++x) {
+  int p = work_.GraphOldest;
+  double previous = work_.GraphSamples[At(p)];
+  for (int x = 1; p != work_.GraphPosition; ++x) {
     p = (p + 1) % kRing;
     // Time lines belong to ring positions, so they move left with the data.
-    if (s.GridVisible && state_.GraphTimeMarks[At(p)])
+    if (s.GridVisible && work_.GraphTimeMarks[At(p)])
       strip_.Line(x, 0, x, kGridTop, s.GraphGrid_Color);
-    const double current = state_.GraphSamples[At(p)];
+    const double current = work_.GraphSamples[At(p)];
     strip_.Line(x - 1, previous - baseline, x, current - baseline, s.GraphPen_Color);
     previous = current;
   }

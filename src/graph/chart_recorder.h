@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "core/dialogs.h"
 #include "core/sinks.h"
 #include "core/surface.h"
@@ -7,6 +10,18 @@
 #include "settings/settings.h"
 
 namespace graph {
+
+// The strip's own working values: the ring of graph samples, its grid and its scaling.
+struct GraphWork {
+  std::array<std::int32_t, 200> GraphSamples{};
+  std::int16_t GraphPosition = 0;
+  std::int16_t GraphOldest = 0;
+  std::array<bool, 201> GraphTimeMarks{};
+  std::array<float, 7> GraphLevels{};  // positions 1..6
+  float GraphBaseline = 0;
+  std::int16_t GraphLastGain = 0;
+  std::int16_t GraphDivider = 0;
+};
 
 // The chart-recorder strip: the reading times the sensitivity over the last 200 graph samples
 // (one per four meter samples), redrawn whole at every graph sample.
@@ -28,10 +43,13 @@ class Chart_Recorder : public core::GraphSink {
   void mnuSetColorGraphSheet_Click(core::Dialogs& dialogs);
   void mnuSetColorGraphGrid_Click(core::Dialogs& dialogs);
 
+  const GraphWork& Work() const { return work_; }
+
  private:
   void Draw();
 
   engine::MeterState& state_;
+  GraphWork work_;
   settings::SettingsStore& store_;
   core::Surface& strip_;
 };

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace platform {
@@ -60,10 +61,13 @@ PaStream* AudioHost::Open(bool input, int rate, int channels, PaSampleFormat for
   if (!info) return nullptr;
   p.channelCount = channels;
   p.sampleFormat = format;
-  p.suggestedLatency = input ? info->defaultLowInputLatency : info->defaultLowOutputLatency;
+  p.suggestedLatency = input ? info->defaultLowInputLatency
+                             : std::max(info->defaultLowOutputLatency, kOutputLatencySeconds);
+  const unsigned long frames = input ? paFramesPerBufferUnspecified
+                                     : static_cast<unsigned long>(rate * kOutputPeriodSeconds);
   PaStream* stream = nullptr;
-  const PaError e = Pa_OpenStream(&stream, input ? &p : nullptr, input ? nullptr : &p, rate,
-                                  paFramesPerBufferUnspecified, paNoFlag, callback, user);
+  const PaError e = Pa_OpenStream(&stream, input ? &p : nullptr, input ? nullptr : &p, rate, frames,
+                                  paNoFlag, callback, user);
   return e == paNoError ? stream : nullptr;
 }
 

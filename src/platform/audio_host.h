@@ -16,7 +16,12 @@ class AudioHost {
   // True when PortAudio runs and has at least one device.
   bool Ready();
 
-  // Streams on the default devices, opened but not started; nullptr when that fails.
+  // Streams on the default devices, opened but not started; nullptr when that fails. The input
+  // asks for the device's low latency. The output plays files, where only the position must be
+  // exact, not the delay: it takes buffers of kOutputPeriodSeconds, so that the sound system
+  // wakes a few dozen times a second instead of a thousand.
+  static constexpr double kOutputPeriodSeconds = 0.04;
+  static constexpr double kOutputLatencySeconds = 0.12;
   PaStream* Open_Input(int rate, int channels, PaSampleFormat format, PaStreamCallback* callback,
                        void* user);
   PaStream* Open_Output(int rate, int channels, PaSampleFormat format, PaStreamCallback* callback,

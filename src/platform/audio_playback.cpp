@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kChunkFrames = 1024;
+constexpr double kRefillAtSeconds = 0.25;
+constexpr double kMaxDecoderSleepSeconds = 0.5;
 // MP3 encoders put this many frames of padding before the sound; decoders drop it only when
 // the file says so in a Xing/Info header, and the files written here carry none.
 constexpr std::int64_t kMp3EncoderDelay = 1105;
@@ -241,7 +243,12 @@ void AudioPlayback::Run_Decoder() {
       clock_.Publish({Frames_At(a, now, format_.samplesPerSec), now, 0, kNoLimit, true}, true);
       fellBack_ = true;
     }
-    wake_.wait_for(lock, std::chrono::milliseconds(10));
+    // Sleep while the ring holds plenty: until it is down to a quarter second, at most half a
+    // second (a seek or the close wakes it at once).
+    const double queued = static_cast<double>(ring_.Capacity() - ring_.Free()) /
+                          static_cast<double>(channels) / format_.samplesPerSec;
+    const double sleep = std::clamp(queued - kRefillAtSeconds, 0.01, kMaxDecoderSleepSeconds);
+    wake_.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(sleep * 1e6)));
   }
 }
 

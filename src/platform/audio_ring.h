@@ -43,6 +43,8 @@ class AudioRing {
            (head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire));
   }
 
+  std::size_t Capacity() const { return data_.size(); }
+
   // Only while neither side runs.
   void Clear() {
     head_.store(0, std::memory_order_relaxed);

@@ -1,9 +1,26 @@
 #include "platform/audio_spool.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <system_error>
 
+#include "core/owned_file.h"
+
 namespace platform {
+namespace {
+
+// The spool and its partial saves are ours: opened without following a planted link or
+// blocking on a pipe of that name.
+SNDFILE* Open_Owned_Sound_File(const std::filesystem::path& path, int mode, SF_INFO* info) {
+  const int flags = mode == SFM_READ ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
+  const core::OpenedFile file = core::Open_Owned_File(path.string(), flags);
+  if (!file.status) return nullptr;
+  // The descriptor is the sound file's now: sf_close closes it, and so does a failed open.
+  return sf_open_fd(file.fd, mode, info, SF_TRUE);
+}
+
+}  // namespace
 
 AudioSpool::~AudioSpool() {
   if (file_) sf_close(file_);
@@ -22,7 +39,7 @@ bool AudioSpool::Create(const std::filesystem::path& path, int rate, int channel
   info.samplerate = rate;
   info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+  file_ = Open_Owned_Sound_File(path, SFM_WRITE, &info);
   return file_ != nullptr;
 }
 
@@ -89,7 +106,7 @@ bool AudioSpool::Save(const std::filesystem::path& path) const {
   if (!file_) return false;
   sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
   SF_INFO inInfo{};
-  SNDFILE* in = sf_open(path_.c_str(), SFM_READ, &inInfo);
+  SNDFILE* in = Open_Owned_Sound_File(path_, SFM_READ, &inInfo);
   if (!in) return false;
   std::filesystem::path part = path;
   part += ".part";
@@ -97,7 +114,7 @@ bool AudioSpool::Save(const std::filesystem::path& path) const {
   outInfo.samplerate = rate_;
   outInfo.channels = channels_;
   outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = sf_open(part.c_str(), SFM_WRITE, &outInfo);
+  SNDFILE* out = Open_Owned_Sound_File(part, SFM_WRITE, &outInfo);
   bool ok = out != nullptr;
   std::vector<std::int16_t> buffer(16384 * static_cast<std::size_t>(channels_));
   const std::int64_t chunk = 16384;

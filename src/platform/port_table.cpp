@@ -16,7 +16,13 @@ const std::string& Port_Table::Path(int number) const {
 }
 
 void Port_Table::Set_Path(int number, std::string path) {
-  if (number >= 1 && number <= kPorts) paths_[static_cast<std::size_t>(number)] = std::move(path);
+  if (number < 1 || number > kPorts) return;
+  paths_[static_cast<std::size_t>(number)] = std::move(path);
+  given_[static_cast<std::size_t>(number)] = true;
+}
+
+bool Port_Table::Given(int number) const {
+  return number >= 1 && number <= kPorts && given_[static_cast<std::size_t>(number)];
 }
 
 bool Port_Table::Apply_Port_Option(std::string_view option, std::string& error) {
@@ -49,6 +55,7 @@ bool Port_Table::Apply_Ports_Option(std::string_view list, std::string& error) {
     }
   }
   paths_ = std::move(paths);
+  given_.fill(true);
   return true;
 }
 

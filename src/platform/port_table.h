@@ -19,6 +19,9 @@ class Port_Table {
   // "" for a number outside 1..16 or an entry without a device.
   const std::string& Path(int number) const;
   void Set_Path(int number, std::string path);
+  // The entry was named on the command line (used as given) rather than taken from the
+  // default table (used only when it is a serial adapter).
+  bool Given(int number) const;
 
   // "--port N=PATH": replaces entry N. An empty PATH leaves N without a device.
   bool Apply_Port_Option(std::string_view option, std::string& error);
@@ -28,6 +31,7 @@ class Port_Table {
 
  private:
   std::array<std::string, kPorts + 1> paths_;  // index 0 unused
+  std::array<bool, kPorts + 1> given_{};
 };
 
 }  // namespace platform

@@ -178,10 +178,16 @@ void Qt_Form_Binding::Apply(core::ControlId id) {
     // The form's back colour shows around the stack (a maximised window's margins).
     if (window_) window_->setWindowTitle(Text(c.caption));
     if (client_) Apply_Colours(c, client_, QPalette::Window, QPalette::WindowText, true);
+    if (client_ && model_.Has_Focus(id)) client_->setFocus(Qt::OtherFocusReason);
     return;
   }
   if (e.action) Apply_Menu(c, e);
-  if (e.widget) Apply_Widget(c, e);
+  if (e.widget) {
+    Apply_Widget(c, e);
+    // A disabled widget cannot hold the focus: it takes it once enabled again.
+    if (model_.Has_Focus(id) && e.widget->isEnabled() && !e.widget->hasFocus())
+      e.widget->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void Qt_Form_Binding::Apply_Menu(const core::Control& c, Entry& e) {
@@ -302,10 +308,11 @@ bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
   if (it == pictureIds_.end() || !input_.mouse) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const Entry& e = entries_[it->second];
-  Mouse_Action action = type == QEvent::MouseButtonPress ? Mouse_Action::Down
-                        : type == QEvent::MouseMove      ? Mouse_Action::Move
-                                                         : Mouse_Action::Up;
-  const Qt::MouseButtons held = action == Mouse_Action::Move ? mouse->buttons() : mouse->button();
+  core::MouseAction action = type == QEvent::MouseButtonPress ? core::MouseAction::Down
+                             : type == QEvent::MouseMove      ? core::MouseAction::Move
+                                                              : core::MouseAction::Up;
+  const Qt::MouseButtons held =
+      action == core::MouseAction::Move ? mouse->buttons() : mouse->button();
   const int button = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0);
   const QPointF p = mouse->position();
   double x = p.x(), y = p.y();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/form_model.h"
+#include "core/mouse.h"
 #include "core/surface.h"
 #include "core/window.h"
 
@@ -18,13 +19,12 @@ class QWidget;
 
 namespace platform {
 
-enum class Mouse_Action { Down, Move, Up };
-
 // What the window hears from its controls: clicks on menu items, buttons and check boxes, and
 // the mouse on the pictures in the picture's user coordinates (button 1 left, 2 right).
 struct Form_Input {
   std::function<void(const core::Control&)> click;
-  std::function<void(const core::Control&, Mouse_Action, int button, double x, double y)> mouse;
+  std::function<void(const core::Control&, core::MouseAction, int button, double x, double y)>
+      mouse;
 };
 
 // A picture control: the widget showing it and the surface whose scale maps the mouse.

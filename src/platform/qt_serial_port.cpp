@@ -1,12 +1,17 @@
 #include "platform/qt_serial_port.h"
 
+#include <linux/serial.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QMetaObject>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/serial_devices.h"
 
 namespace platform {
 
@@ -109,6 +114,14 @@ bool Qt_Serial_Port::Open() {
     Fail(core::PortError::NoDevice, "no device for Comm" + std::to_string(number_) + ":");
     return false;
   }
+  // Of the default table only real serial adapters are opened: opening the console or a
+  // placeholder UART is no use, and opening any port toggles its DTR line (which resets some
+  // boards). A device named on the command line is used as given.
+  if (!table_.Given(number_) &&
+      !Is_Serial_Adapter(std::filesystem::path(path).filename().string())) {
+    Fail(core::PortError::NoDevice, path + " is not a serial adapter");
+    return false;
+  }
   if (!settingsValid_) {
     Fail(core::PortError::Other, "invalid line settings");
     return false;
@@ -118,9 +131,10 @@ bool Qt_Serial_Port::Open() {
   port_.setParity(parity_);
   port_.setDataBits(dataBits_);
   port_.setStopBits(stopBits_);
-  // Everything that arrives is kept: after a stall the backlog is drained and shown as lag
-  // instead of being dropped at the nominal buffer size.
-  port_.setReadBufferSize(0);
+  // Far more than the nominal size is kept: after a stall the backlog is drained and shown as
+  // lag instead of being dropped. Bounded all the same, so that a device flooding noise cannot
+  // take the memory; beyond it the bytes wait in the kernel and then on the device.
+  port_.setReadBufferSize(kReadBufferBytes);
   if (!port_.open(QIODevice::ReadWrite)) {
     const auto qtError = port_.error();
     std::string text = port_.errorString().toStdString();
@@ -139,10 +153,21 @@ bool Qt_Serial_Port::Open() {
     }
     return false;
   }
+  Ask_Low_Latency();
   ++openCount_;
   failed_ = false;
   Fail(core::PortError::None, "");
   return true;
+}
+
+void Qt_Serial_Port::Ask_Low_Latency() {
+  // Drivers that allow it pass received bytes on at once rather than in batches; a driver that
+  // does not (a pseudo-terminal, some adapters) is used as it is.
+  const int fd = static_cast<int>(port_.handle());
+  serial_struct serial{};
+  if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  (void)::ioctl(fd, TIOCSSERIAL, &serial);
 }
 
 bool Qt_Serial_Port::Close() {

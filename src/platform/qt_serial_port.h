@@ -49,9 +49,14 @@ class Qt_Serial_Port final : public core::SerialPort {
 
   core::PortError Last_Error() const override { return error_; }
   std::string Last_Error_Text() const override { return errorText_; }
+  // The device file's group, and the first other program found holding it open.
+  core::PortOwnership Ownership(int number) const override;
 
  private:
+  static constexpr qint64 kReadBufferBytes = 64 * 1024;  // minutes of frames
+
   void Pull_Waiting();
+  void Ask_Low_Latency();
   void Raise_If_Due();
   void Queue_Check();
   void On_Error(QSerialPort::SerialPortError error);

@@ -1,30 +1,9 @@
 #include "platform/surface_widget.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
-
-namespace {
-
-int Button_Bits(Qt::MouseButtons buttons) {
-  int bits = 0;
-  if (buttons & Qt::LeftButton) bits |= 1;
-  if (buttons & Qt::RightButton) bits |= 2;
-  if (buttons & Qt::MiddleButton) bits |= 4;
-  return bits;
-}
-
-int Shift_Bits(Qt::KeyboardModifiers modifiers) {
-  int bits = 0;
-  if (modifiers & Qt::ShiftModifier) bits |= 1;
-  if (modifiers & Qt::ControlModifier) bits |= 2;
-  if (modifiers & Qt::AltModifier) bits |= 4;
-  return bits;
-}
-
-}  // namespace
 
 Surface_Widget::Surface_Widget(QImage_Surface& surface, QWidget* parent)
     : QWidget(parent), surface_(surface) {
@@ -53,24 +32,6 @@ void Surface_Widget::paintEvent(QPaintEvent* event) {
     const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
     p.drawImage(QRectF(r), surface_.Image(), source);
   }
-}
-
-void Surface_Widget::Mouse(SurfaceMouse action, QMouseEvent* event, bool pressedButtonOnly) {
-  if (!onMouse_) return;
-  const QPointF user = surface_.To_User(event->position());
-  const int button =
-      pressedButtonOnly ? Button_Bits(event->button()) : Button_Bits(event->buttons());
-  onMouse_(action, button, Shift_Bits(event->modifiers()), user.x(), user.y());
-}
-
-void Surface_Widget::mousePressEvent(QMouseEvent* event) {
-  Mouse(SurfaceMouse::Down, event, true);
-}
-void Surface_Widget::mouseMoveEvent(QMouseEvent* event) {
-  Mouse(SurfaceMouse::Move, event, false);
-}
-void Surface_Widget::mouseReleaseEvent(QMouseEvent* event) {
-  Mouse(SurfaceMouse::Up, event, true);
 }
 
 void Surface_Widget::showEvent(QShowEvent* event) {

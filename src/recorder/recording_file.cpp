@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/owned_file.h"
 #include "core/types.h"
 
 namespace recorder {
@@ -19,10 +20,12 @@ std::int64_t Offset_Of(std::int32_t n) {
   return (static_cast<std::int64_t>(n) - 1) * kRecordBytes;
 }
 
-bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t offset) {
+// Writes everything from `offset`; on failure `offset` is where the written bytes end.
+bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t& offset) {
   while (size > 0) {
     const ssize_t done = ::pwrite(fd, data, size, static_cast<off_t>(offset));
     if (done < 0 && errno == EINTR) continue;
+    if (done == 0) errno = ENOSPC;
     if (done <= 0) return false;
     data += done;
     size -= static_cast<std::size_t>(done);
@@ -51,30 +54,38 @@ Recording_File::~Recording_File() {
 
 bool Recording_File::Create(const std::string& path) {
   Close();
+  // The buffer is ours: a plain file of that name is removed (which also parts it from any hard
+  // link to a saved recording); a link, pipe or device in its place is a trap and fails.
+  const core::FileStatus there = core::Check_Regular_Or_Missing(path, core::Links::Refuse);
+  if (!there) return Fail(there);
   ::unlink(path.c_str());
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) return false;
-  mode_ = Mode::ReadWrite;
-  path_ = path;
-  return true;
+  return Take(core::Open_Owned_File(path, O_RDWR | O_CREAT | O_EXCL), Mode::ReadWrite, path);
 }
 
 bool Recording_File::Open(const std::string& path, Mode mode) {
   Close();
-  const int flags = (mode == Mode::ReadWrite ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC;
-  fd_ = ::open(path.c_str(), flags, 0644);
-  if (fd_ < 0) return false;
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    ::close(fd_);
-    errno = err;
-    fd_ = -1;
-    return false;
-  }
+  // The buffer reopened for writing is ours; a recording chosen to load may be a link of the
+  // user's. Neither open may block on a pipe.
+  const core::OpenedFile opened =
+      mode == Mode::ReadWrite ? core::Open_Owned_File(path, O_RDWR | O_CREAT)
+                              : core::Open_Regular_File(path, O_RDONLY, core::Links::Follow);
+  return Take(opened, mode, path);
+}
+
+bool Recording_File::Take(const core::OpenedFile& opened, Mode mode, const std::string& path) {
+  if (!opened.status) return Fail(opened.status);
+  fd_ = opened.fd;
   mode_ = mode;
   path_ = path;
   return true;
+}
+
+bool Recording_File::Fail(const core::FileStatus& status) {
+  // Callers that print strerror(errno) still get a true errno.
+  errno = status.error == core::kIsSymbolicLink   ? ELOOP
+          : status.error == core::kNotRegularFile ? EINVAL
+                                                  : status.error;
+  return false;
 }
 
 bool Recording_File::Close() {
@@ -86,14 +97,24 @@ bool Recording_File::Close() {
   cache_.clear();
   const bool ok = flushed && closed && !writeFailed_;
   writeFailed_ = false;
+  writeError_ = 0;
   return ok;
 }
 
 bool Recording_File::Flush() {
   if (pending_.empty()) return true;
-  const bool ok = Write_All(fd_, pending_.data(), pending_.size(), Offset_Of(pendingFirst_));
+  std::int64_t end = Offset_Of(pendingFirst_);
+  const bool ok = Write_All(fd_, pending_.data(), pending_.size(), end);
   pending_.clear();
-  if (!ok) writeFailed_ = true;
+  if (!ok) {
+    writeFailed_ = true;
+    writeError_ = errno;
+    // A full disk can take part of a record; cut it, so the file ends on a whole record.
+    struct stat info {};
+    if (end % kRecordBytes != 0 && ::fstat(fd_, &info) == 0 && info.st_size == end) {
+      (void)::ftruncate(fd_, static_cast<off_t>(end - end % kRecordBytes));
+    }
+  }
   return ok;
 }
 

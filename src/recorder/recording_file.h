@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/owned_file.h"
 #include "core/session_record.h"
 
 namespace recorder {
@@ -26,8 +27,11 @@ class Recording_File {
   Recording_File(const Recording_File&) = delete;
   Recording_File& operator=(const Recording_File&) = delete;
 
-  // Deletes the file if it exists and opens it empty for reading and writing.
+  // Deletes the file if it exists and opens it empty for reading and writing. Only a regular
+  // file is deleted; a symbolic link, pipe or device of that name fails the create.
   bool Create(const std::string& path);
+  // ReadWrite opens (or creates) a file of ours, never through a symbolic link; ReadOnly follows
+  // links. Either fails on anything but a regular file instead of blocking on it.
   bool Open(const std::string& path, Mode mode);
   // Writes out what is pending; false when that failed (the file is closed either way).
   bool Close();
@@ -39,8 +43,12 @@ class Recording_File {
   // Record n; bytes past the end of the file read as 0, and a record wholly past the end,
   // n < 1 or a closed file give nothing.
   std::optional<core::SessionRecord> Read(std::int32_t n);
-  // Writes out what is pending; false when the system refused it (Close reports it too).
+  // Writes out what is pending; false when the system refused it (Close reports it too). A
+  // refused write leaves the file at its last whole record, so what was written stays readable.
   bool Flush();
+  // A write refused since the file was opened, and the system's error number for it.
+  bool Write_Failed() const { return writeFailed_; }
+  int Write_Error() const { return writeError_; }
 
   std::int64_t Length();  // bytes, pending records included; -1 when closed
   std::int32_t RecordCount();
@@ -48,6 +56,9 @@ class Recording_File {
   std::int32_t DurationMs();
 
  private:
+  bool Take(const core::OpenedFile& opened, Mode mode, const std::string& path);
+  static bool Fail(const core::FileStatus& status);
+
   // About ten seconds of live samples: a crash loses little, a replay makes few system calls.
   static constexpr std::int32_t kPendingRecords = 512;
   static constexpr std::int32_t kCachedRecords = 4096;
@@ -60,6 +71,7 @@ class Recording_File {
   std::vector<std::uint8_t> cache_;  // records cacheFirst_, ... as last read
   std::int32_t cacheFirst_ = 0;
   bool writeFailed_ = false;
+  int writeError_ = 0;
 };
 
 }  // namespace recorder

@@ -1,9 +1,14 @@
 #include "recorder/recording_panel.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "core/owned_file.h"
 
 namespace recorder {
 namespace {
@@ -14,10 +19,10 @@ constexpr const char* kProgramTitle = "hv3 Zovoziv";
 }  // namespace
 
 bool Create_Empty_File(const std::string& path) {
-  // Append mode: a recording the user saved as "temp" in the save folder must survive the test.
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (f == nullptr) return false;
-  return std::fclose(f) == 0;
+  // Not truncated: a recording the user saved as "temp" in the save folder must survive the
+  // test. A pipe there must not hang it, nor a link make it create a file elsewhere.
+  const core::OpenedFile file = core::Open_Owned_File(path, O_WRONLY | O_CREAT);
+  return file.status.Ok() && ::close(file.fd) == 0;
 }
 
 Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& state,
@@ -33,9 +38,16 @@ Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& stat
   if (!hooks_.createEmptyFile) hooks_.createEmptyFile = Create_Empty_File;
 }
 
-bool Recording_Panel::Rec_Rule() const {
-  const settings::Settings& s = store_.settings;
-  return store_.session.CommPortNumber != 0 && (s.RecordingMode_Index == 1 || !s.SavePath.empty());
+bool Rec_Rule(const settings::SettingsStore& store) {
+  const settings::Settings& s = store.settings;
+  return store.session.CommPortNumber != 0 && (s.RecordingMode_Index == 1 || !s.SavePath.empty());
+}
+
+void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state) {
+  bar.Cls();
+  bar.Set_ForeColor(Recording_Panel::kButtonShadow);
+  bar.Box(state.SelectionStart, 0, state.SelectionEnd, 100, std::nullopt, true);
+  bar.Set_CurrentX(state.SelectionStart);
 }
 
 void Recording_Panel::mnuViewRecording_Click() {
@@ -62,12 +74,12 @@ void Recording_Panel::mnuViewRecording_Click() {
     audio_.Send("close WavFile", nullptr);
     if (hooks_.closeRecordingFile) hooks_.closeRecordingFile();
     form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
-    state_.RecordingSavable = false;
+    Forget_Recording();
   } else {
     if (store_.session.CommPortNumber != 0) form_.Set_Enabled("cmdRecord", true);
     for (const char* button : {"cmdStop", "cmdPlay", "cmdSave"}) form_.Set_Enabled(button, false);
     form_.Set_Enabled("cmdLoad", true);
-    state_.RecordingSavable = false;
+    Forget_Recording();
     mnuRecSaveMode_Click(s.RecordingMode_Index);
     form_.Set_ToolTip(form_.Id("lblRecordMode"), s.SavePath);
     fileDialogFolder_ = s.SavePath;
@@ -81,10 +93,14 @@ void Recording_Panel::mnuViewRecording_Click() {
   layout_.Form_Resize();
 }
 
+void Recording_Panel::Forget_Recording() {
+  if (hooks_.forgetRecording) hooks_.forgetRecording();
+}
+
 void Recording_Panel::Set_Empty_State() {
   for (const char* button : {"cmdStop", "cmdPlay", "cmdSave"}) form_.Set_Enabled(button, false);
   form_.Set_Enabled("cmdLoad", true);
-  state_.RecordingSavable = false;
+  Forget_Recording();
   form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
 }
 
@@ -148,13 +164,6 @@ void Recording_Panel::mnuRecSaveMode_Click(int index) {
   if (s.SavePath.empty()) form_.Set_Enabled("cmdRecord", false);
   form_.Set_Enabled("cmdSave", true);
   form_.Set_Caption("cmdSave", "DIR");
-}
-
-void Recording_Panel::Draw_Selection(core::Surface& bar) const {
-  bar.Cls();
-  bar.Set_ForeColor(kButtonShadow);
-  bar.Box(state_.SelectionStart, 0, state_.SelectionEnd, 100, std::nullopt, true);
-  bar.Set_CurrentX(state_.SelectionStart);
 }
 
 }  // namespace recorder

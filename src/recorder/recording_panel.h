@@ -16,6 +16,7 @@ namespace recorder {
 // What the panel needs from the recording-file owner and the file system.
 struct PanelHooks {
   std::function<void()> closeRecordingFile;  // close RecordingFile (nothing when none is open)
+  std::function<void()> forgetRecording;     // Save is no longer offered for the buffer
   // Creates the file when it is missing and leaves an existing one as it is; false when it
   // cannot be opened for writing. The save-folder test uses it.
   std::function<bool(const std::string& path)> createEmptyFile;
@@ -24,6 +25,11 @@ struct PanelHooks {
 // Opens the file for writing, creating it when missing, and closes it again; an existing file
 // keeps its contents. False when it cannot be opened.
 bool Create_Empty_File(const std::string& path);
+
+// REC may be offered: a device port in use, and Manual mode or a save folder set.
+bool Rec_Rule(const settings::SettingsStore& store);
+// The selected play range on the position bar: the bar cleared, the range boxed.
+void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state);
 
 // The recording panel fraRecord: its view item, the audio choice and the save mode. Each of
 // these leaves the recorder's buttons in the Empty state (nothing to play or save).
@@ -42,15 +48,15 @@ class Recording_Panel {
   void mnuRecAudioOff_Click();
   void mnuRecSaveMode_Click(int index);
 
-  // REC may be offered: a device port in use, and Manual mode or a save folder set.
-  bool Rec_Rule() const;
+  bool Rec_Rule() const { return recorder::Rec_Rule(store_); }
   // The selected play range on the position bar, as every layout pass redraws it.
-  void Draw_Selection(core::Surface& bar) const;
+  void Draw_Selection(core::Surface& bar) const { Draw_Play_Range(bar, state_); }
   // The shared file dialog's initial folder, set when the panel is shown.
   const std::string& File_Dialog_Folder() const { return fileDialogFolder_; }
 
  private:
   void Set_Empty_State();
+  void Forget_Recording();
   void Check_Clock_File();
 
   core::FormModel& form_;

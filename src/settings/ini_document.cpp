@@ -1,5 +1,6 @@
 #include "settings/ini_document.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace settings {
@@ -48,10 +49,13 @@ struct Line {
 
 Line Parse_Line(std::string_view text, std::size_t begin) {
   Line line;
-  const std::size_t nl = text.find('\n', begin);
-  line.next = nl == std::string_view::npos ? text.size() : nl + 1;
-  std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-  if (end > begin && text[end - 1] == '\r') --end;
+  // CR LF, LF and a lone CR each end a line: files from every kind of editor read alike.
+  const std::size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
+  line.next = end;
+  if (end < text.size()) {
+    line.next =
+        (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? end + 2 : end + 1;
+  }
   line.whole = {begin, end};
   const Span t = Trimmed(text, line.whole);
   if (t.begin == t.end) return line;
@@ -73,11 +77,18 @@ Line Parse_Line(std::string_view text, std::size_t begin) {
   return line;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A byte-order mark before the first line is no part of it (and stays in the text).
+std::size_t Text_Start(std::string_view text) {
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
 // Calls visit(line, inMatchingSection) for every line; stops when visit returns true.
 template <typename Visit>
 void For_Each_Line(std::string_view text, std::string_view section, Visit visit) {
   bool inSection = false;
-  for (std::size_t pos = 0; pos < text.size();) {
+  for (std::size_t pos = Text_Start(text); pos < text.size();) {
     const Line line = Parse_Line(text, pos);
     if (line.kind == LineKind::Section) inSection = Same_Name(View(text, line.name), section);
     if (visit(line, inSection)) return;
@@ -85,10 +96,16 @@ void For_Each_Line(std::string_view text, std::string_view section, Visit visit)
   }
 }
 
+// The ending of the file's first line, for the lines a change adds.
 std::string_view Line_Ending(std::string_view text) {
-  const std::size_t nl = text.find('\n');
-  if (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') return "\r\n";
-  return "\n";
+  const std::size_t at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos || text[at] == '\n') return "\n";
+  return (at + 1 < text.size() && text[at + 1] == '\n') ? "\r\n" : "\r";
+}
+
+// Where a new line may begin without first ending the last one.
+bool At_Line_Start(std::string_view text) {
+  return text.size() == Text_Start(text) || text.back() == '\n' || text.back() == '\r';
 }
 
 std::string_view Trim_Names(std::string_view s) {
@@ -97,20 +114,16 @@ std::string_view Trim_Names(std::string_view s) {
   return s;
 }
 
-// What ends a last line that lacks its ending. A lone CR there (a file cut between CR and LF)
-// needs only the LF: another CR would stay in that line and change its name or value.
-std::string_view Ending_For_Last_Line(std::string_view text, std::string_view eol) {
-  return !text.empty() && text.back() == '\r' ? "\n" : eol;
-}
-
 // True for an empty text too: nothing to keep apart from.
 bool Last_Line_Blank(std::string_view text) {
-  std::size_t end = text.size();
-  if (end > 0 && text[end - 1] == '\n') --end;
-  const std::size_t nl = text.rfind('\n', end == 0 ? 0 : end - 1);
-  const std::size_t begin = (nl == std::string_view::npos || nl >= end) ? 0 : nl + 1;
-  const Span t = Trimmed(text, {begin, end});
-  return t.begin == t.end || (t.end - t.begin == 1 && text[t.begin] == '\r');
+  bool blank = true;
+  for (std::size_t pos = Text_Start(text); pos < text.size();) {
+    const Line line = Parse_Line(text, pos);
+    const Span t = Trimmed(text, line.whole);
+    blank = t.begin == t.end;
+    pos = line.next;
+  }
+  return blank;
 }
 
 }  // namespace
@@ -170,7 +183,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     at = *sectionEnd;
   } else {
     // A blank line keeps the new section apart from the one before it.
-    if (!text_.empty() && text_.back() != '\n') added += Ending_For_Last_Line(text_, eol);
+    if (!At_Line_Start(text_)) added += eol;
     if (!Last_Line_Blank(text_)) added += eol;
     added += '[';
     added += section;
@@ -178,9 +191,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     added += eol;
   }
   // The line the key follows may be the last one, without an ending.
-  if (at == text_.size() && at > 0 && text_.back() != '\n' && sectionEnd) {
-    added += Ending_For_Last_Line(text_, eol);
-  }
+  if (at == text_.size() && !At_Line_Start(text_) && sectionEnd) added += eol;
   added += key;
   added += '=';
   added += clean;

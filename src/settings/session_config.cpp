@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/atomic_file.h"
 #include "settings/conversions.h"
 #include "settings/text_file.h"
 
@@ -35,8 +36,12 @@ class ItemReader {
       if (close == std::string_view::npos) return std::nullopt;
       item = std::string(text_.substr(pos_ + 1, close - pos_ - 1));
       pos_ = close + 1;
-      // Whatever follows the closing quote up to the separator belongs to no item.
-      while (pos_ < text_.size() && text_[pos_] != ',' && !Is_Line_End(text_[pos_])) ++pos_;
+      // Whatever follows the closing quote up to the separator belongs to no item; anything
+      // but blanks there means the item was cut at a quote inside it.
+      while (pos_ < text_.size() && text_[pos_] != ',' && !Is_Line_End(text_[pos_])) {
+        if (!Is_Blank(text_[pos_])) cutAtQuote_ = true;
+        ++pos_;
+      }
     } else {
       const std::size_t start = pos_;
       while (pos_ < text_.size() && text_[pos_] != ',' && !Is_Line_End(text_[pos_])) ++pos_;
@@ -47,6 +52,8 @@ class ItemReader {
     Skip_Separator();
     return item;
   }
+
+  bool Cut_At_Quote() const { return cutAtQuote_; }
 
  private:
   void Skip_Separator() {
@@ -63,13 +70,15 @@ class ItemReader {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  bool cutAtQuote_ = false;
 };
 
 }  // namespace
 
-std::optional<SessionFields> Parse_Session_Config(std::string_view text) {
+std::optional<SessionFields> Parse_Session_Config(std::string_view text, bool* pathCut) {
   ItemReader reader(text);
   const std::optional<std::string> path = reader.Next();
+  if (pathCut) *pathCut = reader.Cut_At_Quote();
   const std::optional<std::string> mode = reader.Next();
   const std::optional<std::string> port = reader.Next();
   if (!path || !mode || !port) return std::nullopt;
@@ -85,17 +94,28 @@ std::optional<SessionFields> Parse_Session_Config(std::string_view text) {
   return fields;
 }
 
-bool Load_Session_Config(SessionFields& session, const std::string& appDir) {
-  const TextFile file = Read_Text_File(In_Folder(appDir, kSessionConfigName));
+bool Load_Session_Config(SessionFields& session, const std::string& appDir, std::string* notice) {
+  const std::string configPath = In_Folder(appDir, kSessionConfigName);
+  // Ours: a link planted in its place is not read through.
+  const TextFile file = Read_Text_File(configPath, core::Links::Refuse);
   std::optional<SessionFields> read;
-  if (file.status == ReadStatus::Ok) read = Parse_Session_Config(file.bytes);
-  if (read) {
+  bool pathCut = false;
+  if (file.status == ReadStatus::Ok) read = Parse_Session_Config(file.bytes, &pathCut);
+  if (read && !pathCut) {
     session = *read;
     return true;
   }
   session.SettingsFilePath = In_Folder(appDir, kSettingsFileName);
-  session.AutoSaveMode = 0;
-  session.CommPortNumber = 0;
+  session.AutoSaveMode = read ? read->AutoSaveMode : 0;
+  session.CommPortNumber = read ? read->CommPortNumber : 0;
+  if (read && notice) {
+    // Saving under the fragment before the quote would make a stray file of that name.
+    *notice = "The session config " + configPath +
+              " names a settings file with a double quote (\") in its name, which it cannot "
+              "hold. The settings are read from " +
+              session.SettingsFilePath +
+              " instead; rename that file and choose it with Load Settings.";
+  }
   return false;
 }
 
@@ -104,9 +124,11 @@ bool Save_Session_Config(const SessionFields& session, const std::string& appDir
   const std::string text = "\"" + session.SettingsFilePath + "\"\r\n" +
                            std::to_string(session.AutoSaveMode) + "\r\n" +
                            std::to_string(session.CommPortNumber) + "\r\n";
-  if (Replace_File_Contents(In_Folder(appDir, kSessionConfigName), text)) return true;
-  dialogs.Message_Box("Error Saving Session Config File", "Save Config File", core::MsgButtons::OK,
-                      core::MsgIcon::Error);
+  const std::string path = In_Folder(appDir, kSessionConfigName);
+  const core::FileStatus status = core::Write_File_Atomically(path, text);
+  if (status) return true;
+  dialogs.Message_Box("Error Saving Session Config File\n" + path + ": " + status.reason,
+                      "Save Config File", core::MsgButtons::OK, core::MsgIcon::Error);
   return false;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/settings_file.h"
 
+#include <cerrno>
+
 #include "settings/conversions.h"
 #include "settings/ini_document.h"
 #include "settings/ini_file.h"
@@ -60,18 +62,29 @@ void Load_Settings(SettingsStore& store, double screenWidthTwips) {
   Load_Into(store.settings, doc ? &*doc : nullptr, screenWidthTwips);
 }
 
-bool Save_Settings(const SettingsStore& store, const core::Window& window) {
+core::FileStatus Save_Settings(const SettingsStore& store, const core::Window& window,
+                               SaveFrom from) {
   const std::string& path = store.session.SettingsFilePath;
-  TextFile file = Read_Text_File(path);
-  // Never replace a file whose other content could not be read.
-  if (file.status == ReadStatus::Unreadable) return false;
-  IniDocument doc(std::move(file.bytes));
+  IniDocument doc;
+  if (from == SaveFrom::File) {
+    TextFile file = Read_Text_File(path);
+    // Never replace a file whose other content could not be read.
+    if (file.status == ReadStatus::Unreadable) {
+      const core::FileStatus why = core::Check_Regular_Or_Missing(path, core::Links::Follow);
+      return why.Ok() ? core::File_Failure(EACCES) : why;
+    }
+    doc = IniDocument(std::move(file.bytes));
+  }
   for (const KeySpec& spec : Key_Table()) {
     const std::string text = spec.geometry == Geometry::None ? Field_Text(spec, store.settings)
                                                              : Window_Text(spec.geometry, window);
     doc.Set(spec.section, spec.key, text);
   }
   return Replace_File_Contents(path, doc.Text());
+}
+
+std::string Settings_Save_Failure_Text(const std::string& path, const core::FileStatus& status) {
+  return "The settings could not be saved to " + path + ": " + status.reason;
 }
 
 void Set_Default_Colors(Settings& s) {

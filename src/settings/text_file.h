@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/owned_file.h"
+
 namespace settings {
 
 enum class ReadStatus { Ok, Missing, Unreadable };
@@ -13,15 +15,14 @@ struct TextFile {
 };
 
 // The whole file as bytes. Missing: no file by that name; Unreadable: it exists but cannot be
-// read as a file (no permission, a folder, a pipe or a device).
-TextFile Read_Text_File(const std::string& path);
+// read as a file (no permission, a folder, a pipe or a device, or with Links::Refuse a
+// symbolic link).
+TextFile Read_Text_File(const std::string& path, core::Links links = core::Links::Follow);
 
-// Replaces the file's contents as a whole: the new text goes to a temporary file in the same
-// folder, which is then renamed over the old one, so a failure at any point leaves the old file
-// as it was. A symbolic link keeps pointing at its target, which is replaced. Where the folder
-// is not writable but the file is, the file is rewritten in place. A file that is not writable
-// is left alone, and a missing folder is not created. Returns false when the new contents could not
-// be stored.
-bool Replace_File_Contents(const std::string& path, std::string_view contents);
+// Replaces a user's settings file as a whole, atomically. A symbolic link keeps pointing at
+// its target, which is replaced; where the folder is not writable but the file is, the file
+// is rewritten in place as a last resort. A file that is not writable is left alone, and a
+// missing folder is not created.
+core::FileStatus Replace_File_Contents(const std::string& path, std::string_view contents);
 
 }  // namespace settings

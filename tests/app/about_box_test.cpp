@@ -14,8 +14,12 @@ QString Text(const QWidget& box, const char* name) {
 
 TEST(AboutBox, ShowsTheVersionsItIsGivenAndTheDisclaimer) {
   int sysInfo = 0;
+  device::DeviceInfo meter;
+  meter.FirmwareVersion = "2.07";
+  meter.BootLoaderVersion = "1.1";
+  meter.HardwareSerialNumber = "HV3-004512";
   app::About_Box box(
-      {"About hv3 Zovoziv", "1.0.3", "2.07", "1.1", "HV3-004512"}, [&] { ++sysInfo; }, nullptr);
+      {"About hv3 Zovoziv", "1.0.3", meter}, [&] { ++sysInfo; }, nullptr);
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   EXPECT_EQ(box.windowTitle(), "About hv3 Zovoziv");

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
 #include "app/shell/platform_links.h"
+#include "doubles/file_faults.h"
 #include "doubles/scratch_folder.h"
 
 namespace {
@@ -95,9 +97,9 @@ TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
   std::ofstream(share / "hv3 Zovoziv User Guide V1.0.pdf") << "guide";
   std::ofstream(f.root / "exe" / "dummy.mp3") << "from exe";
   const fs::path target = f.root / "data" / "hv3-zovoziv";
-  fs::create_directories(target.parent_path());
+  ASSERT_TRUE(app::Make_App_Folder(target.string()));
 
-  ASSERT_TRUE(app::Provide_Shipped_Files(target.string(), {f.exe(), share.string()}));
+  EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {f.exe(), share.string()}).empty());
   auto text = [](const fs::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -105,13 +107,17 @@ TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
   EXPECT_EQ(text(target / "dummy.mp3"), "from exe");
   EXPECT_EQ(text(target / "hv3 Zovoziv User Guide V1.0.pdf"), "guide");
 
-  // Files already there are the user's: they stay.
-  std::ofstream(target / "dummy.mp3") << "mine";
-  ASSERT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}));
-  EXPECT_EQ(text(target / "dummy.mp3"), "mine");
+  // A file of the original's size is taken as the one copied before; another size is a copy
+  // cut short, and is copied again.
+  std::ofstream(target / "dummy.mp3") << "mine-sized";
+  EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}).empty());
+  EXPECT_EQ(text(target / "dummy.mp3"), "mine-sized");
+  std::ofstream(target / "dummy.mp3") << "cut";
+  EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}).empty());
+  EXPECT_EQ(text(target / "dummy.mp3"), "from share");
 
   std::ofstream(f.root / "plain-file") << "x";
-  EXPECT_FALSE(app::Provide_Shipped_Files((f.root / "plain-file" / "sub").string(), {}));
+  EXPECT_FALSE(app::Make_App_Folder((f.root / "plain-file" / "sub").string()));
 }
 
 TEST(FindOnPath, FirstExecutableInPathOrder) {
@@ -127,6 +133,46 @@ TEST(FindOnPath, FirstExecutableInPathOrder) {
   EXPECT_EQ(app::Find_On_Path("tool", path), (b / "tool").string());
   EXPECT_EQ(app::Find_On_Path("absent", path), std::nullopt);
   EXPECT_EQ(app::Find_On_Path("", path), std::nullopt);
+}
+
+// On a disk too small for it the copy fails as a whole, is told, and is tried again at the
+// next start instead of leaving a cut file that is taken for the real one.
+TEST(AppFolder, AShippedFileThatDoesNotFitIsToldAndLeavesNothing) {
+  Folders f;
+  doubles::SmallDisk disk(f.root / "disk", "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  std::ofstream(f.root / "exe" / "dummy.mp3") << std::string(100000, 's');
+  const auto problems = app::Provide_Shipped_Files((f.root / "disk").string(), {f.exe()});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "The clock file could not be copied: No space left on device");
+  EXPECT_TRUE(fs::is_empty(f.root / "disk"));
+}
+
+// An empty or relative element would run a program of that name from the current folder.
+TEST(FindOnPath, OnlyAbsoluteFoldersCount) {
+  Folders f;
+  std::ofstream(f.root / "tool") << "#!/bin/sh\n";
+  fs::permissions(f.root / "tool", fs::perms::owner_all);
+  fs::current_path(f.root);
+  for (const char* path : {"", ":", "/nonexistent:", ":/nonexistent", ".", "./"}) {
+    EXPECT_EQ(app::Find_On_Path("tool", path), std::nullopt) << "PATH=" << path;
+  }
+  EXPECT_EQ(app::Find_On_Path("tool", ":" + f.root.string()), (f.root / "tool").string());
+  fs::current_path(fs::temp_directory_path());
+}
+
+// A second instance on the same folder would overwrite the first one's session config.
+TEST(AppFolder, OneInstanceHoldsTheFolder) {
+  Folders f;
+  std::optional<app::App_Folder_Lock> first(std::in_place);
+  app::App_Folder_Lock second, elsewhere;
+  ASSERT_EQ(first->Take(f.exe()), app::App_Folder_Lock::Result::Held);
+  EXPECT_EQ(second.Take(f.exe()), app::App_Folder_Lock::Result::Busy);
+  EXPECT_EQ(elsewhere.Take(f.root.string()), app::App_Folder_Lock::Result::Held);
+  EXPECT_EQ(app::Already_Running_Text(f.exe()),
+            "hv3 Zovoziv is already running with the application folder " + f.exe());
+  first.reset();
+  EXPECT_EQ(second.Take(f.exe()), app::App_Folder_Lock::Result::Held) << "free once ended";
 }
 
 }  // namespace

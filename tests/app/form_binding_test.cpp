@@ -196,3 +196,18 @@ TEST(FormBinding, OwnColoursFillTheControls) {
 }
 
 }  // namespace
+
+// The model's focus moves the keyboard focus: REC gives it to STOP, STOP gives it back.
+TEST(FormBinding, TheModelsFocusIsTheWidgetsFocus) {
+  Bound_Form f;
+  f.window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&f.window)) GTEST_SKIP() << "no active window here";
+  QWidget* stop = f.binding->Widget("cmdStop");
+  f.model.Set_Enabled("cmdStop", false);
+  f.model.Set_Focus("cmdStop");
+  EXPECT_FALSE(stop->hasFocus()) << "a disabled button cannot hold it";
+  f.model.Set_Enabled("cmdStop", true);
+  EXPECT_TRUE(stop->hasFocus()) << "taken once enabled";
+  f.model.Set_Focus("frmMain");
+  EXPECT_FALSE(stop->hasFocus());
+}

@@ -72,9 +72,9 @@ TEST(Keys, EachKeyActsOnItsOwnPart) {
     ASSERT_LT(gain, 63);
     w.Form_KeyDown(c.code);
     c.check(rig, before, gain);
-    EXPECT_FALSE(w.State().KeyReleased) << "every press clears KeyReleased";
+    EXPECT_FALSE(w.Key_Released()) << "every press clears KeyReleased";
     w.Form_KeyUp();
-    EXPECT_TRUE(w.State().KeyReleased);
+    EXPECT_TRUE(w.Key_Released());
   }
 }
 
@@ -119,7 +119,7 @@ TEST(Mouse, ALongPressOnTheBdCounterResetsItThroughTheWindowsTimer) {
   ShellRig rig(Test_Name());
   app::Main_Window& w = rig.Load();
   w.State().BdTotal = 40;
-  w.Mouse("picBD", app::MouseAction::Down, 1, 0, 0);
+  w.Mouse("picBD", core::MouseAction::Down, 1, 0, 0);
   EXPECT_TRUE(rig.clock.Enabled(core::TimerId::tmrBdMouseDown));
   rig.clock.Advance_By(1500);
   EXPECT_EQ(w.State().BdTotal, 0);

@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell_rig.h"
 #include "engine/meter_state.h"
+#include "recorder/recorder.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
   EXPECT_EQ(st.InputStatus, "Demo Mode");
   EXPECT_TRUE(st.ConnectResolved);
   EXPECT_EQ(rig.serial.RThreshold(), 0) << "no receive events without a port";
-  EXPECT_TRUE(st.KeyReleased);
+  EXPECT_TRUE(rig.main->Key_Released());
   EXPECT_TRUE(st.RestartPending);
   EXPECT_TRUE(st.SetRequest);
   EXPECT_EQ(st.BaseText, "-.--");
   EXPECT_EQ(st.BdText, "0.0");
-  EXPECT_EQ(st.TempRecordingPath, rig.dir.string() + "/tmp.hvd");
+  EXPECT_EQ(rig.main->Recorder().TempRecordingPath(), rig.dir.string() + "/tmp.hvd");
   EXPECT_EQ(st.ClockFilePath, rig.dir.string() + "/dummy.mp3");
   EXPECT_EQ(core::Get_Red(st.BdDimColour), 36);
   EXPECT_EQ(core::Get_Green(st.BdDimColour), 136);
@@ -78,8 +79,8 @@ TEST(Load, AStoredPortWithTheMeterOnItNeedsNoSearch) {
   EXPECT_EQ(rig.store.session.CommPortNumber, 3);
   EXPECT_EQ(rig.serial.RThreshold(), 5) << "one waiting frame raises the receive event";
   const app::AboutInfo about = w.About_Box();
-  EXPECT_FALSE(about.firmwareVersion.empty()) << "the about box shows what the meter said";
-  EXPECT_FALSE(about.serialNumber.empty());
+  EXPECT_FALSE(about.meter.FirmwareVersion.empty()) << "the about box shows what the meter said";
+  EXPECT_FALSE(about.meter.HardwareSerialNumber.empty());
 }
 
 TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {
@@ -204,25 +205,112 @@ TEST(Shutdown, ACloseDuringTheLoadRunsWhenTheLoadHasEnded) {
   EXPECT_TRUE(std::filesystem::exists(rig.dir / "hv3_Zovoziv.cfg"));
 }
 
+// A silent stored port: a signal during its probe at start-up, or while the search's box
+// waits, ends the search without anyone answering, and the stored port is what is written.
+TEST(Shutdown, ASignalDuringTheStartUpSearchEndsItAndKeepsTheStoredPort) {
+  for (bool atTheBox : {false, true}) {
+    SCOPED_TRACE(atTheBox ? "while the box is shown" : "during the probe");
+    ShellRig rig(Test_Name());
+    Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
+    rig.serial.Set_Present(3, true);
+    app::Main_Window& w = rig.Build();
+    if (atTheBox) {
+      rig.dialogs.messageAnswers = {core::MsgResult::Cancel};
+      rig.dialogs.whileMessageShown = [&] { w.Request_Close(true); };
+    } else {
+      rig.events.Set_Hook([&] {
+        if (rig.clock.Now_Ms() >= 1500) w.Request_Close(true);
+      });
+    }
+    w.Main([] {});
+    EXPECT_EQ(rig.quits, 1);
+    EXPECT_EQ(rig.dialogs.messages.size(), atTheBox ? 1u : 0u);
+    EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 3));
+    EXPECT_LT(rig.clock.Now_Ms(), atTheBox ? 4000 : 1700) << "no search runs on after the signal";
+  }
+}
+
+TEST(Shutdown, ExitDuringAConnectSearchRunsOnceTheSearchHasStopped) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 0));
+  rig.serial.Set_Present(1, true);
+  rig.serial.Set_Present(2, true);
+  app::Main_Window& w = rig.Load();
+  std::int64_t exitAt = -1;
+  rig.events.Set_Hook([&] {
+    if (exitAt < 0 && rig.clock.Now_Ms() >= 1800) {
+      exitAt = rig.clock.Now_Ms();
+      w.Click("cmdExit");
+      EXPECT_FALSE(w.Closed()) << "the shutdown waits for the search to stop";
+    }
+  });
+  const std::size_t writesBefore = rig.serial.Writes().size();
+  w.Click("mnuConnectionConnect");
+
+  EXPECT_EQ(rig.quits, 1);
+  for (std::size_t i = writesBefore; i < rig.serial.Writes().size(); ++i)
+    EXPECT_LT(rig.serial.Writes()[i].atMs, exitAt) << rig.serial.Writes()[i].text;
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 0));
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST(Shutdown, ASignalWhileAReturningMeterIsStartedEndsTheStartAndThenCloses) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 1));
+  rig.serial.Set_Present(1, true);
+  rig.serial.Set_Answer([](doubles::ScriptedSerialPort& p, int, const std::string& text) {
+    if (text == "V\r") p.Feed("V,HV3A-1,B,F\r");
+  });
+  app::Main_Window& w = rig.Load();
+  ASSERT_EQ(rig.store.session.CommPortNumber, 1);
+  rig.serial.Unplug();
+  EXPECT_EQ(w.State().ModeText, "No Input");
+
+  // The clock's tick takes the meter up again; during the model's first pause, a signal.
+  const std::size_t writes = rig.serial.Writes().size();
+  const std::int64_t from = rig.clock.Now_Ms();
+  rig.events.Set_Hook([&] {
+    if (rig.serial.PortOpen() && rig.clock.Now_Ms() >= from + 1000) w.Request_Close(true);
+  });
+  rig.clock.Advance_By(1600);
+
+  EXPECT_EQ(rig.quits, 1);
+  EXPECT_EQ(rig.serial.Writes().size(), writes) << "no start command after the signal";
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 1));
+}
+
 }  // namespace
 
 namespace {
 
-TEST(Shutdown, ASessionConfigThatCannotBeWrittenIsReportedUnlessASignalCloses) {
+// A folder in a file's place: the write fails even for root. The message names the file and
+// the reason; a signal close cannot wait on a box, so the same text goes to standard error.
+TEST(Shutdown, FilesThatCannotBeWrittenAreToldOnTheScreenOrOnStandardError) {
   for (bool fromSignal : {false, true}) {
     SCOPED_TRACE(fromSignal ? "signal" : "close box");
     ShellRig rig(Test_Name());
     app::Main_Window& w = rig.Load();
-    // A folder in the config file's place: the write fails even for root.
     std::filesystem::remove(rig.dir / "hv3_Zovoziv.cfg");
     std::filesystem::create_directory(rig.dir / "hv3_Zovoziv.cfg");
+    std::filesystem::create_directory(rig.Ini_Path());
+    rig.store.session.AutoSaveMode = 1;
+    testing::internal::CaptureStderr();
     w.Request_Close(fromSignal);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rig.quits, 1) << "the program ends all the same";
+    EXPECT_TRUE(w.Saves_Failed());
+    const std::string cfgText = "Error Saving Session Config File\n" +
+                                (rig.dir / "hv3_Zovoziv.cfg").string() + ": Is a directory";
+    const std::string iniText =
+        "The settings could not be saved to " + rig.Ini_Path() + ": Is a directory";
     if (fromSignal) {
       EXPECT_TRUE(rig.dialogs.messages.empty());
+      EXPECT_EQ(stderrText, "hv3-zovoziv: " + cfgText + "\nhv3-zovoziv: " + iniText + "\n");
     } else {
-      ASSERT_EQ(rig.dialogs.messages.size(), 1u);
-      EXPECT_EQ(rig.dialogs.messages[0].text, "Error Saving Session Config File");
+      ASSERT_EQ(rig.dialogs.messages.size(), 2u);
+      EXPECT_EQ(rig.dialogs.messages[0].text, cfgText);
+      EXPECT_EQ(rig.dialogs.messages[1].text, iniText);
+      EXPECT_EQ(rig.dialogs.messages[1].icon, core::MsgIcon::Error);
     }
   }
 }

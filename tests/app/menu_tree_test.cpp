@@ -129,6 +129,8 @@ const Row kMenuTree[] = {
     {"mnuRecAudioMode", "mnuRecording", "Audio"},
     {"mnuRecAudioOn", "mnuRecAudioMode", "On"},
     {"mnuRecAudioOff", "mnuRecAudioMode", "Off"},
+    {"Dummy2", "mnuRecording", "-"},
+    {"mnuRecExport", "mnuRecording", "Export Recording...", "e-"},
     {"mnuhelp", "", "&Help"},
     {"mnuhelpAbout", "mnuhelp", "&About"},
     {"mnuHelpHelp", "mnuhelp", "Help", "v-e-"},

@@ -50,7 +50,7 @@ struct Bound_Form {
         [this](const core::Control& c) {
           log.push_back(c.index >= 0 ? c.name + "(" + std::to_string(c.index) + ")" : c.name);
         },
-        [this](const core::Control& c, platform::Mouse_Action a, int button, double x, double y) {
+        [this](const core::Control& c, core::MouseAction a, int button, double x, double y) {
           char text[96];
           std::snprintf(text, sizeof text, "mouse %s %d %d %g %g", c.name.c_str(),
                         static_cast<int>(a), button, x, y);

@@ -1,8 +1,13 @@
 #include "platform/qt_timers.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+
+#include "platform/qt_event_pump.h"
 
 namespace {
 
@@ -24,3 +29,19 @@ TEST(QtTimers, AHandlerWaitingInTheEventLoopIsNotEnteredAgain) {
 }
 
 }  // namespace
+
+// The playback's clock wait: an idle wait ends when its time is up (the pump's own timer wakes
+// the loop), and a timer due inside it runs there instead of after it.
+TEST(QtEventPump, AWaitEndsOnItsOwnAndRunsTheEventsDueMeanwhile) {
+  platform::Qt_Event_Pump pump;
+  QCoreApplication::processEvents();  // whatever the start left pending
+  QElapsedTimer elapsed;
+  elapsed.start();
+  pump.Wait_Events(30);
+  EXPECT_GE(elapsed.elapsed(), 25) << "an idle wait sleeps";
+
+  bool fired = false;
+  QTimer::singleShot(5, [&] { fired = true; });
+  pump.Wait_Events(1000);
+  EXPECT_TRUE(fired) << "the wait ran the timer that came due in it";
+}

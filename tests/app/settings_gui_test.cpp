@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/shell/main_window.h"
 #include "app/shell_rig.h"
@@ -266,8 +267,8 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
   const app::AboutInfo about = w.About_Box();
   EXPECT_EQ(about.caption, "About hv3 Zovoziv");
   EXPECT_EQ(about.softwareVersion, "1.0.3");
-  EXPECT_EQ(about.firmwareVersion, "") << "no meter has answered in demo mode";
-  EXPECT_EQ(about.serialNumber, "");
+  EXPECT_EQ(about.meter.FirmwareVersion, "") << "no meter has answered in demo mode";
+  EXPECT_EQ(about.meter.HardwareSerialNumber, "");
 
   struct Case {
     std::vector<std::string> onPath;
@@ -309,33 +310,15 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   ShellRig rig(Test_Name());
   app::Main_Window& w = rig.Build();
   // Items that only open a submenu, the separator and the port list have no click action.
-  const std::vector<std::string> noAction = {"mnuFile",
-                                             "mnuSettings",
-                                             "mnuSetCol",
-                                             "mnuSetColNeedle",
-                                             "mnuSetColNeedleShadow",
-                                             "mnuSetColAlert",
-                                             "mnuSetColorGraph",
-                                             "Dummy1",
-                                             "mnuSetNeedleWidth",
-                                             "mnuSettingsAlerts",
-                                             "mnuSettingsAlertsBodyMotion",
-                                             "mnuSettingsAlertsLag",
-                                             "mnuSettingsExtSw",
-                                             "mnuSetNeedleBD",
-                                             "mnuSettingsAutoSave",
-                                             "mnuConnection",
-                                             "mnuConnectionPort",
-                                             "mnuConnectionPortComm",
-                                             "mnuConnectSensor",
-                                             "mnuView",
-                                             "mnuViewDial",
-                                             "mnuGraph",
-                                             "mnuGraphHeight",
-                                             "mnuRecording",
-                                             "mnuRecSave",
-                                             "mnuRecAudioMode",
-                                             "mnuhelp"};
+  const std::vector<std::string> noAction = {
+      "mnuFile", "mnuSettings", "mnuSetCol", "mnuSetColNeedle", "mnuSetColNeedleShadow",
+      "mnuSetColAlert", "mnuSetColorGraph", "Dummy1", "mnuSetNeedleWidth", "mnuSettingsAlerts",
+      "mnuSettingsAlertsBodyMotion", "mnuSettingsAlertsLag", "mnuSettingsExtSw", "mnuSetNeedleBD",
+      "mnuSettingsAutoSave", "mnuConnection", "mnuConnectionPort", "mnuConnectionPortComm",
+      "mnuConnectSensor", "mnuView", "mnuViewDial", "mnuGraph", "mnuGraphHeight", "mnuRecording",
+      "mnuRecSave", "mnuRecAudioMode", "mnuhelp",
+      // disabled until the recorder offers a recording
+      "mnuRecExport"};
   std::vector<std::string> missing;
   // Probe without running the handlers: an unknown name answers false before anything runs.
   for (const core::Control& c : w.Form().Controls()) {
@@ -376,6 +359,76 @@ TEST(FileMenu, TheNextStartUsesTheFileLoadedOnlyAfterANormalExit) {
     EXPECT_EQ(rig.store.session.SettingsFilePath, normalExit ? other : rig.Ini_Path());
     EXPECT_EQ(Marked(rig, "mnuSettingsNeedleWidth"), normalExit ? 7 : 4);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The session config stores the name between quotes, so such a name could not come back.
+TEST(FileMenu, ANameWithADoubleQuoteIsRefusedWithAMessage) {
+  ShellRig rig(Test_Name());
+  app::Main_Window& w = rig.Load();
+  const std::string before = rig.store.session.SettingsFilePath;
+  const std::string quoted = (rig.dir / "my\"best.ini").string();
+  for (const char* item : {"mnuLoadSettings", "mnuSaveSettingsAs"}) {
+    SCOPED_TRACE(item);
+    rig.dialogs.messages.clear();
+    rig.dialogs.fileAnswers.push_back(core::FileDialogResult{quoted, "my\"best.ini"});
+    w.Click(item);
+    EXPECT_EQ(rig.store.session.SettingsFilePath, before);
+    EXPECT_FALSE(fs::exists(quoted));
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_NE(rig.dialogs.messages[0].text.find(quoted), std::string::npos);
+  }
+}
+
+// Save As replaces the chosen file instead of deleting it first: a save that fails (here the
+// name is a pipe, which is no settings file) keeps what was there and says why.
+TEST(FileMenu, ASaveThatFailsIsToldAndLosesNothing) {
+  ShellRig rig(Test_Name());
+  app::Main_Window& w = rig.Load();
+  const std::string pipe = (rig.dir / "pipe.ini").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  rig.dialogs.fileAnswers.push_back(core::FileDialogResult{pipe, "pipe.ini"});
+  w.Click("mnuSaveSettingsAs");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_EQ(rig.dialogs.messages[0].text,
+            "The settings could not be saved to " + pipe + ": Is not a regular file");
+  EXPECT_EQ(rig.dialogs.messages[0].icon, core::MsgIcon::Error);
+
+  rig.dialogs.messages.clear();
+  w.Click("mnuSaveSettings");
+  EXPECT_EQ(rig.dialogs.messages.size(), 1u) << "Save Settings tells the same";
+}
+
+TEST(Startup, ASessionConfigWithAQuotedNameIsToldAndWrittenAfresh) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", "\"/home/u/my\"best.ini\"\r\n2\r\n0\r\n");
+  rig.Load();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_NE(rig.dialogs.messages[0].text.find("double quote"), std::string::npos);
+  EXPECT_EQ(rig.Cfg(), "\"" + rig.Ini_Path() + "\"\r\n2\r\n0\r\n");
+  EXPECT_FALSE(fs::exists("/home/u/my")) << "no file named after the fragment";
+}
+
+TEST(Startup, TemporariesOfInterruptedSavesAreRemoved) {
+  ShellRig rig(Test_Name());
+  fs::create_directories(rig.dir / "elsewhere");
+  const std::string ini = (rig.dir / "elsewhere" / "b.ini").string();
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", "\"" + ini + "\"\r\n0\r\n0\r\n");
+  for (const char* name :
+       {".hv3_Zovoziv.cfg.aB3dE9", ".hv3_Zovoziv.ini.Qw12Er", "elsewhere/.b.ini.Zx98Cv",
+        "elsewhere/.c.ini.Zx98Cv", ".notes.txt.aB3dE9"}) {
+    Write_File(rig.dir / name, "left by a killed save");
+  }
+  rig.Load();
+  EXPECT_FALSE(fs::exists(rig.dir / ".hv3_Zovoziv.cfg.aB3dE9"));
+  EXPECT_FALSE(fs::exists(rig.dir / ".hv3_Zovoziv.ini.Qw12Er"));
+  EXPECT_FALSE(fs::exists(rig.dir / "elsewhere/.b.ini.Zx98Cv"));
+  EXPECT_TRUE(fs::exists(rig.dir / "elsewhere/.c.ini.Zx98Cv")) << "not of our settings file";
+  EXPECT_TRUE(fs::exists(rig.dir / ".notes.txt.aB3dE9")) << "not of our files";
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ struct ShellRig {
   std::optional<app::Main_Window> main;
   int quits = 0;
 
-  explicit ShellRig(const std::string& name) : scratch("hv3-shell-", name) {
+  explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
+      : scratch("hv3-shell-", name), clock(0, wall) {
     Write_File(dir / "dummy.mp3", "silence");
     events.Set_Hook([this] { log.push_back("events"); });
     window.echo = &log;

@@ -76,17 +76,18 @@ TEST_F(LinkTest, RetryProbesAgainThenCancelGivesDemoMode) {
   EXPECT_FALSE(port.PortOpen());
 }
 
-TEST_F(LinkTest, DevicesThatExistButRefuseAreAbsentAndNamedInTheBox) {
+TEST_F(LinkTest, DevicesThatRefuseOrStaySilentAreNamedInTheBox) {
   port.Set_Present(1, false, core::PortError::PermissionDenied);
   port.Set_Present(2, false, core::PortError::Busy);
   port.Set_Present(3, false, core::PortError::NoDevice);  // a stale name: not worth a word
   port.Set_Present(4, false, core::PortError::Other);
+  port.Set_Present(5, true);  // opens, but nothing answers
   dialogs.messageAnswers = {core::MsgResult::Cancel};
 
   link.mnuConnectionConnect_Click();
 
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(info.PortPresent[static_cast<std::size_t>(n)]) << n;
-  EXPECT_EQ(Port_Menu(), "None");
+  EXPECT_EQ(Port_Menu(), "Comm5:");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
             kBoxText +
@@ -95,7 +96,96 @@ TEST_F(LinkTest, DevicesThatExistButRefuseAreAbsentAndNamedInTheBox) {
                 "group (sudo usermod -aG dialout $USER); log out and in again for it to take "
                 "effect."
                 "\n/dev/scripted2 (Comm2:): busy: another program is using it."
-                "\n/dev/scripted4 (Comm4:): I/O error.");
+                "\n/dev/scripted4 (Comm4:): I/O error."
+                "\n\nThese serial devices were opened, but no meter was found on them:"
+                "\n/dev/scripted5 (Comm5:): no meter answered.");
+}
+
+TEST_F(LinkTest, MeterWhosePortFailsToOpenAgainIsNoConnectionAndTheSearchGoesOn) {
+  // The meter on port 1 identifies, then its device refuses the re-open of the start sequence
+  // (its permissions changed); a second meter waits on port 2.
+  port.Set_Present(1, true);
+  port.Set_Present(2, true);
+  port.Set_Answer([](doubles::ScriptedSerialPort& p, int at, const std::string& text) {
+    if (text != "V\r") return;
+    p.Feed(kReply40);
+    if (at == 1) p.Set_Present(1, false, core::PortError::PermissionDenied);
+  });
+  port.Set_Ownership(1, {"uucp", ""});
+
+  link.mnuConnectionConnect_Click();
+
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Error Opening Comm1:9600,n,8,1\n\n/dev/scripted1: permission denied. Your user must "
+            "be in the uucp group (sudo usermod -aG uucp $USER); log out and in again for it to "
+            "take effect.");
+  EXPECT_EQ(store.session.CommPortNumber, 2);
+  EXPECT_EQ(Port_Menu(), "Comm1:|Comm2:*");
+  EXPECT_EQ(port.CommPort(), 2);
+  EXPECT_TRUE(port.PortOpen());
+}
+
+TEST_F(LinkTest, OnlyMeterFailingToOpenAgainEndsInTheBoxAndStoresNoPort) {
+  port.Set_Present(1, true);
+  port.Set_Answer([](doubles::ScriptedSerialPort& p, int, const std::string& text) {
+    if (text != "V\r") return;
+    p.Feed(kReply40);
+    p.Set_Present(1, false, core::PortError::NoDevice);  // unplugged just then
+  });
+  dialogs.messageAnswers = {core::MsgResult::OK, core::MsgResult::Cancel};
+
+  link.mnuConnectionConnect_Click();
+
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Error Opening Comm1:9600,n,8,1\n\n/dev/scripted1: the device is gone.");
+  EXPECT_EQ(dialogs.messages[1].text,
+            kBoxText +
+                "\n\nThese serial devices were opened, but no meter was found on them:"
+                "\n/dev/scripted1 (Comm1:): it did not open again to start: the device is gone.");
+  EXPECT_EQ(store.session.CommPortNumber, 0);
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_FALSE(form.Get("mnuConnectionPortComm", 1).checked);
+}
+
+TEST_F(LinkTest, CloseDuringTheSearchEndsItAtOnceAndKeepsThePortInUseBefore) {
+  // Ports 1 and 2 silent, the meter on 3, stored port 3; the program is closed 1.8 s in.
+  port.Set_Present(1, true);
+  port.Set_Present(2, true);
+  Meter_On(3);
+  store.session.CommPortNumber = 3;
+  events.Set_Hook([&] {
+    if (clock.Now_Ms() >= 1800) link.Abandon_Search();
+  });
+
+  link.mnuConnectionConnect_Click();
+
+  EXPECT_LT(clock.Now_Ms(), 1800 + 60) << "ended at the next wait";
+  for (const auto& w : port.Writes()) EXPECT_LT(w.atMs, 1800) << w.port << " " << w.text;
+  EXPECT_EQ(store.session.CommPortNumber, 3);
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(splash.unloaded, 1);
+  EXPECT_EQ(port.RThreshold(), 0);
+  EXPECT_FALSE(link.Busy());
+  EXPECT_FALSE(link.Check_Version()) << "nothing is probed after the close";
+  EXPECT_EQ(port.Writes().size(), 3u) << "port 1's Q Q V; port 2 ends in its settling pause";
+}
+
+TEST_F(LinkTest, CloseWhileTheBoxIsShownTakesNoAnswerFromIt) {
+  port.Set_Present(1, true);
+  store.session.CommPortNumber = 1;
+  // The box is closed as the program closes, which reads as Cancel.
+  dialogs.messageAnswers = {core::MsgResult::Cancel};
+  dialogs.whileMessageShown = [&] { link.Abandon_Search(); };
+
+  link.mnuConnectionConnect_Click();
+
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(store.session.CommPortNumber, 1) << "not demo mode: the stored port stays";
+  EXPECT_NE(state.ModeText, "Demo Mode");
+  EXPECT_EQ(splash.unloaded, 1);
 }
 
 TEST_F(LinkTest, PortAnsweringGarbageIsPassedOverForTheMeterBehindIt) {

@@ -4,4 +4,5 @@ hv3_add_test(device_input_tests
     ${CMAKE_CURRENT_LIST_DIR}/input_rig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input_reception_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay_driver_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/split_frames_test.cpp
   LIBS hv3_device hv3_recorder)

@@ -145,25 +145,35 @@ TEST(ComInput, LinkShowsAfterSixErrorsAndClearsAfterFiveGoodFrames) {
   Rig r("31");
   r.state.ModeText = "Input OK";
   for (int i = 1; i <= 5; ++i) r.Com_Input("X0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 5);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
   EXPECT_EQ(r.state.ModeText, "Input OK");
   r.Com_Input("X0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 5);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
   EXPECT_EQ(r.state.ModeText, "LINK");
   EXPECT_EQ(r.state.ModeColour, core::kRed);
   EXPECT_EQ(r.state.FrameCode, 'P');
   EXPECT_EQ(r.display.modeUpdates, 1);
 
   r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 4);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 4);
   EXPECT_EQ(r.state.ModeText, "LINK");
   for (int i = 0; i < 3; ++i) r.Com_Input("R0000\r");
   EXPECT_EQ(r.state.ModeText, "LINK");
   r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.Work.LinkErrors, 0);
+  EXPECT_EQ(r.road.Reception().Work().LinkErrors, 0);
   EXPECT_EQ(r.state.ModeText, "Input OK");
   EXPECT_EQ(r.state.ModeColour, r.store.settings.Text_Color);
   EXPECT_EQ(r.display.modeUpdates, 2);
+}
+
+TEST(ComInput, RemoteReadingsShowInputOkAsLocalOnesDo) {
+  Rig r("31");
+  r.state.ModeText = "";  // a start on the remote sensor: nothing shown yet
+  r.Com_Input("R1234\r");
+  EXPECT_EQ(r.state.ModeText, "Input OK");
+  EXPECT_EQ(r.state.ModeColour, r.store.settings.Text_Color);
+  r.Com_Input("R1234\r");
+  EXPECT_EQ(r.display.modeUpdates, 1) << "drawn once";
 }
 
 TEST(CommOnComm, TwoWaitingFramesGiveOneSampleAndLightTheLagLamp) {
@@ -194,24 +204,57 @@ TEST(CommOnComm, LagLampHoldsForMoreThanATenthOfASecond) {
   }
 }
 
-TEST(ComInput, DeadlineCutsAFrameAndThenEveryCharacter) {
-  // Nothing more comes: the frame is decoded from what arrived when the 0.2 s are up.
+TEST(CommOnComm, DeadlineCutsAFrameAndThenEveryCharacter) {
+  // Nothing more comes: the frame waits for its rest, any character raising the event, and is
+  // decoded from what arrived once the 0.2 s are over.
   Rig r;
-  r.port.Set_Waiting_Takes_Time(true);
-  r.Com_Input("P12");
+  r.Receive("P12");
+  EXPECT_TRUE(r.road.Reception().Frame_Pending());
+  EXPECT_EQ(r.port.RThreshold(), 1);
+  r.clock.Advance_To(1200);
+  EXPECT_EQ(r.state.Reading, 0);
+  EXPECT_TRUE(r.writer.written.empty());
+  r.clock.Advance_To(1201);
   EXPECT_EQ(r.state.Reading, 0x12);
-  EXPECT_GT(r.clock.Now_Ms(), 1200);
+  EXPECT_EQ(r.writer.written.size(), 1u) << "the cut frame is a sample";
+  EXPECT_FALSE(r.road.Reception().Frame_Pending());
+  EXPECT_EQ(r.port.RThreshold(), 5);
 
   // The rest arrives as the deadline passes: each later character is a frame of its own.
   Rig late;
-  late.port.Set_Waiting_Takes_Time(true);
   late.port.Arrive(1201, "23\rP0004\r");
-  late.Com_Input("P1");
+  late.Receive("P1");
+  late.clock.Advance_To(1201);
   // "P12", "3", "", "P", "0", "0", "0", "4", "": only the first carries a reading.
   EXPECT_EQ(late.state.Reading, 0x12);
   EXPECT_EQ(late.state.SampleCount, 9);
   EXPECT_EQ(late.state.FrameCode, '4');
   EXPECT_TRUE(late.state.NewSample);
+}
+
+TEST(CommOnComm, RestOfAFrameBeforeTheDeadlineCompletesItInTheSameRun) {
+  Rig r("40", 1);
+  r.Receive("P0001\rP00");
+  EXPECT_EQ(r.state.Reading, 1);
+  EXPECT_TRUE(r.writer.written.empty()) << "the run has not ended";
+  r.clock.Advance_To(1015);
+  r.Receive("02\r");
+  EXPECT_EQ(r.state.Reading, 2);
+  ASSERT_EQ(r.writer.written.size(), 1u) << "one run, one sample";
+  EXPECT_EQ(r.state.LedColour, r.store.settings.LED_Lag_Color) << "two frames in one run";
+  EXPECT_FALSE(r.clock.Enabled(core::TimerId::tmrFrameDeadline));
+}
+
+TEST(CommOnComm, AFrameLeftWaitingWhenTheSearchTakesThePortIsDropped) {
+  Rig r;
+  r.Receive("P12");
+  r.port.Set_RThreshold(0);  // a probe reads the port itself
+  r.clock.Advance_To(1500);
+  EXPECT_FALSE(r.road.Reception().Frame_Pending());
+  EXPECT_TRUE(r.writer.written.empty());
+  r.port.Set_RThreshold(5);
+  r.Receive("P0003\r");
+  EXPECT_EQ(r.state.Reading, 3) << "a new frame, not the rest of the old one";
 }
 
 TEST(ComInput, RecordingClockWithoutAudioShowsSampleSeconds) {
@@ -231,7 +274,7 @@ TEST(ComInput, RecordingClockWithAudioReanchorsOnEachNewSecond) {
   r.state.SampleCount = 37;
   r.Com_Input("P0001\r");
   EXPECT_EQ(r.state.AudioSecond, 1);
-  EXPECT_EQ(r.state.Work.AudioSecondsSeen, 2);
+  EXPECT_EQ(r.road.Reception().Work().AudioSecondsSeen, 2);
   EXPECT_EQ(r.state.SampleCount, 1);
   EXPECT_EQ(Ctl(r, "lblPlayTime").caption, "00:01");
 

@@ -21,26 +21,27 @@ core::FormModel Main_Form() {
 Rig::Rig(const std::string& model, int lag)
     : store(Default_Store()),
       form(Main_Form()),
-      engine(state, store, clock, clock, form, display, writer),
-      input(state, store, info, clock, port, audio, form, display, engine, nullptr) {
+      road(state, store, form, info, {clock, clock, port, audio}, {display, writer}) {
   info.DeviceVersion = model;
-  engine.Wire_Timers();
-  engine.Set_Start_Values();
-  engine.mnuSettingsLagThreshold_Click(lag);
-  engine.mnuSettingsBodyMotionThreshold_Click(2);
+  road.Wire_Timers();
+  road.Set_Start_Values();
+  road.Engine().mnuSettingsLagThreshold_Click(lag);
+  road.Engine().mnuSettingsBodyMotionThreshold_Click(2);
   display.Update_LED(store.settings.Dial_Color);
+  // Recording on, but the labels and the mode line left as the load leaves them, so that each
+  // test sees only what the frames change.
   state.Recording = true;
   state.RecordNumber = 1;
 }
 
 void Rig::Receive(const std::string& bytes) {
   port.Arrive(clock.Now_Ms(), bytes);
-  input.Comm1_OnComm();
+  road.Comm1_OnComm();
 }
 
 void Rig::Com_Input(const std::string& bytes) {
   port.Arrive(clock.Now_Ms(), bytes);
-  input.Com_Input();
+  road.Reception().Com_Input();
 }
 
 }  // namespace input_test

@@ -9,11 +9,10 @@
 #include "core/form_model.h"
 #include "core/virtual_time.h"
 #include "device/device_info.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/scripted_serial_port.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -39,8 +38,7 @@ struct CountingDisplay : engine::Headless_Display {
   int modeUpdates = 0;
 };
 
-// A port whose bytes arrive at scripted virtual times. With Set_Waiting_Takes_Time, polling it
-// while nothing waits lets one millisecond pass, as a real busy wait would.
+// A port whose bytes arrive at scripted virtual times.
 class TimedPort : public doubles::ScriptedSerialPort {
  public:
   explicit TimedPort(core::VirtualClock& clock) : ScriptedSerialPort(clock), clock_(clock) {}
@@ -52,13 +50,8 @@ class TimedPort : public doubles::ScriptedSerialPort {
   }
   int InBufferCount() override {
     Feed_Due();
-    if (Pending() == 0 && waitingTakesTime_) {
-      clock_.Set_Now_Without_Timers(clock_.Now_Ms() + 1);
-      Feed_Due();
-    }
     return static_cast<int>(Pending());
   }
-  void Set_Waiting_Takes_Time(bool on) { waitingTakesTime_ = on; }
 
  private:
   void Feed_Due() {
@@ -69,7 +62,6 @@ class TimedPort : public doubles::ScriptedSerialPort {
   }
   core::VirtualClock& clock_;
   std::deque<std::pair<std::int64_t, std::string>> arrivals_;
-  bool waitingTakesTime_ = false;
 };
 
 // The receive road of a loaded main window, recording without audio, on a virtual clock.
@@ -89,8 +81,7 @@ struct Rig {
   WriterSpy writer{state};
   TimedPort port{clock};
   doubles::FakeAudioDevice audio;
-  engine::Meter_Engine engine;
-  device::Input_Reception input;
+  device::Meter_Pipeline road;
 };
 
 }  // namespace input_test

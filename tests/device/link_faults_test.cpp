@@ -11,11 +11,11 @@ class StreamingTest : public LinkTest {
     link.mnuConnectionConnect_Click();
     ASSERT_EQ(store.session.CommPortNumber, 2);
     // The receive side as a remote reading leaves it: a sample, "Input OK", mode line untouched.
-    link.Attach_Receiver([this] {
+    receiver.onComm = [this] {
       while (port.InBufferCount() > 0) port.Input();
       state.NewSample = true;
       state.InputStatus = "Input OK";
-    });
+    };
     state.ModeText = state.InputStatus = "Input OK";
     state.ModeColour = kTextColour;
     Frame();
@@ -46,6 +46,33 @@ TEST_F(StreamingTest, UnpluggedShowsNoInputKeepsThePortAndConnectFindsTheMeterAg
   Frame();
   EXPECT_EQ(state.ModeText, "Input OK");
   EXPECT_EQ(state.ModeColour, kTextColour);
+}
+
+TEST_F(StreamingTest, UnpluggedMeterIsStartedAgainWhenItsDeviceComesBack) {
+  port.Unplug();
+  port.Set_Present(2, false);  // the device file is gone
+  const auto before = port.Writes().size();
+  clock.Advance_By(800);
+  link.Reconnect_When_Back();
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_EQ(port.Writes().size(), before);
+  EXPECT_TRUE(dialogs.messages.empty()) << "a device not back yet is no error";
+
+  port.Set_Present(2, true);
+  clock.Advance_By(800);
+  link.Reconnect_When_Back();
+  std::vector<std::string> texts;
+  for (std::size_t i = before; i < port.Writes().size(); ++i)
+    texts.push_back(port.Writes()[i].text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"U\r", "R\r", "O\r"}));
+  EXPECT_TRUE(port.PortOpen());
+  EXPECT_EQ(port.CommPort(), 2);
+  EXPECT_EQ(port.RThreshold(), 5);
+  EXPECT_EQ(store.session.CommPortNumber, 2);
+  link.Reconnect_When_Back();
+  EXPECT_EQ(port.Writes().size(), before + 3) << "started once";
+  Frame();
+  EXPECT_EQ(state.ModeText, "Input OK");
 }
 
 TEST_F(StreamingTest, MeterThatStopsStreamingShowsNoInputUntilSamplesReturn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ struct W {
 };
 void PrintTo(const W& w, std::ostream* os);
 
+// Stands in for the input side; does nothing until a test gives it something to do.
+class StandInReceiver : public core::ReceiveSink {
+ public:
+  void Comm1_OnComm() override {
+    if (onComm) onComm();
+  }
+  std::function<void()> onComm;
+};
+
 class LinkTest : public ::testing::Test {
  protected:
   LinkTest();
@@ -75,6 +85,7 @@ class LinkTest : public ::testing::Test {
   device::DeviceInfo info;
   ModeLineDisplay display{state};
   std::vector<int> saveModes;
+  StandInReceiver receiver;
   device::Device_Link link;
 };
 

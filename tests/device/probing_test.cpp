@@ -68,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, "U\r", kReplyRead + 1080},
                    {1, "R\r", kReplyRead + 1620}},
                   true,
-                  true},
-        // Identified, but no start sequence is known: the port is left closed.
-        StartCase{"99", false, {}, false, false}),
+                  true}),
     [](const auto& info) {
       return std::string("Model") + info.param.model + (info.param.remoteSensor ? "Remote" : "");
     });
@@ -104,6 +102,32 @@ TEST_F(LinkTest, ReplyThatIsNotAMeterMeansNoMeter) {
   }
 }
 
+TEST_F(LinkTest, UnsupportedModelIsToldAndIsNoMeter) {
+  store.session.CommPortNumber = 1;
+  info.FirmwareVersion = "from the last meter";
+  Meter_On(1, "V,HV99-1,B,F\r");
+
+  EXPECT_FALSE(link.Check_Version());
+
+  EXPECT_EQ(Writes_Since(), kProbe) << "no start sequence";
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_EQ(splash.infos.back(), "Unsupported meter model 99");
+  EXPECT_EQ(link.Unusable_Ports_Note(),
+            "These serial devices were opened, but no meter was found on them:"
+            "\n/dev/scripted1 (Comm1:): Unsupported meter model 99.");
+  EXPECT_EQ(info.DeviceVersion, "") << "what the last real meter said is kept";
+  EXPECT_EQ(info.FirmwareVersion, "from the last meter");
+  EXPECT_FALSE(form.Get("mnuConnectionPortComm", 1).checked);
+}
+
+TEST_F(LinkTest, OverlongReplyIsCutAsNoise) {
+  store.session.CommPortNumber = 1;
+  Meter_On(1, "V,HV40-1,B,F" + std::string(100000, 'A') + "\r");
+
+  EXPECT_TRUE(link.Check_Version());
+  EXPECT_EQ(info.FirmwareVersion, "F" + std::string(128 - 12, 'A'));
+}
+
 TEST_F(LinkTest, PortThatFailsToOpenShowsTheOpenErrorAndIsNotAMeter) {
   port.Set_Present(3, false, core::PortError::Busy);
   store.session.CommPortNumber = 3;
@@ -111,7 +135,8 @@ TEST_F(LinkTest, PortThatFailsToOpenShowsTheOpenErrorAndIsNotAMeter) {
   EXPECT_FALSE(link.Check_Version());
 
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "Error Opening Comm3:9600,n,8,1");
+  EXPECT_EQ(dialogs.messages[0].text,
+            "Error Opening Comm3:9600,n,8,1\n\n/dev/scripted3: busy: another program is using it.");
   EXPECT_EQ(dialogs.messages[0].title, "Open Comms Port");
   EXPECT_EQ(dialogs.messages[0].buttons, core::MsgButtons::OK);
   EXPECT_EQ(dialogs.messages[0].icon, core::MsgIcon::Error);

@@ -15,6 +15,7 @@ struct Replayed {
   std::vector<core::SessionRecord> records;
   std::int64_t clockMs = 0;
   engine::MeterState state;
+  engine::EngineWork engine;
 };
 
 Replayed Replay(const std::string& stream, device::Replay_Options options = {}) {
@@ -30,6 +31,7 @@ Replayed Replay(const std::string& stream, device::Replay_Options options = {}) 
   for (std::int32_t n = 1; n <= file.RecordCount(); ++n) out.records.push_back(*file.Read(n));
   out.clockMs = driver.Clock().Now_Ms();
   out.state = driver.State();
+  out.engine = driver.Engine().Work();
   file.Close();
   return out;
 }
@@ -98,7 +100,7 @@ TEST(Replay, StartsAsALoadedWindowThatJustStartedRecording) {
   EXPECT_EQ(r.state.LagThresholdSamples, 4);
   EXPECT_TRUE(r.state.Recording);
   EXPECT_EQ(r.state.RecordNumber, 2);
-  EXPECT_EQ(r.state.BodyMotionHold, 500);
+  EXPECT_EQ(r.engine.BodyMotionHold, 500);
 }
 
 TEST(Replay, NoInputBytesHangOrCrash) {

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "device/meter_pipeline.h"
+#include "device/silent_audio.h"
+#include "device/stream_port.h"
 #include "display_fixture.h"
-#include "engine/meter_engine.h"
 
 namespace {
 
@@ -31,17 +33,21 @@ struct Layout : core::LayoutSink {
   doubles::RecordingSurface& panel;
 };
 
+// The dial switch of the sample road, drawing on the display's recording surfaces.
 struct DialSwitchTest : DisplayFixture {
   DialSwitchTest()
-      : engine(state, store, clock, clock, form, display, writer), layout(events, panel) {
-    display.Set_Engine(&engine);
-    display.Set_Layout(&layout);
-    engine.Wire_Timers();
+      : layout(events, panel),
+        road(state, store, form, info, {clock, clock, port, audio},
+             {display, writer, nullptr, &layout}) {
+    road.Wire_Timers();
   }
   Writer writer;
-  engine::Meter_Engine engine;
   Events events;
   Layout layout;
+  device::DeviceInfo info;
+  device::StreamPort port;
+  device::Silent_Audio audio;
+  device::Meter_Pipeline road;
 };
 
 TEST_F(DialSwitchTest, MarksTheItemShowsTheBdMenuForAutoSetAndRunsNeedleThenLayout) {
@@ -53,7 +59,7 @@ TEST_F(DialSwitchTest, MarksTheItemShowsTheBdMenuForAutoSetAndRunsNeedleThenLayo
   for (const Case& c : cases) {
     Clear();
     events.log.clear();
-    display.mnuViewDialType_Click(c.index);
+    road.mnuViewDialType_Click(c.index);
     EXPECT_EQ(store.settings.DialType_Index, c.index);
     for (int i = 0; i <= 2; ++i) {
       EXPECT_EQ(form.Get("mnuViewDialType", i).checked, i == c.index) << c.index << " " << i;
@@ -68,7 +74,7 @@ TEST_F(DialSwitchTest, MarksTheItemShowsTheBdMenuForAutoSetAndRunsNeedleThenLayo
 
 TEST_F(DialSwitchTest, SwitchWhileRecordingWritesOneRecord) {
   state.Recording = true;
-  display.mnuViewDialType_Click(2);
+  road.mnuViewDialType_Click(2);
   EXPECT_EQ(writer.needles.size(), 1u);
 }
 
@@ -76,9 +82,9 @@ TEST_F(DialSwitchTest, BdClickTogglesCountingAndLongPressResets) {
   state.BdCounting = false;
   state.BdText = "3.5";
   bd.Clear_Calls();
-  display.picBD_MouseDown();
+  road.Engine().picBD_MouseDown();
   clock.Advance_By(300);
-  display.picBD_MouseUp();
+  road.Engine().picBD_MouseUp();
   EXPECT_TRUE(state.BdCounting);
   auto prints = bd.Calls_Of(SurfaceOp::Print);
   ASSERT_FALSE(prints.empty());
@@ -86,13 +92,13 @@ TEST_F(DialSwitchTest, BdClickTogglesCountingAndLongPressResets) {
   EXPECT_EQ(prints.back().foreColour, kText);
 
   bd.Clear_Calls();
-  display.picBD_MouseDown();
+  road.Engine().picBD_MouseDown();
   clock.Advance_By(2000);
   prints = bd.Calls_Of(SurfaceOp::Print);
   ASSERT_FALSE(prints.empty());
   EXPECT_EQ(prints.back().text, "0.0");
   bd.Clear_Calls();
-  display.picBD_MouseUp();
+  road.Engine().picBD_MouseUp();
   EXPECT_TRUE(bd.Calls().empty());
   EXPECT_TRUE(state.BdCounting);
 }

@@ -50,12 +50,12 @@ TEST(KnobMappingTest, PointerAngleRunsClockwiseFromLowerLeft) {
 }
 
 TEST(NeedleLineTest, ZeroIsUpAndPositiveTurnsClockwise) {
-  const engine::NeedleLineF up = display::Needle_Line(0, 50, 500);
+  const display::NeedleLineF up = display::Needle_Line(0, 50, 500);
   EXPECT_FLOAT_EQ(up.innerX, 0);
   EXPECT_FLOAT_EQ(up.outerY, 500);
   EXPECT_FLOAT_EQ(up.innerY, 50);
   // A quarter turn clockwise points right.
-  const engine::NeedleLineF right = display::Needle_Line(16384, 500, 1000);
+  const display::NeedleLineF right = display::Needle_Line(16384, 500, 1000);
   EXPECT_NEAR(right.outerX, 1000, 1e-2);
   EXPECT_NEAR(right.outerY, 0, 1e-2);
   EXPECT_NEAR(right.innerX, 500, 1e-2);

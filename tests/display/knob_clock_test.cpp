@@ -201,7 +201,7 @@ TEST_F(ClockTest, TimerRedrawsOncePerMinute) {
   EXPECT_EQ(Redraws(119'000), 1u);
   EXPECT_EQ(Redraws(119'999), 0u);
   EXPECT_EQ(Redraws(179'000), 1u);
-  EXPECT_EQ(state.Work.ClockMinute, 2);
+  EXPECT_EQ(display.Work().ClockMinute, 2);
 }
 
 }  // namespace

@@ -13,22 +13,20 @@ using core::WindowState;
 struct LayoutRig {
   doubles::FakeWindow window;
   core::FormModel form;
-  engine::MeterState state;
   settings::SettingsStore store;
   doubles::RecordingSurface panel, graph, bar;
   int draws = 0, graphInits = 0;
   int panelPxWidth = 0;
-  display::Window_Layout layout{window,
-                                form,
-                                state,
-                                store,
-                                {panel, graph, bar},
-                                display::LayoutHooks{
-                                    [this](double, double, int wPx, int) { panelPxWidth = wPx; },
-                                    [this] { ++draws; },
-                                    [this] { ++graphInits; },
-                                    {},
-                                }};
+  // Counts what each pass redraws.
+  struct Targets : core::LayoutTargets {
+    explicit Targets(LayoutRig& r) : rig(r) {}
+    void Panel_Sized(double, double, int wPx, int) override { rig.panelPxWidth = wPx; }
+    void Init_Graph() override { ++rig.graphInits; }
+    void Draw_Panel() override { ++rig.draws; }
+    void Draw_Selection() override {}
+    LayoutRig& rig;
+  } targets{*this};
+  display::Window_Layout layout{window, form, store, {panel, graph, bar}, targets};
 
   LayoutRig() {
     core::Build_Main_Form(form);
@@ -51,8 +49,8 @@ struct LayoutRig {
 
 TEST(WindowLayout, MeasuresTheBordersInTwips) {
   LayoutRig rig;
-  EXPECT_FLOAT_EQ(rig.state.NonClientHeight, 15 * (23 + 20 + 2 * 3));
-  EXPECT_FLOAT_EQ(rig.state.NonClientWidth, 15 * 2 * 4);
+  EXPECT_FLOAT_EQ(rig.layout.NonClientHeight(), 15 * (23 + 20 + 2 * 3));
+  EXPECT_FLOAT_EQ(rig.layout.NonClientWidth(), 15 * 2 * 4);
 }
 
 struct LayoutCase {

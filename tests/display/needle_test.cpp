@@ -73,12 +73,12 @@ TEST_F(NeedleTest, WidthOffDrawsNothingOnAnyDial) {
   }
   // The circular needle keeps its old line; the traditional dials still follow the angle.
   Set_Dial(0);
-  state.Work.NeedleLine = {};
+  const display::NeedleLineF kept = display.Work().NeedleLine;
   Step(3000);
-  EXPECT_EQ(state.Work.NeedleLine.outerY, 0);
+  EXPECT_EQ(display.Work().NeedleLine.outerY, kept.outerY);
   Set_Dial(1);
   Step(3000);
-  EXPECT_NEAR(state.Work.NeedleLine.outerX, 1000 * std::sin(3000 * 6.28318 / 65536), 1e-3);
+  EXPECT_NEAR(display.Work().NeedleLine.outerX, 1000 * std::sin(3000 * 6.28318 / 65536), 1e-3);
 }
 
 TEST_F(NeedleTest, UnknownDialTypeDrawsNothing) {
@@ -98,7 +98,7 @@ TEST_F(NeedleTest, ContinuousShadowKeepsItsStateBetween4000And6000) {
   bool before = false;
   for (const Case& c : steps) {
     const auto lines = Step(c.angle);
-    EXPECT_EQ(state.Work.ShadowShown, c.shown) << c.angle;
+    EXPECT_EQ(display.Work().ShadowShown, c.shown) << c.angle;
     std::vector<SurfaceCall> erased, shadows;
     for (const SurfaceCall& l : lines) {
       if (l.colour == kDial) erased.push_back(l);
@@ -121,7 +121,7 @@ TEST_F(NeedleTest, AutoSetDialNeverDrawsAShadow) {
   for (std::int32_t a : {8000, 9000, -9000}) {
     for (const SurfaceCall& l : Step(a)) EXPECT_NE(l.colour, kShadow);
   }
-  EXPECT_FALSE(state.Work.ShadowShown);
+  EXPECT_FALSE(display.Work().ShadowShown);
 }
 
 TEST_F(NeedleTest, RemoveNeedleCoversTheNeedleArea) {

@@ -4,6 +4,7 @@ namespace doubles {
 
 int FakeAudioDevice::Send(std::string_view command, std::string* reply) {
   commands_.emplace_back(command);
+  if (hook_) hook_(command);
   if (position_ && command == "status WavFile position") {
     if (reply) *reply = std::to_string(position_());
     return 0;

@@ -22,11 +22,14 @@ class FakeAudioDevice : public core::AudioDevice {
     answers_[std::move(prefix)] = std::move(answer);
   }
   void Set_Position(std::function<long()> position) { position_ = std::move(position); }
+  // Sees every command before it is answered (a test's audio clock starts on "record").
+  void Set_Hook(std::function<void(std::string_view)> hook) { hook_ = std::move(hook); }
   const std::vector<std::string>& Commands() const { return commands_; }
 
  private:
   std::map<std::string, Answer> answers_;
   std::function<long()> position_;
+  std::function<void(std::string_view)> hook_;
   std::vector<std::string> commands_;
 };
 

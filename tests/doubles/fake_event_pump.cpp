@@ -8,4 +8,11 @@ void FakeEventPump::Process_Events() {
   if (hook_) hook_();
 }
 
+void FakeEventPump::Wait_Events(int maxMs) {
+  ++passes_;
+  ++waits_;
+  clock_.Advance_By(maxMs > step_ ? maxMs : step_);
+  if (hook_) hook_();
+}
+
 }  // namespace doubles

@@ -15,6 +15,9 @@ class FakeEventPump : public core::EventPump {
   FakeEventPump(core::VirtualClock& clock, std::int64_t stepMs = 1)
       : clock_(clock), step_(stepMs) {}
   void Process_Events() override;
+  // A wait that no event cuts short: `maxMs` (at least one step) of virtual time, then the hook.
+  void Wait_Events(int maxMs) override;
+  int Waits() const { return waits_; }
   void Set_Hook(std::function<void()> hook) { hook_ = std::move(hook); }
   int Passes() const { return passes_; }
 
@@ -23,6 +26,7 @@ class FakeEventPump : public core::EventPump {
   std::int64_t step_;
   std::function<void()> hook_;
   int passes_ = 0;
+  int waits_ = 0;
 };
 
 }  // namespace doubles

@@ -23,8 +23,10 @@ inline std::string Current_Test_Name() {
 // nothing another process made is ever removed. Removed with everything in it at the end.
 class ScratchFolder {
  public:
+  // mkdtemp makes the folder 0700; by default it is opened to 0755 as a plain new folder would
+  // be, so that a child run as another user can reach what a test puts there.
   explicit ScratchFolder(const std::string& prefix, const std::string& name = Current_Test_Name(),
-                         std::filesystem::perms mode = std::filesystem::perms::owner_all)
+                         std::filesystem::perms mode = std::filesystem::perms(0755))
       : path(Make(prefix + name)) {
     std::filesystem::permissions(path, mode);
   }

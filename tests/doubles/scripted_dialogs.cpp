@@ -29,6 +29,7 @@ std::optional<core::OleColour> ScriptedDialogs::Choose_Colour() {
 core::MsgResult ScriptedDialogs::Message_Box(std::string_view text, std::string_view title,
                                              core::MsgButtons buttons, core::MsgIcon icon) {
   messages.push_back({std::string(text), std::string(title), buttons, icon});
+  if (whileMessageShown) whileMessageShown();
   if (!messageAnswers.empty()) {
     core::MsgResult r = messageAnswers.front();
     messageAnswers.pop_front();

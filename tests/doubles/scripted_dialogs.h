@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class ScriptedDialogs : public core::Dialogs {
   std::vector<core::FileDialogRequest> fileRequests;
   std::vector<Message> messages;
   int colourRequests = 0;
+  // Runs while a message box is up, before it is answered (someone acting meanwhile).
+  std::function<void()> whileMessageShown;
 
   std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest& r) override;
   std::optional<core::FileDialogResult> File_Save(const core::FileDialogRequest& r) override;

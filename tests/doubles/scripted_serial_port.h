@@ -26,6 +26,7 @@ class ScriptedSerialPort : public core::SerialPort {
 
   // Script: which port numbers can be opened, and why the others fail.
   void Set_Present(int port, bool present, core::PortError error = core::PortError::NoDevice);
+  void Set_Ownership(int port, core::PortOwnership owner) { owners_[port] = std::move(owner); }
   void Feed(std::string_view bytes) {
     for (char c : bytes) input_.push_back(static_cast<unsigned char>(c));
   }
@@ -66,12 +67,17 @@ class ScriptedSerialPort : public core::SerialPort {
   void Set_OnPortLost(std::function<void()> handler) override { onLost_ = std::move(handler); }
   core::PortError Last_Error() const override { return error_; }
   std::string Last_Error_Text() const override;
+  core::PortOwnership Ownership(int number) const override {
+    const auto it = owners_.find(number);
+    return it == owners_.end() ? core::PortOwnership{} : it->second;
+  }
 
   const std::string& Settings() const { return settings_; }
 
  private:
   const core::Clock& clock_;
   std::map<int, core::PortError> ports_;  // absent from the map: no device
+  std::map<int, core::PortOwnership> owners_;
   std::deque<int> input_;
   std::vector<Write> writes_;
   std::function<void(ScriptedSerialPort&, int, const std::string&)> answer_;

@@ -40,9 +40,11 @@ class ToolRun : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  ToolOutcome Run(const std::string& args, const std::string& input = "/dev/null") const {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" + tool_.string() + "' " + args +
-                            " <" + input + " >out.txt 2>err.txt";
+  // `prefix` goes before the tool: a limit, another user ("setpriv ...").
+  ToolOutcome Run(const std::string& args, const std::string& input = "/dev/null",
+                  const std::string& prefix = "") const {
+    const std::string cmd = "cd '" + dir_.string() + "' && " + prefix + " '" + tool_.string() +
+                            "' " + args + " <" + input + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     ToolOutcome o;
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -136,4 +136,41 @@ sleep 1
 has_box && fail "a box appeared"
 stop_program "$work/stored" 2
 
+# 5. A signal during the start-up search: the stored silent port 1 is being probed, the search
+#    goes no further (the meter on port 2 hears nothing) and the stored port is kept.
+case=signal-in-search
+start_sim quiet --mute
+quiet_path=$sim_path
+start_sim meter --model 40
+start_program "$work/signal" 1 "$quiet_path,$sim_path"
+wait_for 10 log_has quiet "Q Q " || fail "the stored port was not probed: $(commands quiet)"
+kill -TERM "$prog"
+wait_for 3 eval '! kill -0 '"$prog"' 2>/dev/null' || fail "still running 3 s after SIGTERM"
+sleep 0.3
+[ "$(commands quiet)" = "Q Q " ] || [ "$(commands quiet)" = "Q Q V " ] || fail "probe went on: $(commands quiet)"
+[ -z "$(commands meter)" ] || fail "the search went on to port 2: $(commands meter)"
+stop_program "$work/signal" 1
+stop_sims
+
+# 6. A signal while the search's Retry/Cancel box waits closes it without taking it as Cancel:
+#    the stored port stays (Cancel would store 0, demo mode at the next start).
+case=signal-at-box
+start_sim quiet --mute
+start_program "$work/signal-box" 1 "$sim_path"
+wait_for 15 has_box || fail "no Retry/Cancel box"
+stop_program "$work/signal-box" 1
+stop_sims
+
+# 7. A meter of a model the program does not know is no meter: the box says which.
+case=unsupported
+start_sim odd --model 99
+start_program "$work/odd" 1 "$sim_path"
+wait_for 15 has_box || fail "no Retry/Cancel box"
+xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_sim_unsupported.png" 2>/dev/null
+answer_box Escape
+stop_program "$work/odd" 0
+[ "$(commands odd | cut -d' ' -f1-3)" = "Q Q V" ] || fail "model 99: $(commands odd)"
+case "$(commands odd)" in *U*) fail "model 99 was sent a start sequence: $(commands odd)" ;; esac
+stop_sims
+
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

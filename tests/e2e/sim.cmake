@@ -10,3 +10,13 @@ add_dependencies(sim_link_tests hv3-meter-sim)
 add_test(NAME e2e_program_sim
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/program_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
 set_tests_properties(e2e_program_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Recording end to end: the program, the simulator and the sound server's null sink.
+add_test(NAME e2e_recording_sim
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recording_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(e2e_recording_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Playback end to end: record from the simulator, LOAD through the file dialog, PLAY, STOP.
+add_test(NAME e2e_playback_sim
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/playback_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(e2e_playback_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

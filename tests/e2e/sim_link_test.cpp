@@ -1,6 +1,9 @@
 // The device link, the real serial adapter and the live receive road against hv3-meter-sim on
-// pseudo-terminals. Real time: order and lower bounds only, from the simulators' logs.
+// pseudo-terminals. Real time: what each simulator received, in order, from its log; lower
+// bounds on the waits between commands from the moments the program wrote them.
 #include <csignal>
+#include <fstream>
+#include <string>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,23 +14,24 @@
 
 #include "core/main_form.h"
 #include "device/device_link.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/scripted_dialogs.h"
 #include "engine/headless_display.h"
-#include "engine/meter_engine.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
 #include "platform/qt_timers.h"
 #include "sim_process.h"
+#include "stamped_port.h"
 
 namespace {
 
 using e2e::LoggedCommand;
 using e2e::SimProcess;
 
-constexpr double kSlack = 0.002;  // log time stamps against the program's own waits
+// The program counts its waits in whole milliseconds of its own clock.
+constexpr double kSlack = 0.002;
 
 class NoSplash : public core::Splash {
  public:
@@ -60,16 +64,15 @@ class SimLinkTest : public ::testing::Test {
     core::Build_Main_Form(form);
     store.settings = settings::Default_Settings();
     port = std::make_unique<platform::Qt_Serial_Port>(table);
+    stamped = std::make_unique<e2e::Stamped_Port>(*port);
+    road = std::make_unique<device::Meter_Pipeline>(
+        state, store, form, info, device::Meter_Pipeline::Platform{clock, timers, *stamped, audio},
+        device::Meter_Pipeline::Sinks{display, writer});
     link = std::make_unique<device::Device_Link>(
-        device::Device_Link::Wiring{*port, clock, events, form, dialogs, splash, state, store, info,
-                                    display, nullptr, "Version 1.0.3"});
-    engine =
-        std::make_unique<engine::Meter_Engine>(state, store, clock, timers, form, display, writer);
-    input = std::make_unique<device::Input_Reception>(state, store, info, clock, *port, audio, form,
-                                                      display, *engine, nullptr);
-    engine->Wire_Timers();
-    engine->Set_Start_Values();
-    link->Attach_Receiver([this] { input->Comm1_OnComm(); });
+        device::Device_Link::Wiring{*stamped, clock, events, form, dialogs, splash, state, store,
+                                    info, display, nullptr, "Version 1.0.3", road.get()});
+    road->Wire_Timers();
+    road->Set_Start_Values();
   }
   void Pump_For(int ms) {
     QElapsedTimer t;
@@ -96,9 +99,9 @@ class SimLinkTest : public ::testing::Test {
   NeedleCounter display{state, store};
   NoRecord writer;
   std::unique_ptr<platform::Qt_Serial_Port> port;
+  std::unique_ptr<e2e::Stamped_Port> stamped;
   std::unique_ptr<device::Device_Link> link;
-  std::unique_ptr<engine::Meter_Engine> engine;
-  std::unique_ptr<device::Input_Reception> input;
+  std::unique_ptr<device::Meter_Pipeline> road;
 };
 
 // Q, Q (0.108 s later), V (0.1 s later): what a probe leaves in the log of a silent port.
@@ -130,7 +133,9 @@ TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
   double previousV = 0;
   for (int n = 0; n < 4; ++n) {
     SCOPED_TRACE(n + 1);
-    const auto c = sims[static_cast<std::size_t>(n)]->Commands();
+    EXPECT_EQ(sims[static_cast<std::size_t>(n)]->Await_Commands(3),
+              (std::vector<std::string>{"Q", "Q", "V"}));
+    const auto c = stamped->Written(n + 1);
     ASSERT_EQ(c.size(), 3u);
     Expect_Probe(c, 0);
     // The previous port's 0.5 + 0.2 s reply wait, then this port's 0.54 s settling pause.
@@ -140,7 +145,8 @@ TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
     previousV = c[2].at;
   }
   ASSERT_EQ(sims[4]->Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "U", "R", "O"}));
-  const auto meter = sims[4]->Commands();
+  const auto meter = stamped->Written(5);
+  ASSERT_GE(meter.size(), 4u);
   Expect_Probe(meter, 0);
   EXPECT_GE(meter[0].at - previousV, 0.7 + 0.54 - kSlack);
   EXPECT_GE(meter[3].at - meter[2].at, 0.5 - kSlack) << "U after the reply wait";
@@ -191,7 +197,8 @@ TEST_F(SimLinkTest, StoredPortIsProbedAloneAndModel3AStartsAfterItsPause) {
 
   EXPECT_TRUE(other.Commands().empty());
   ASSERT_EQ(meter.Await_Commands(5), (std::vector<std::string>{"Q", "Q", "V", "U", "R"}));
-  const auto c = meter.Commands();
+  const auto c = stamped->Written(2);
+  ASSERT_GE(c.size(), 4u);
   EXPECT_GE(c[3].at - c[2].at, 0.5 + 0.54 - kSlack);
   EXPECT_EQ(info.DeviceVersion, "3A");
 }
@@ -202,7 +209,8 @@ TEST_F(SimLinkTest, Model31StartsItsSensorAndSwitchesWhenTold) {
   store.settings.hv3SensorMode = true;
   link->mnuConnectionConnect_Click();
   ASSERT_EQ(meter.Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "SR", "U", "R"}));
-  const auto c = meter.Commands();
+  const auto c = stamped->Written(1);
+  ASSERT_GE(c.size(), 6u);
   EXPECT_GE(c[4].at - c[3].at, 0.54 - kSlack);
   EXPECT_GE(c[5].at - c[4].at, 0.54 - kSlack);
   EXPECT_TRUE(form.Get("mnuConnectSensor").visible);
@@ -241,8 +249,8 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
 TEST_F(SimLinkTest, ProgramFallingBehindLightsTheLagLampUntilItCatchesUp) {
   SimProcess meter({"--wave", "flat"});  // no body motion to light the lamp instead
   Build({meter.Path()});
-  engine->mnuSettingsLagThreshold_Click(1);
-  engine->mnuSettingsBodyMotionThreshold_Click(2);
+  road->Engine().mnuSettingsLagThreshold_Click(1);
+  road->Engine().mnuSettingsBodyMotionThreshold_Click(2);
   link->mnuConnectionConnect_Click();
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
   ASSERT_NE(store.settings.LED_Lag_Color, store.settings.Dial_Color);
@@ -288,6 +296,58 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   link->mnuConnectionConnect_Click();
   EXPECT_EQ(store.session.CommPortNumber, 1);
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
+}
+
+TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsewhere) {
+  const doubles::ScratchFolder dir("hv3-link-");
+  const std::string name = (dir.path / "usb-meter-if00-port0").string();  // as a by-id name is
+  SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
+  Build({name});
+  link->mnuConnectionConnect_Click();
+  ASSERT_EQ(store.session.CommPortNumber, 1);
+  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "No Input"; }, 3000));
+
+  const std::string back = meter.Next_Line(3000);
+  ASSERT_FALSE(back.empty()) << "the meter is back";
+  EXPECT_NE(back, meter.Path()) << "under another device";
+  // The clock's tick, as the window runs it.
+  ASSERT_TRUE(Pump_Until(
+      [&] {
+        link->Reconnect_When_Back();
+        return state.ModeText == "Input OK";
+      },
+      3000));
+  const std::string log = meter.Log_Text();
+  const auto replugged = log.find("# replugged");
+  ASSERT_NE(replugged, std::string::npos);
+  EXPECT_NE(log.find(" U\n", replugged), std::string::npos) << log;
+  EXPECT_NE(log.find("# streaming", replugged), std::string::npos) << log;
+  EXPECT_TRUE(dialogs.messages.empty()) << "nobody was asked";
+  EXPECT_EQ(store.session.CommPortNumber, 1);
+}
+
+// Peak resident memory of this process, in kB.
+long Peak_Memory_Kb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+TEST_F(SimLinkTest, PortFloodingNoiseIsNoMeterAndTakesNoMemory) {
+  SimProcess flood({"--flood"});
+  Build({flood.Path()});
+  store.session.CommPortNumber = 1;
+  const long before = Peak_Memory_Kb();
+  QElapsedTimer t;
+  t.start();
+
+  EXPECT_FALSE(link->Check_Version());
+
+  EXPECT_LT(t.elapsed(), 3000) << "the probe keeps its times";
+  EXPECT_LT(Peak_Memory_Kb() - before, 20 * 1024) << "the read buffer and the reply are bounded";
+  EXPECT_FALSE(port->PortOpen());
 }
 
 TEST_F(SimLinkTest, MeterThatFallsSilentShowsNoInput) {

@@ -11,9 +11,9 @@ fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 
 # Starts the program in $1, waits for its main window, takes a screenshot, resizes the window
 # when $5 is "resize", types the keys $4 (if any), sends signal $2 and waits for the program to
-# end by itself.
+# end by itself with status $6 (0 when not given).
 run_and_signal() {
-  local dir=$1 sig=$2 shot=$3 keys=${4:-} resize=${5:-}
+  local dir=$1 sig=$2 shot=$3 keys=${4:-} resize=${5:-} want_rc=${6:-0}
   "$bin" --app-dir "$dir" --ports none >"$dir/.stdout" 2>&1 &
   local pid=$!
   local found=""
@@ -59,7 +59,7 @@ run_and_signal() {
   fi
   wait "$pid"
   local rc=$?
-  [ -n "$ended" ] && [ "$rc" -ne 0 ] && fail "exit code $rc after SIG$sig"
+  [ -n "$ended" ] && [ "$rc" -ne "$want_rc" ] && fail "exit code $rc after SIG$sig"
 }
 
 expect_file() {  # path, expected content (printf format)
@@ -108,6 +108,53 @@ printf '"%s/mine.ini",2,0\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
 run_and_signal "$dir" INT ""
 expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\"\r\n2\r\n0\r\n"
 [ -e "$dir/mine.ini" ] && fail "settings saved although the signal must not prompt"
+
+# Autosave On into a settings name that is a folder: the save fails, is told on standard error
+# (a signal close shows no box) with the file and the reason, and the program ends with status 1.
+case=unsavable
+dir="$work/unsavable"
+mkdir -p "$dir/mine.ini"
+printf '"%s/mine.ini"\r\n1\r\n0\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
+run_and_signal "$dir" TERM "" "" "" 1
+grep -qF "The settings could not be saved to $dir/mine.ini: Is a directory" "$dir/.stdout" ||
+  { fail "the failed save was not told:"; cat "$dir/.stdout"; }
+
+# Two instances on one application folder: the second says so and ends with status 1 before it
+# touches the first one's session config; the first runs on.
+case=second-instance
+dir="$work/shared"
+mkdir "$dir"
+# Written in the one-line form, which any instance's exit would rewrite in three lines.
+printf '"%s/mine.ini",0,0\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
+"$bin" --app-dir "$dir" --ports none >"$dir/.first" 2>&1 &
+first=$!
+for _ in $(seq 1 150); do
+  xdotool search --all --pid "$first" --name '^hv3 Zovoziv$' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+"$bin" --app-dir "$dir" --ports none >"$dir/.second" 2>&1 &
+second=$!
+box=""
+for _ in $(seq 1 100); do
+  box=$(xdotool search --all --pid "$second" --name '' 2>/dev/null | head -1)
+  [ -n "$box" ] && break
+  kill -0 "$second" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the second instance showed no message"
+sleep 0.5
+xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_window_second_instance.png" 2>/dev/null
+xdotool key Return
+wait "$second"
+rc=$?
+[ "$rc" -eq 1 ] || fail "second instance ended with $rc"
+grep -qF "hv3 Zovoziv is already running with the application folder $dir" "$dir/.second" ||
+  { fail "no message on stderr:"; cat "$dir/.second"; }
+expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\",0,0\r\n"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+kill -TERM "$first"
+wait "$first"
+expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\"\r\n0\r\n0\r\n"
 
 [ "$failures" -eq 0 ] && echo "all window cases passed"
 exit $((failures > 0))

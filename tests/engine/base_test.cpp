@@ -32,7 +32,7 @@ TEST_F(EngineTest, BdTotalStopsAtTheTopOfItsRange) {
   Set().DialType_Index = 0;
   state.BdCounting = true;
   state.BdTotal = 32760;
-  state.Work.LastBaseIndex = 100;
+  engine.Work().LastBaseIndex = 100;
   state.Reading = Reading_For_Index(90);
   engine.Calc_Base();
   EXPECT_EQ(state.BdTotal, 32767);
@@ -64,11 +64,11 @@ TEST(CalcBaseTest, WhenBaseAndBdFollowTheReading) {
     s.DialType_Index = static_cast<std::int16_t>(c.dial);
     s.NeedleBdEnable = c.needleBd;
     rig.state.SetRequest = c.setRequest;
-    rig.state.BodyMotionActive = c.bodyMotion;
+    rig.engine.Work().BodyMotionActive = c.bodyMotion;
     rig.state.BdCounting = true;
     rig.state.BaseText = "-.--";
     rig.state.CurrentRecord.Base = 7;
-    rig.state.Work.LastBaseIndex = 100;
+    rig.engine.Work().LastBaseIndex = 100;
     rig.state.Reading = Reading_For_Index(90);
     rig.engine.Calc_Base();
     const std::string where = std::to_string(c.dial) + (c.needleBd ? " bd" : "") +
@@ -78,7 +78,7 @@ TEST(CalcBaseTest, WhenBaseAndBdFollowTheReading) {
     EXPECT_EQ(rig.state.BdTotal, c.bdCounted ? 10 : 0) << where;
     EXPECT_EQ(rig.state.CurrentRecord.Base, c.baseShown ? 45 * 512 + (c.bdCounted ? 2 : 0) : 7)
         << where;
-    EXPECT_EQ(rig.state.Work.LastBaseIndex, c.indexKept ? 90 : 100) << where;
+    EXPECT_EQ(rig.engine.Work().LastBaseIndex, c.indexKept ? 90 : 100) << where;
     EXPECT_EQ(rig.state.SetRequest, c.setRequest) << where;
   }
 }

@@ -33,7 +33,7 @@ TEST_F(EngineTest, ThresholdMenusMarkOneItemAndDeriveTheirValues) {
     engine.mnuSettingsBodyMotionThreshold_Click(m[0]);
     EXPECT_EQ(Checked_Item(form, "mnuSettingsBodyMotionThreshold"), m[0]);
     EXPECT_EQ(Set().BM_Threshold_Index, m[0]);
-    EXPECT_EQ(state.BodyMotionThreshold, m[1]);
+    EXPECT_EQ(engine.Work().BodyMotionThreshold, m[1]);
   }
   // An index no item has clears the marks and keeps the derived value.
   engine.mnuSettingsLagThreshold_Click(7);
@@ -41,7 +41,7 @@ TEST_F(EngineTest, ThresholdMenusMarkOneItemAndDeriveTheirValues) {
   EXPECT_EQ(Checked_Item(form, "mnuSettingsLagThreshold"), -1);
   EXPECT_EQ(state.LagThresholdSamples, 5);
   EXPECT_EQ(Set().BM_Threshold_Index, 0);
-  EXPECT_EQ(state.BodyMotionThreshold, 100);
+  EXPECT_EQ(engine.Work().BodyMotionThreshold, 100);
 }
 
 TEST_F(EngineTest, NeedleBdMenuPair) {

@@ -12,7 +12,9 @@ std::int32_t Reading_For_Index(int b) {
   return 0;
 }
 
-EngineRig::EngineRig() {
+EngineRig::EngineRig(bool recordDialSwitch)
+    : engine(state, store, clock, clock, form, display, writer,
+             recordDialSwitch ? &dialSwitch : nullptr) {
   core::Build_Main_Form(form);
   settings::Settings& s = store.settings;
   s.Dial_Color = kDial;
@@ -44,8 +46,8 @@ void EngineRig::Sample_At(std::int64_t ms, std::int32_t reading) {
 std::int32_t EngineRig::Needle_For(std::int32_t setPoint, std::int32_t x) {
   state.RestartPending = false;
   state.SetRequest = false;
-  state.Work.LastGain = store.settings.Gain;
-  state.SetPoint = setPoint;
+  engine.Work().LastGain = store.settings.Gain;
+  engine.Work().SetPoint = setPoint;
   std::int32_t angle = 0;
   engine.Calc_Needle(x, angle);
   return angle;

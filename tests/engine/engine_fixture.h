@@ -28,7 +28,8 @@ std::int32_t Reading_For_Index(int b);
 // thresholds derived (Medium body motion, lag 2/50), AutoSet dial, gain "1.0".
 class EngineRig {
  public:
-  EngineRig();
+  // With a recording dial switch, a played-back dial type is noted there instead of kept.
+  explicit EngineRig(bool recordDialSwitch = false);
 
   // One live sample at the clock's current time, as the receive event runs it.
   void Sample(std::int32_t reading);
@@ -44,9 +45,13 @@ class EngineRig {
   core::FormModel form;
   RecordingDisplay display{state, store};
   RecordingWriter writer;
-  engine::Meter_Engine engine{state, store, clock, clock, form, display, writer};
+  RecordingDialSwitch dialSwitch;
+  engine::Meter_Engine engine;
 };
 
-class EngineTest : public ::testing::Test, public EngineRig {};
+class EngineTest : public ::testing::Test, public EngineRig {
+ protected:
+  explicit EngineTest(bool recordDialSwitch = false) : EngineRig(recordDialSwitch) {}
+};
 
 }  // namespace engine_test

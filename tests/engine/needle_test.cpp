@@ -14,7 +14,7 @@ TEST(NeedleTest, RestartSetsThePointAndRestsTheNeedle) {
     std::int32_t x = 30000, angle = 1;
     rig.engine.Calc_Needle(x, angle);
     EXPECT_EQ(angle, dial == 0 ? 0 : -2503) << dial;
-    EXPECT_EQ(rig.state.SetPoint, 30000);
+    EXPECT_EQ(rig.engine.Work().SetPoint, 30000);
     // The start-up SET survives the restart sample and happens at the next one.
     EXPECT_TRUE(rig.state.SetRequest);
   }
@@ -108,14 +108,14 @@ TEST_F(EngineTest, GainChangeKeepsTheNeedle) {
     Set().DialType_Index = static_cast<std::int16_t>(c.dial);
     state.RestartPending = false;
     state.SetRequest = false;
-    state.Work.LastGain = 0;  // "1.0"
-    state.Work.LastNeedleAngle = c.lastAngle;
+    engine.Work().LastGain = 0;  // "1.0"
+    engine.Work().LastNeedleAngle = c.lastAngle;
     Set().Gain = 6;  // "2.0"
     std::int32_t x = 20000, angle = 0;
     engine.Calc_Needle(x, angle);
-    EXPECT_EQ(state.SetPoint, c.setPoint) << c.dial;
+    EXPECT_EQ(engine.Work().SetPoint, c.setPoint) << c.dial;
     EXPECT_EQ(angle, c.lastAngle) << c.dial;
-    EXPECT_EQ(state.Work.LastGain, 6);
+    EXPECT_EQ(engine.Work().LastGain, 6);
   }
 }
 
@@ -131,15 +131,15 @@ TEST_F(EngineTest, FrozenSetHappensOnlyOnTheCircularDial) {
     state.RestartPending = false;
     state.NeedleFrozen = true;
     state.SetRequest = true;
-    state.Work.LastNeedleAngle = 1234;
-    state.Work.LastGain = Set().Gain;
+    engine.Work().LastNeedleAngle = 1234;
+    engine.Work().LastGain = Set().Gain;
     state.LedColour = kDial;
     std::int32_t x = 20000, angle = 0;
     engine.Calc_Needle(x, angle);
     EXPECT_EQ(angle, c.angle) << c.dial;
     EXPECT_EQ(state.SetRequest, c.stillRequested) << c.dial;
     EXPECT_EQ(state.LedColour, c.stillRequested ? kDial : kSet) << c.dial;
-    EXPECT_EQ(state.Work.LastNeedleAngle, c.angle);
+    EXPECT_EQ(engine.Work().LastNeedleAngle, c.angle);
   }
 }
 
@@ -157,8 +157,8 @@ TEST_F(EngineTest, UpdateNeedleRecordsWhileRecordingAndEndsTheRestart) {
   state.Recording = true;
   state.FrameCode = 'O';
   Sample(20000);  // the start-up SET
-  state.SetPoint = 21000;
-  state.Work.FilterTaps.fill(20000);
+  engine.Work().SetPoint = 21000;
+  engine.Work().FilterTaps.fill(20000);
   Sample(20000);
   ASSERT_EQ(writer.records.size(), 2u);
   EXPECT_EQ(writer.records[1].needle, 40000 - 65536);

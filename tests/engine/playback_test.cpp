@@ -13,8 +13,7 @@ constexpr std::uint8_t kAutoSet = 1 << 5;
 
 class PlaybackTest : public EngineTest {
  protected:
-  PlaybackTest() {
-    engine.Set_DialTypeSwitch(&dialSwitch);
+  PlaybackTest() : EngineTest(true) {
     state.PlayingBack = true;
     Set().Gain = 8;
   }
@@ -29,8 +28,6 @@ class PlaybackTest : public EngineTest {
     engine.Process_Sample();
     engine.Update_Needle();
   }
-
-  RecordingDialSwitch dialSwitch;
 };
 
 TEST_F(PlaybackTest, FirstSampleShowsTheRecordedBaseAndBd) {
@@ -44,7 +41,7 @@ TEST_F(PlaybackTest, FirstSampleShowsTheRecordedBaseAndBd) {
   EXPECT_TRUE(dialSwitch.clicks.empty());
   // The needle is the recorded one; nothing is computed.
   EXPECT_EQ(display.needles, (std::vector<std::int32_t>{777}));
-  EXPECT_EQ(state.SetPoint, 0);
+  EXPECT_EQ(engine.Work().SetPoint, 0);
   EXPECT_TRUE(state.SetRequest);
   EXPECT_FALSE(state.RestartPending);
 }
@@ -72,7 +69,7 @@ TEST_F(PlaybackTest, LampBitsSetTheLampAndTheBodyMotionState) {
   for (const Case& c : cases) {
     Play(0, kAutoSet | c.lamp | 0x04);
     EXPECT_EQ(state.LedColour, c.colour) << int{c.lamp};
-    EXPECT_EQ(state.BodyMotionActive, c.bodyMotion) << int{c.lamp};
+    EXPECT_EQ(engine.Work().BodyMotionActive, c.bodyMotion) << int{c.lamp};
     EXPECT_TRUE(state.NeedleFrozen);
   }
   display.Clear();

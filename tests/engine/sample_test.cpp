@@ -25,13 +25,13 @@ TEST_F(FilterTest, AveragesAndClampsTheSlew) {
     state.RestartPending = false;
     state.Reading = c.reading;
     engine.Filter();
-    EXPECT_EQ(state.FilteredReading, c.filtered) << c.reading;
+    EXPECT_EQ(engine.Work().FilteredReading, c.filtered) << c.reading;
     if (c.taps != 0) {
-      for (int i = 1; i <= 8; ++i) EXPECT_EQ(state.Work.FilterTaps[i], c.taps) << c.reading;
-      EXPECT_EQ(state.Work.FilterSum, 8 * c.taps) << c.reading;
+      for (int i = 1; i <= 8; ++i) EXPECT_EQ(engine.Work().FilterTaps[i], c.taps) << c.reading;
+      EXPECT_EQ(engine.Work().FilterSum, 8 * c.taps) << c.reading;
     } else {
-      EXPECT_EQ(state.Work.FilterTaps[1], c.reading);
-      EXPECT_EQ(state.Work.FilterSum, 7 * 1000 + c.reading);
+      EXPECT_EQ(engine.Work().FilterTaps[1], c.reading);
+      EXPECT_EQ(engine.Work().FilterSum, 7 * 1000 + c.reading);
     }
   }
 }
@@ -45,7 +45,7 @@ TEST_F(FilterTest, SteadyRiseLagsByThirtyFive) {
     state.Reading = 1000 + 10 * k;
     engine.Filter();
     if (k >= 8) {
-      EXPECT_EQ(state.Reading - state.FilteredReading, 35) << k;
+      EXPECT_EQ(state.Reading - engine.Work().FilteredReading, 35) << k;
     }
   }
 }
@@ -65,7 +65,7 @@ TEST(BodyMotionTest, SecondDifferenceAgainstThreshold) {
     int detected = -1;
     for (int i = 0; i < static_cast<int>(c.readings.size()); ++i) {
       rig.Sample_At(20 * i, c.readings[static_cast<std::size_t>(i)]);
-      if (rig.state.BodyMotionActive && detected < 0) detected = i;
+      if (rig.engine.Work().BodyMotionActive && detected < 0) detected = i;
     }
     EXPECT_EQ(detected, c.firstDetection) << c.thresholdIndex << " " << c.readings.size();
     if (detected >= 0) {
@@ -82,14 +82,14 @@ TEST_F(EngineTest, BodyMotionEpisodeEndsAtTheFirstSampleMoreThanHalfASecondLater
   // A kink at 10.00 s, then a straight ramp, whose second difference is 0.
   Sample_At(9980, 1000);
   Sample_At(10000, 1031);
-  ASSERT_TRUE(state.BodyMotionActive);
+  ASSERT_TRUE(engine.Work().BodyMotionActive);
   EXPECT_TRUE(state.NeedleFrozen);
   Sample_At(10500, 1062);
-  EXPECT_TRUE(state.BodyMotionActive);
+  EXPECT_TRUE(engine.Work().BodyMotionActive);
   EXPECT_TRUE(state.NeedleFrozen);
   EXPECT_EQ(state.LedColour, kBm);
   Sample_At(10501, 1093);
-  EXPECT_FALSE(state.BodyMotionActive);
+  EXPECT_FALSE(engine.Work().BodyMotionActive);
   EXPECT_FALSE(state.NeedleFrozen);
   EXPECT_EQ(state.LedColour, kDial);
 }
@@ -122,7 +122,7 @@ TEST(BodyMotionEndTest, AutoSetUpdatesBaseAndKeepsAPendingSet) {
     EXPECT_NE(rig.state.BaseText, baseAtSet);
     if (pending) {
       EXPECT_EQ(rig.display.needles.back(), -2503);
-      EXPECT_EQ(rig.state.SetPoint, rig.state.FilteredReading);
+      EXPECT_EQ(rig.engine.Work().SetPoint, rig.engine.Work().FilteredReading);
       EXPECT_EQ(rig.state.LedColour, kSet);
       EXPECT_TRUE(rig.clock.Enabled(core::TimerId::tmrLED));
     } else {

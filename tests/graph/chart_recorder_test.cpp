@@ -53,9 +53,10 @@ TEST(ChartRecorder, InitSetsScaleSheetAndGridPositions) {
   EXPECT_EQ(s.surface.ScaleHeight(), -65900);
   EXPECT_EQ(s.surface.BackColor(), kSheet);
   EXPECT_EQ(s.surface.DrawWidth(), 1);
-  for (std::size_t p = 0; p <= 200; ++p) EXPECT_EQ(s.state.GraphTimeMarks[p], p % 20 == 0) << p;
-  EXPECT_FLOAT_EQ(s.state.GraphLevels[1], 65536.0f / 7);
-  EXPECT_FLOAT_EQ(s.state.GraphLevels[6], 65536.0f / 7 * 6);
+  for (std::size_t p = 0; p <= 200; ++p)
+    EXPECT_EQ(s.chart.Work().GraphTimeMarks[p], p % 20 == 0) << p;
+  EXPECT_FLOAT_EQ(s.chart.Work().GraphLevels[1], 65536.0f / 7);
+  EXPECT_FLOAT_EQ(s.chart.Work().GraphLevels[6], 65536.0f / 7 * 6);
 }
 
 TEST(ChartRecorder, EveryFourthSampleDrawsAfterTheFirstClear) {
@@ -83,8 +84,8 @@ TEST(ChartRecorder, GainChangeClearsAndSkipsOneDrawingUpdate) {
   s.Graph_Sample(3000);
   EXPECT_EQ(s.surface.Calls_Of(SurfaceOp::Cls).size(), 1u);
   EXPECT_TRUE(s.surface.Calls_Of(SurfaceOp::Line).empty());
-  for (std::int32_t v : s.state.GraphSamples) ASSERT_EQ(v, 0);
-  EXPECT_FLOAT_EQ(s.state.Work.GraphBaseline, 3000 * 5.0 * 2 - 32768);
+  for (std::int32_t v : s.chart.Work().GraphSamples) ASSERT_EQ(v, 0);
+  EXPECT_FLOAT_EQ(s.chart.Work().GraphBaseline, 3000 * 5.0 * 2 - 32768);
   s.surface.Clear_Calls();
   s.Graph_Sample(3000);
   EXPECT_EQ(s.Lines(kPen).size(), 199u);
@@ -97,7 +98,8 @@ TEST(ChartRecorder, SteadyReadingSitsAtMidHeightWithTheExactSensitivity) {
   s.surface.Clear_Calls();
   s.Graph_Sample(5001);
   const std::int32_t sample = 14003;  // 5001 x 1.4 x 2 = 14002.8
-  EXPECT_EQ(s.state.GraphSamples[static_cast<std::size_t>(s.state.GraphPosition)], sample);
+  EXPECT_EQ(s.chart.Work().GraphSamples[static_cast<std::size_t>(s.chart.Work().GraphPosition)],
+            sample);
   const auto trace = s.Lines(kPen);
   ASSERT_EQ(trace.size(), 199u);
   EXPECT_EQ(trace.back().x2, 199);
@@ -111,13 +113,13 @@ TEST(ChartRecorder, BaselineStepsBy5000ToKeepTheNewestInView) {
   Strip s(0);  // "1.0": a graph sample is twice the reading
   s.Graph_Sample(20000);
   s.Graph_Sample(20000);  // the gain was 0 from the start: this one already draws
-  const float start = s.state.Work.GraphBaseline;
+  const float start = s.chart.Work().GraphBaseline;
   EXPECT_FLOAT_EQ(start, 0);  // 40000 is within 1000..64536 of baseline 0
   std::vector<float> steps;
   for (std::int32_t r = 20000; r <= 40000; r += 500) {
     s.surface.Clear_Calls();
     s.Graph_Sample(r);
-    const float b = s.state.Work.GraphBaseline;
+    const float b = s.chart.Work().GraphBaseline;
     const double y = s.Lines(kPen).back().y2;
     ASSERT_LE(y, 64536) << r;
     ASSERT_GE(y, 1000) << r;
@@ -126,7 +128,7 @@ TEST(ChartRecorder, BaselineStepsBy5000ToKeepTheNewestInView) {
   // 2 x 40000 = 80000 needs the baseline above 15464: four rises of 5000, one at a time.
   EXPECT_EQ(steps, (std::vector<float>{5000, 10000, 15000, 20000}));
   s.Graph_Sample(0);
-  EXPECT_FLOAT_EQ(s.state.Work.GraphBaseline, -5000);
+  EXPECT_FLOAT_EQ(s.chart.Work().GraphBaseline, -5000);
 }
 
 TEST(ChartRecorder, GridLinesAndTimeMarksMoveWithTheData) {
@@ -217,12 +219,12 @@ TEST(ChartRecorder, DrawingFailureEndsOneUpdateQuietly) {
   for (int i = 0; i < 4; ++i) chart.Update_Graph();  // clears
   surface.failAt = 10;
   for (int i = 0; i < 4; ++i) EXPECT_NO_THROW(chart.Update_Graph());
-  EXPECT_EQ(state.GraphPosition, 1);
+  EXPECT_EQ(chart.Work().GraphPosition, 1);
   EXPECT_EQ(surface.batchDepth, 0) << "the failed redraw still closed its batch";
   surface.Clear_Calls();
   for (int i = 0; i < 4; ++i) chart.Update_Graph();
   EXPECT_EQ(surface.Calls_Of(SurfaceOp::Line).size(), 199u);
-  EXPECT_EQ(state.GraphPosition, 2);
+  EXPECT_EQ(chart.Work().GraphPosition, 2);
 }
 
 }  // namespace

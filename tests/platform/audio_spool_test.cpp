@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <numeric>
 #include <vector>
@@ -92,6 +93,23 @@ TEST(AudioSpool, AFailedSaveLeavesNoFile) {
   Fill_Ramp(spool, dir.Path() / "spool.wav");
   EXPECT_FALSE(spool.Save(dir.Path() / "missing folder" / "out.wav"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing folder"));
+}
+
+// The spool is ours: a link planted under its name is not written through, a pipe does not
+// hang the capture's open.
+TEST(AudioSpool, ALinkOrPipeInTheSpoolsPlaceFailsTheCreate) {
+  audio_test::TempFolder dir;
+  const auto spool = dir.Path() / "spool.wav";
+  const auto outside = dir.Path() / "outside.wav";
+  std::filesystem::create_symlink(outside, spool);
+  AudioSpool a;
+  EXPECT_FALSE(a.Create(spool, 22050, 1));
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  std::filesystem::remove(spool);
+  ASSERT_EQ(::mkfifo(spool.c_str(), 0666), 0);
+  AudioSpool b;
+  EXPECT_FALSE(b.Create(spool, 22050, 1));
+  EXPECT_TRUE(std::filesystem::is_fifo(spool));
 }
 
 }  // namespace

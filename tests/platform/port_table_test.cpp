@@ -59,4 +59,16 @@ TEST(PortTable, BadOptionsAreRefusedAndLeaveTheTable) {
   EXPECT_EQ(t.Path(1), "/dev/ttyUSB0");
 }
 
+TEST(PortTable, OnlyEntriesNamedOnTheCommandLineAreGiven) {
+  Port_Table t;
+  std::string error;
+  EXPECT_FALSE(t.Given(1));
+  ASSERT_TRUE(t.Apply_Port_Option("3=/dev/serial/by-id/usb-meter", error));
+  EXPECT_TRUE(t.Given(3));
+  EXPECT_FALSE(t.Given(13)) << "the console's entry stays a default one";
+  ASSERT_TRUE(t.Apply_Ports_Option("/dev/pts/4", error));
+  EXPECT_TRUE(t.Given(1));
+  EXPECT_TRUE(t.Given(2)) << "a whole table given leaves nothing to look for";
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // The serial adapter against pseudo-terminals: the test holds the far (meter) end.
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,11 +16,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "doubles/scratch_folder.h"
 #include "platform/qt_serial_port.h"
+
+extern char** environ;
 
 namespace {
 
@@ -238,6 +244,32 @@ TEST_F(QtSerialPortTest, DeviceGoneWhileOpenClosesThePortOnceAndReportsIt) {
   EXPECT_EQ(lost, 1);
 }
 
+// For the advice on a busy device: the program holding it, found from /proc, and its group.
+TEST_F(QtSerialPortTest, OwnershipNamesTheGroupAndAnotherProgramHoldingTheDevice) {
+  platform::Qt_Serial_Port port{Table_With(3, pty.Path())};
+  EXPECT_EQ(port.Ownership(3).holder, "") << "this process's own hold does not count";
+  struct stat st {};
+  ASSERT_EQ(::stat(pty.Path().c_str(), &st), 0);
+  const group* g = ::getgrgid(st.st_gid);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(port.Ownership(3).group, g->gr_name);
+
+  const std::string command = "exec sleep 5 <" + pty.Path();
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t holder = -1;
+  ASSERT_EQ(::posix_spawn(&holder, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+  std::string held;
+  for (int i = 0; i < 100 && held.empty(); ++i) {
+    held = port.Ownership(3).holder;
+    if (held.empty()) QThread::msleep(10);
+  }
+  ::kill(holder, SIGTERM);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(held, "sleep");
+  EXPECT_EQ(port.Ownership(7).group, "") << "no device, nothing to tell";
+}
+
 // A device that vanishes in the middle of a probe (the error comes while the prober reads, with
 // no event loop in between) must not make the next port look busy.
 TEST_F(QtSerialPortTest, DeviceGoneMidProbeLeavesTheNextPortUsable) {
@@ -264,40 +296,86 @@ TEST_F(QtSerialPortTest, DeviceGoneMidProbeLeavesTheNextPortUsable) {
   EXPECT_TRUE(Pump_Until([&] { return prober.InBufferCount() == 6; }));
 }
 
-// As root every open succeeds, so the probe runs as nobody: the pty belongs to root.
-TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithTheDialoutGroup) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
-  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
-  Pty pty;
-  ASSERT_FALSE(pty.Path().empty());
-  // The build tree may lie where that user cannot reach (under /root): run a copy from a
-  // folder that user may enter.
+// Runs the probe as nobody (as root every open succeeds) from a copy in a folder that user
+// can reach (the build tree may lie under /root); the exit status, or nothing when that user
+// cannot run it here.
+std::optional<std::string> Probe_As_Nobody(const std::string& args) {
   const doubles::ScratchFolder dir("hv3-probe-", doubles::Current_Test_Name(),
                                    std::filesystem::perms(0755));
   const std::string probe = (dir.path / "serial_port_probe").string();
   std::filesystem::copy_file(HV3_SERIAL_PORT_PROBE, probe);
   std::filesystem::permissions(probe, std::filesystem::perms(0755));
-  const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                              probe + " /dev/no-such-tty," + pty.Path() + " 2>&1";
+  const std::string command =
+      "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " + probe + " " + args + " 2>&1";
   std::FILE* out = ::popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
   std::string text;
   std::array<char, 256> buf{};
-  while (std::fgets(buf.data(), buf.size(), out)) text += buf.data();
-  const int status = ::pclose(out);
-  if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127)) {
-    GTEST_SKIP() << "the other user cannot run the probe here: " << text;
+  while (out && std::fgets(buf.data(), buf.size(), out)) text += buf.data();
+  const int status = out ? ::pclose(out) : -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127) {
+    return std::nullopt;
   }
-  ASSERT_EQ(status, 0) << text;
+  return WEXITSTATUS(status) == 0 ? text
+                                  : "exit " + std::to_string(WEXITSTATUS(status)) + ": " + text;
+}
+
+// As root every open succeeds, so the probe runs as nobody: the pty belongs to root.
+TEST(QtSerialPortPermission, DeviceTheUserMayNotOpenIsAbsentAndNamedWithItsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
+  Pty pty;
+  ASSERT_FALSE(pty.Path().empty());
+  const auto run = Probe_As_Nobody("/dev/no-such-tty," + pty.Path());
+  if (!run) GTEST_SKIP() << "the other user cannot run the probe here";
+  const std::string& text = *run;
 
   EXPECT_NE(text.find("Comm1 NoDevice\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Comm2 PermissionDenied\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PortPresent[2] 0\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(pty.Path() + " (Comm2:): permission denied. Your user must be in the "
-                                   "dialout group"),
+  // The advice names the device's own group (tty for a pseudo-terminal on most systems).
+  struct stat st {};
+  ASSERT_EQ(::stat(pty.Path().c_str(), &st), 0);
+  const group* g = ::getgrgid(st.st_gid);
+  ASSERT_NE(g, nullptr);
+  const std::string name = g->gr_name;
+  EXPECT_NE(text.find(pty.Path() + " (Comm2:): permission denied. Your user must be in the " +
+                      name + " group (sudo usermod -aG " + name + " $USER)"),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("no-such-tty ("), std::string::npos) << "a missing file is no port: " << text;
+}
+
+// The meter identifies, then its device's permissions change (as udev may apply a rule just
+// then): the re-open of the start sequence fails, and that is no connection.
+TEST(QtSerialPortPermission, MeterWhoseDeviceRefusesTheReopenIsNotConnected) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is missing";
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  const char* argv[] = {HV3_METER_SIM, "--mode", "666", "--mode-after-id", "600", nullptr};
+  pid_t sim = -1;
+  ASSERT_EQ(
+      ::posix_spawn(&sim, HV3_METER_SIM, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string path;
+  for (char c; ::read(out[0], &c, 1) == 1 && c != '\n';) path += c;
+  ::close(out[0]);
+
+  const auto run = Probe_As_Nobody(path + " 1");
+  ::kill(sim, SIGTERM);
+  ::waitpid(sim, nullptr, 0);
+  if (!run) GTEST_SKIP() << "the other user cannot run the probe here";
+  const std::string& text = *run;
+
+  EXPECT_NE(text.find("Check_Version 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("box: Error Opening Comm1:9600,n,8,1\n\n" + path + ": permission denied."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("open 0\n"), std::string::npos) << text;
 }
 
 }  // namespace

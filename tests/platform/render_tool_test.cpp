@@ -39,12 +39,15 @@ TEST_F(RenderTool, BadOptionsAndFilesExitTwoWithAMessage) {
       {"s.txt", "expected STREAM and OUT.png"},
       {"missing.txt out.png", "missing.txt"},
       {"s.txt /nonexistent-folder/out.png", "cannot write"},
+      // A device is written directly, never replaced by a plain file.
+      {"s.txt /dev/full", "No space left on device"},
   };
   for (const Case& c : cases) {
     std::string err;
     EXPECT_EQ(Run(c.args, &err), 2) << c.args;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
   }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(RenderTool, WritesThePanelAfterTheLastSample) {

@@ -1,8 +1,11 @@
 // Lists ports through the real serial adapter and the device link, printing what each open
-// gave and the note the "No Hardware Detected" box would carry. Run as another user to see
-// permission faults (the tests run as root, for whom every open succeeds).
+// gave and the note the "No Hardware Detected" box would carry; with a port number after the
+// list, probes that port as the start-up does and prints the result and every message box.
+// Run as another user to see permission faults (the tests run as root, for whom every open
+// succeeds).
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/form_model.h"
 #include "core/main_form.h"
@@ -42,8 +45,8 @@ const char* Error_Name(core::PortError e) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: serial_port_probe PORTS-LIST\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: serial_port_probe PORTS-LIST [PORT-TO-PROBE]\n");
     return 2;
   }
   platform::Port_Table table;
@@ -79,5 +82,11 @@ int main(int argc, char** argv) {
       std::printf("PortPresent[%d] %d\n", n, info.PortPresent[static_cast<std::size_t>(n)] ? 1 : 0);
   }
   std::printf("%s\n", link.Unusable_Ports_Note().c_str());
+  if (argc == 3) {
+    store.session.CommPortNumber = static_cast<std::int16_t>(std::atoi(argv[2]));
+    std::printf("Check_Version %d\n", link.Check_Version() ? 1 : 0);
+    for (const auto& m : dialogs.messages) std::printf("box: %s\n", m.text.c_str());
+    std::printf("open %d\n", port.PortOpen() ? 1 : 0);
+  }
   return 0;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -78,6 +82,28 @@ TEST_F(ToolRun, ReplayThenDumpGivesOneRowPerDrawnSample) {
   EXPECT_EQ(Read(dir_ / "piped.hvd"), Read(dir_ / "out.hvd"));
 }
 
+TEST_F(ToolRun, FramesSplitAnywhereReplayToTheSameRecording) {
+  // Each frame's first bytes, then its rest 15 ms later: the same file as whole frames.
+  std::string stream;
+  for (int i = 0; i < 400; ++i) {
+    const char* letters = "PPPTOP";
+    char frame[8];
+    std::snprintf(frame, sizeof frame, "%c%04X\r", letters[i % 6], (i * 2654435761u) & 0xFFFF);
+    stream += frame;
+  }
+  Write("stream.bin", stream);
+  ASSERT_EQ(Run("replay --switch 2 --lag 1 stream.bin whole.hvd").exitCode, 0);
+  const std::string whole = Read(Path("whole.hvd"));
+  ASSERT_EQ(whole.size(), 400u * 16);
+  for (int split = 1; split <= 5; ++split) {
+    SCOPED_TRACE(split);
+    const std::string args = "replay --switch 2 --lag 1 --split " + std::to_string(split) +
+                             " --split-gap 15 stream.bin split.hvd";
+    ASSERT_EQ(Run(args).exitCode, 0);
+    EXPECT_EQ(Read(Path("split.hvd")), whole);
+  }
+}
+
 TEST_F(ToolRun, DumpOfADamagedFileShowsItsWholeRecordsAndFails) {
   Write("stream.bin", "P0001\rP0002\rP0003\r");
   ASSERT_EQ(Run("replay stream.bin out.hvd").exitCode, 0);
@@ -115,6 +141,52 @@ TEST_F(ToolRun, BadOptionsAndFilesGiveOneLineAndExitTwo) {
     EXPECT_EQ(o.exitCode, 2) << args;
     EXPECT_EQ(Line_Count(o.err), 1) << args << ": " << o.err;
   }
+}
+
+// OUT is written through a temporary name when it is a regular file, and straight into a
+// device or pipe, which is never deleted or replaced by a plain file.
+TEST_F(ToolRun, ReplayWritesDevicesAndPipesWithoutReplacingThem) {
+  std::string stream;
+  for (int i = 0; i < 50; ++i) stream += "P0101\r";
+  Write("stream.bin", stream);
+  ASSERT_EQ(Run("replay stream.bin file.hvd").exitCode, 0);
+  const std::string records = Read(dir_ / "file.hvd");
+  ASSERT_EQ(records.size(), 50u * 16);
+
+  const Outcome null = Run("replay stream.bin /dev/null");
+  EXPECT_EQ(null.exitCode, 0) << null.err;
+  const Outcome full = Run("replay stream.bin /dev/full");
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    EXPECT_TRUE(fs::is_character_file(device)) << device;
+  }
+
+  ASSERT_EQ(::mkfifo(Path("pipe.hvd").c_str(), 0666), 0);
+  const std::string reader = "cat '" + Path("pipe.hvd") + "' >'" + Path("got.hvd") + "' &";
+  ASSERT_EQ(std::system(reader.c_str()), 0);
+  const Outcome piped = Run("replay stream.bin pipe.hvd");
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_TRUE(fs::is_fifo(Path("pipe.hvd")));
+  for (int wait = 0; wait < 200 && Read(dir_ / "got.hvd").size() < records.size(); ++wait)
+    ::usleep(10000);
+  EXPECT_EQ(Read(dir_ / "got.hvd"), records);
+  // stream.bin, file.hvd, pipe.hvd, got.hvd and the two output files
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 6) << "no temporary left";
+}
+
+TEST_F(ToolRun, DumpStopsAtTheFirstRowsTheOutputRefuses) {
+  std::string stream;
+  for (int i = 0; i < 5000; ++i) stream += "P0101\r";
+  Write("stream.bin", stream);
+  ASSERT_EQ(Run("replay stream.bin many.hvd").exitCode, 0);
+  const std::string cmd =
+      "cd '" + dir_.string() + "' && '" + tool_.string() + "' dump many.hvd >/dev/full 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string err = Read(dir_ / "err.txt");
+  EXPECT_EQ(err, "hv3-tool dump: cannot write the output: No space left on device\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "recorder/recording_panel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,22 +29,23 @@ struct PanelRig {
   doubles::ScriptedDialogs dialogs;
   CountingLayout layout;
   int fileCloses = 0;
+  bool savable = false;  // the recorder's flag, as the panel's hook clears it
   bool folderWritable = true;
   std::vector<std::string> created;
   doubles::ScratchFolder scratch{"hv3-panel-"};
   const fs::path& dir = scratch.path;
-  recorder::Recording_Panel panel{form,
-                                  state,
-                                  store,
-                                  audio,
-                                  dialogs,
-                                  layout,
-                                  recorder::PanelHooks{[this] { ++fileCloses; },
-                                                       [this](const std::string& path) {
-                                                         created.push_back(path);
-                                                         return folderWritable &&
-                                                                recorder::Create_Empty_File(path);
-                                                       }}};
+  recorder::Recording_Panel panel{
+      form,
+      state,
+      store,
+      audio,
+      dialogs,
+      layout,
+      recorder::PanelHooks{[this] { ++fileCloses; }, [this] { savable = false; },
+                           [this](const std::string& path) {
+                             created.push_back(path);
+                             return folderWritable && recorder::Create_Empty_File(path);
+                           }}};
 
   PanelRig() {
     core::Build_Main_Form(form);
@@ -122,13 +124,36 @@ TEST(SaveMode, TheFolderTestKeepsARecordingAlreadyNamedTemp) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), records);
 }
 
+// A temp.hvd that is a pipe used to hang the start-up in the test's open; a dangling link made
+// it create the link's target outside the folder. Both now fail the test like an unwritable
+// folder.
+TEST(SaveMode, ATrapNamedTempFailsTheTestWithoutHangingOrWritingElsewhere) {
+  for (bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "pipe" : "dangling link");
+    PanelRig rig;
+    const fs::path temp = rig.dir / "temp.hvd";
+    const fs::path outside = rig.dir / "outside.hvd";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(temp.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink(outside, temp);
+    }
+    rig.store.settings.SavePath = rig.dir.string() + "/";
+    rig.store.session.CommPortNumber = 3;
+    rig.panel.mnuRecSaveMode_Click(2);
+    EXPECT_EQ(rig.store.settings.SavePath, "");
+    EXPECT_FALSE(rig.Get("cmdRecord").enabled);
+    EXPECT_FALSE(fs::exists(outside));
+  }
+}
+
 TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {
   PanelRig rig;
   rig.store.session.CommPortNumber = 2;
   rig.store.settings.RecordVisible = false;
   rig.store.settings.RecordingMode_Index = 1;
   rig.store.settings.AudioEnable = true;
-  rig.state.RecordingSavable = true;
+  rig.savable = true;
   rig.form.Set_Caption("lblLoadedFile", "session 1");
 
   rig.panel.mnuViewRecording_Click();  // shown
@@ -142,7 +167,7 @@ TEST(RecordingPanel, ShowingAndHidingSetsTheFrameAndTheEmptyState) {
   EXPECT_TRUE(rig.Get("cmdLoad").enabled);
   for (const char* off : {"cmdStop", "cmdPlay", "cmdSave"})
     EXPECT_FALSE(rig.Get(off).enabled) << off;
-  EXPECT_FALSE(rig.state.RecordingSavable);
+  EXPECT_FALSE(rig.savable);
   EXPECT_EQ(rig.Get("lblLoadedFile").caption, "No File Loaded");
   EXPECT_TRUE(rig.Get("mnuRecAudioOn").checked);
   EXPECT_FALSE(rig.Get("chkOveride").visible);

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "doubles/scratch_folder.h"
 #include "recorder/recording_file.h"
 
@@ -78,6 +81,38 @@ TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
   EXPECT_FALSE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_FALSE(file.Open(scratch.path.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_EQ(file.DurationMs(), 0);
+}
+
+// The buffer is ours: a regular file is removed and made anew (a hard link to a saved
+// recording keeps the recording); a link or pipe in its place fails and stays as it is.
+TEST(RecordingFile, CreateRemovesOnlyARegularFileAndNeverWritesThroughATrap) {
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto buffer = scratch.path / "buffer.hvd";
+  const auto saved = scratch.path / "saved.hvd";
+  Write_Bytes(saved, std::string(32, 'S'));
+  std::filesystem::create_hard_link(saved, buffer);
+  recorder::Recording_File file;
+  ASSERT_TRUE(file.Create(buffer.string()));
+  EXPECT_TRUE(file.Write(1, Numbered(1)));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(std::filesystem::file_size(buffer), 16u);
+  EXPECT_EQ(std::filesystem::file_size(saved), 32u) << "the saved recording is untouched";
+
+  std::filesystem::remove(buffer);
+  std::filesystem::create_symlink(saved, buffer);
+  EXPECT_FALSE(file.Create(buffer.string()));
+  EXPECT_FALSE(file.Open(buffer.string(), recorder::Recording_File::Mode::ReadWrite));
+  EXPECT_TRUE(std::filesystem::is_symlink(buffer));
+  EXPECT_EQ(std::filesystem::file_size(saved), 32u);
+  EXPECT_TRUE(file.Open(buffer.string(), recorder::Recording_File::Mode::ReadOnly))
+      << "a recording to load may be the user's link";
+  file.Close();
+
+  std::filesystem::remove(buffer);
+  ASSERT_EQ(::mkfifo(buffer.c_str(), 0666), 0);
+  EXPECT_FALSE(file.Create(buffer.string()));
+  EXPECT_FALSE(file.Open(buffer.string(), recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_TRUE(std::filesystem::is_fifo(buffer));
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "doubles/scratch_folder.h"
-#include "recorder/play_time.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 
@@ -127,15 +128,6 @@ TEST(WriteRecord, AValueThatDoesNotFitWritesNothing) {
   ASSERT_TRUE(readOnly.file.Open(readOnly.path.string(), recorder::Recording_File::Mode::ReadOnly));
   readOnly.writer.Write_Record(0, 'P');
   EXPECT_EQ(readOnly.state.RecordNumber, 1);
-}
-
-TEST(FormatPlayTime, MinutesAndSecondsKeepTheirLastTwoCharacters) {
-  const struct {
-    std::int32_t seconds;
-    const char* text;
-  } cases[] = {{0, "00:00"},    {75, "01:15"},  {6000, "00:00"}, {-1, "00:-1"},
-               {5999, "99:59"}, {-75, "-1:15"}, {599, "09:59"}};
-  for (const auto& k : cases) EXPECT_EQ(recorder::Format_PlayTime(k.seconds), k.text) << k.seconds;
 }
 
 }  // namespace

@@ -65,23 +65,38 @@ TEST(IniDocument, SetChangesOnlyWhatItMust) {
        "[A]\nx=1\nz=3\n[B]\n[a]\ny=2\n"},
       {"ends an unterminated last line first", "[A]\r\nx=1", "A", "y", "2",
        "[A]\r\nx=1\r\ny=2\r\n"},
-      // A file cut between CR and LF: a second CR would stay in x's value.
-      {"ends a last line cut after its CR with the LF alone", "[A]\r\nx=1\r", "A", "y", "2",
-       "[A]\r\nx=1\r\ny=2\r\n"},
-      {"likewise before a missing section", "[A]\r\nx=1\r", "B", "y", "2",
-       "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
       {"adds a missing section at the end, set apart by a blank line", "[A]\r\nx=1\r\n", "B", "y",
        "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
       {"new text uses LF", "", "Colors", "Dial_Color", "1", "[Colors]\nDial_Color=1\n"},
       {"a line break in a value cannot split the line", "", "S", "SavePath", "a\r\nb",
        "[S]\nSavePath=a  b\n"},
       {"a key with no name changes nothing", "[A]\n", "A", " ", "1", "[A]\n"},
+      {"a lone CR ends a line: the key is found, the next section survives",
+       "[Colors]\rPanel_Color=2\r[Format]\rNeedle_Width=3", "Colors", "Panel_Color", "0",
+       "[Colors]\rPanel_Color=0\r[Format]\rNeedle_Width=3"},
+      {"an added line ends as the file's lines do", "[A]\rx=1\r", "A", "y", "2", "[A]\rx=1\ry=2\r"},
+      {"a byte-order mark is read past and kept", "\xEF\xBB\xBF[Colors]\r\nDial_Color=1\r\n",
+       "Colors", "Dial_Color", "5", "\xEF\xBB\xBF[Colors]\r\nDial_Color=5\r\n"},
+      {"a file of only a byte-order mark gets its section right after it", "\xEF\xBB\xBF", "A", "x",
+       "1", "\xEF\xBB\xBF[A]\nx=1\n"},
   };
   for (const Case& c : cases) {
     IniDocument doc(c.before);
     doc.Set(c.section, c.key, c.value);
     EXPECT_EQ(doc.Text(), c.after) << c.name;
   }
+}
+
+// Found by the fuzzer: a key set into a section whose header is unclosed, on the last line,
+// ended by a lone CR, must read back, and setting it again must not grow the text.
+TEST(IniDocument, KeyAddedAfterAnUnclosedHeaderEndedByALoneCrReadsBack) {
+  IniDocument doc("[Colors]\r\nDia\n[Format\r");
+  doc.Set("Format", "Needle_Width", "1");
+  EXPECT_EQ(doc.Text(), "[Colors]\r\nDia\n[Format\rNeedle_Width=1\r\n");
+  EXPECT_EQ(doc.Get("Format", "Needle_Width"), "1");
+  const std::string once = doc.Text();
+  doc.Set("Format", "Needle_Width", "1");
+  EXPECT_EQ(doc.Text(), once);
 }
 
 TEST(IniFile, ReadGivesDefaultsAndCutsLongValues) {

@@ -1,6 +1,9 @@
 #include "settings/session_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "doubles/scripted_dialogs.h"
 #include "test_support.h"
@@ -78,10 +81,76 @@ TEST(SessionConfig, FailedSaveSaysSo) {
   doubles::ScriptedDialogs dialogs;
   EXPECT_FALSE(settings::Save_Session_Config({"/a.ini", 0, 0}, dir / "missing", dialogs));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "Error Saving Session Config File");
+  EXPECT_EQ(dialogs.messages[0].text, "Error Saving Session Config File\n" +
+                                          (dir / "missing/hv3_Zovoziv.cfg") +
+                                          ": No such file or directory");
   EXPECT_EQ(dialogs.messages[0].title, "Save Config File");
   EXPECT_EQ(dialogs.messages[0].buttons, core::MsgButtons::OK);
   EXPECT_EQ(dialogs.messages[0].icon, core::MsgIcon::Error);
+}
+
+// A quote inside the stored name ended it early: saving under the fragment would make a stray
+// file, so the default name takes its place, the rest is read, and the user is told.
+TEST(SessionConfig, PathCutAtAQuoteIsNotUsed) {
+  TempDir dir;
+  Write_File(dir / "hv3_Zovoziv.cfg", "\"/home/u/my\"best.ini\"\r\n1\r\n3\r\n");
+  settings::SessionFields f;
+  std::string notice;
+  EXPECT_FALSE(settings::Load_Session_Config(f, dir.path().string(), &notice));
+  EXPECT_EQ(f.SettingsFilePath, dir / "hv3_Zovoziv.ini");
+  EXPECT_EQ(f.AutoSaveMode, 1);
+  EXPECT_EQ(f.CommPortNumber, 3);
+  EXPECT_NE(notice.find(dir / "hv3_Zovoziv.cfg"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("double quote"), std::string::npos) << notice;
+
+  // A plain blank after the closing quote is no sign of a cut.
+  Write_File(dir / "hv3_Zovoziv.cfg", "\"/a.ini\"  \r\n1\r\n3\r\n");
+  notice.clear();
+  EXPECT_TRUE(settings::Load_Session_Config(f, dir.path().string(), &notice));
+  EXPECT_EQ(f.SettingsFilePath, "/a.ini");
+  EXPECT_TRUE(notice.empty());
+}
+
+// The session config is ours: a link or pipe in its place is neither read through nor written
+// through, and the save that meets it says why.
+TEST(SessionConfig, ALinkOrPipeInItsPlaceIsATrapNotAFile) {
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& cfg, const std::string& elsewhere);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"link to another file",
+       [](const std::string& cfg, const std::string& elsewhere) {
+         std::filesystem::create_symlink(elsewhere, cfg);
+       },
+       "Is a symbolic link"},
+      {"dangling link",
+       [](const std::string& cfg, const std::string&) {
+         std::filesystem::create_symlink("nowhere/x.cfg", cfg);
+       },
+       "Is a symbolic link"},
+      {"pipe", [](const std::string& cfg, const std::string&) { ::mkfifo(cfg.c_str(), 0666); },
+       "Is not a regular file"},
+  };
+  const std::string other = "\"/other.ini\"\r\n1\r\n4\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string cfg = dir / "hv3_Zovoziv.cfg";
+    Write_File(dir / "elsewhere.cfg", other);
+    c.plant(cfg, dir / "elsewhere.cfg");
+    settings::SessionFields f{"/x.ini", 2, 2};
+    EXPECT_FALSE(settings::Load_Session_Config(f, dir.path().string()));
+    EXPECT_EQ(f.SettingsFilePath, dir / "hv3_Zovoziv.ini");
+    doubles::ScriptedDialogs dialogs;
+    EXPECT_FALSE(settings::Save_Session_Config(f, dir.path().string(), dialogs));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Error Saving Session Config File\n" + cfg + ": " + c.reason);
+    EXPECT_EQ(Read_File(dir / "elsewhere.cfg"), other);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "doubles/fake_window.h"
+#include "doubles/file_faults.h"
 #include "doubles/scratch_folder.h"
 
 namespace settings_test {
@@ -39,20 +40,7 @@ inline std::string Read_File(const std::string& path) {
   return s.str();
 }
 
-// Runs fn in a child process whose permission checks apply: root drops to the unprivileged
-// user 65534 first, since chmod alone does not stop root. Returns the child's exit code.
-inline int Run_Unprivileged(const std::function<int()>& fn) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
-    }
-    ::_exit(fn());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
+using doubles::Run_Unprivileged;
 
 // A main window that stands still, for the geometry a save writes.
 struct FakeWindow : doubles::FakeWindow {

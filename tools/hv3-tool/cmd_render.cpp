@@ -4,6 +4,8 @@
 
 #if __has_include(<QImage>)
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include "graph/chart_recorder.h"
 #include "platform/qimage_surface.h"
 #include "settings/derived_colours.h"
+#include "tool_output.h"
 
 namespace {
 
@@ -186,7 +189,6 @@ int Run_Render(int argc, char** argv) {
 
   Discard_Writer writer;
   driver.Start(writer, &display, graphSink);
-  display.Set_Engine(&driver.Engine());
   display.Wire_Clock_Timer(driver.Clock());
   display.Draw_Panel();
   if (chart) chart->Init_Graph();
@@ -202,8 +204,12 @@ int Run_Render(int argc, char** argv) {
     p.end();
     picture = both;
   }
-  if (!picture.save(QString::fromStdString(options.paths[1]), "PNG")) {
-    return Fail("cannot write " + options.paths[1]);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) return Fail("cannot write " + options.paths[1]);
+  if (!Write_Tool_Output(options.paths[1], std::string_view(png.constData(), png.size()), error)) {
+    return Fail("cannot write " + options.paths[1] + ": " + error);
   }
   return 0;
 }

@@ -6,3 +6,4 @@ int Run_Replay(int argc, char** argv);
 int Run_Dump(int argc, char** argv);
 int Run_Render(int argc, char** argv);
 int Run_Audio(int argc, char** argv);
+int Run_Export(int argc, char** argv);

@@ -16,6 +16,8 @@ const Command kCommands[] = {
      "replay [options] STREAM OUT.hvd   run the live engine on a byte stream"},
     {"dump", Run_Dump, "dump FILE.hvd                     print a recording's records as CSV"},
     {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
+    {"export", Run_Export,
+     "export FILE.hvd --edf OUT.edf | --csv OUT.csv   write a recording as EDF+ or CSV"},
     {"audio", Run_Audio, "audio SCRIPT                      run audio command strings"},
 };
 

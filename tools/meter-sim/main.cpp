@@ -1,8 +1,10 @@
 // hv3-meter-sim: a simulated meter for trying the program without hardware and for the
 // end-to-end tests. See Usage() for what it does.
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include "meter_protocol.h"
 #include "sim_device.h"
 #include "sim_options.h"
+#include "stream_writer.h"
 #include "waveform.h"
 
 namespace {
@@ -25,7 +28,7 @@ volatile std::sig_atomic_t gLinkErrorBursts = 0;
 volatile std::sig_atomic_t gQuit = 0;
 
 constexpr std::int64_t kFrameNs = 20'000'000;
-constexpr int kLinkErrorBurst = 6;  // enough to bring up "LINK"
+using sim::kLinkErrorBurst;
 
 std::int64_t Now_Ns() {
   timespec t{};
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (o.writeSeconds > 0) return sim::Write_Stream(o, stream ? &*stream : nullptr, stdout);
   Command_Log log(o.log);
   if (log.Failed(o.log)) {
     std::fprintf(stderr, "hv3-meter-sim: cannot write the log %s\n", o.log.c_str());
@@ -110,10 +114,11 @@ int main(int argc, char** argv) {
   }
   Install_Signals();
   sim::Sim_Device device;
-  if (!device.Open(o.device, o.link, error)) {
+  if (!device.Open(o.device, o.links, error)) {
     std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
     return 1;
   }
+  if (o.mode >= 0) ::chmod(device.Path().c_str(), static_cast<mode_t>(o.mode));
   std::printf("%s\n", device.Path().c_str());
   std::fflush(stdout);
 
@@ -127,13 +132,26 @@ int main(int argc, char** argv) {
   std::int64_t tick = 0, streamStart = 0, nextFrame = 0, nextSwitch = 0, nextLinkErrors = 0;
   constexpr std::int64_t kNever = INT64_MAX;
   std::int64_t replugAt = kNever;
+  // The rest of a frame sent in two pieces, and when it goes.
+  std::string frameRest;
+  std::string unpluggedPath;
+  std::int64_t restAt = kNever;
+  int splitTurn = 0;
   int switchesDue = 0, linkErrorsDue = 0;
   std::sig_atomic_t switchSeen = 0, burstsSeen = 0;
 
   while (!gQuit) {
     const std::int64_t now = Now_Ns();
     std::int64_t waitNs = 100'000'000;
+    if (o.flood) {
+      // A line full of noise: whatever the reader leaves room for, at once and again.
+      static const std::string kNoise(65536, 'A');
+      while (::write(device.Fd(), kNoise.data(), kNoise.size()) > 0) {
+      }
+      waitNs = 0;
+    }
     if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
+    if (!frameRest.empty()) waitNs = std::min(waitNs, std::max<std::int64_t>(0, restAt - now));
     pollfd p{device.Fd(), POLLIN, 0};
     const int ready =
         ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
@@ -145,6 +163,9 @@ int main(int argc, char** argv) {
         if (c == '\r') {
           log.Line(command);
           Send(device.Fd(), meter.Command(command));
+          if (command == "V" && o.modeAfterId >= 0) {
+            ::chmod(device.Path().c_str(), static_cast<mode_t>(o.modeAfterId));
+          }
           command.clear();
         } else if (c != '\n' && command.size() < 64) {
           command += c;
@@ -176,7 +197,14 @@ int main(int argc, char** argv) {
     }
     if (unplugged) {
       if (t >= replugAt) {
-        if (!device.Open(o.device, o.link, error)) {
+        // An adapter plugged in again often comes back under another number: only a name that
+        // is followed afresh (a link, as /dev/serial/by-id/ names are) still finds it.
+        sim::Sim_Device placeholder;
+        if (o.device.empty() && placeholder.Open("", {}, error) &&
+            placeholder.Path() != unpluggedPath) {
+          placeholder.Close();
+        }
+        if (!device.Open(o.device, o.links, error)) {
           std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
           return 1;
         }
@@ -188,8 +216,14 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if (!frameRest.empty() && t >= restAt) {
+      Send(device.Fd(), frameRest);
+      frameRest.clear();
+      restAt = kNever;
+    }
     if (!streaming) continue;
     if (o.unplugAfter > 0 && !unpluggedOnce && t - streamStart >= Seconds_Ns(o.unplugAfter)) {
+      unpluggedPath = device.Path();
       device.Close();
       meter = sim::Meter_Protocol(o);  // a device plugged in again starts from scratch
       unplugged = unpluggedOnce = true;
@@ -215,22 +249,21 @@ int main(int argc, char** argv) {
     if (stream) {
       frame = stream->Frame(tick);
     } else {
-      char letter = meter.Reading_Letter();
-      if (switchesDue > 0 && meter.Switch_Letter() != 0) {
-        letter = meter.Switch_Letter();
-        --switchesDue;
-      } else if (linkErrorsDue > 0 && meter.Has_Radio_Link()) {
-        letter = 'X';
-        --linkErrorsDue;
-      }
-      frame = sim::Format_Frame(letter, wave.Reading(tick));
+      frame = sim::Format_Frame(meter.Frame_Letter(switchesDue, linkErrorsDue), wave.Reading(tick));
     }
-    Send(device.Fd(), frame);
+    const int splitAt = o.splitAt >= 0 ? o.splitAt : 1 + splitTurn++ % 5;
+    if (splitAt > 0 && static_cast<std::size_t>(splitAt) < frame.size() && frameRest.empty()) {
+      Send(device.Fd(), frame.substr(0, static_cast<std::size_t>(splitAt)));
+      frameRest = frame.substr(static_cast<std::size_t>(splitAt));
+      restAt = t + Seconds_Ns(o.splitDelay);
+    } else {
+      Send(device.Fd(), frame);
+    }
     ++tick;
     nextFrame += kFrameNs;
     // After a stall the meter goes on at its own pace; it does not send the missed frames.
     if (t - nextFrame > 5 * kFrameNs) nextFrame = t + kFrameNs;
   }
-  if (!o.link.empty()) ::unlink(o.link.c_str());
+  for (const std::string& link : o.links) ::unlink(link.c_str());
   return 0;
 }

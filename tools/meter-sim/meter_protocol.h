@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "device/meter_model.h"
 #include "sim_options.h"
 
 namespace sim {
+
+// Radio-link errors sent at once by a burst: enough to bring up "LINK".
+inline constexpr int kLinkErrorBurst = 6;
 
 // What the simulated meter does with each command. "Q" and "V" stop the stream (so that a
 // probe of a running meter reads a clean reply); the model's start sequence, received in
@@ -23,15 +27,17 @@ class Meter_Protocol {
   // The letter of a plain reading: "P", or "L" / "R" by sensor for model 31.
   char Reading_Letter() const;
   // The letter of an external switch press, or 0 when the model has no switch frames.
-  char Switch_Letter() const { return model_ == "31" ? 0 : 'T'; }
-  bool Has_Radio_Link() const { return model_ == "31" && remote_; }
+  char Switch_Letter() const { return model_->switchLetter; }
+  bool Has_Radio_Link() const { return model_->dialect == device::Dialect::LocalRemote && remote_; }
+  // The letter of the next frame: a switch press or a radio-link error while one is due (each
+  // taken from its count), else a plain reading.
+  char Frame_Letter(int& switchesDue, int& linkErrorsDue) const;
 
  private:
   bool Step_Matches(std::size_t step, const std::string& command) const;
 
-  std::string model_;
+  const device::MeterModel* model_;
   std::string reply_;
-  std::vector<std::string> sequence_;  // "S" stands for "SL" or "SR"
   std::size_t progress_ = 0;
   bool streaming_ = false;
   bool remote_;

@@ -36,7 +36,8 @@ bool Point_Link(const std::string& link, const std::string& target, std::string&
 
 }  // namespace
 
-bool Sim_Device::Open(const std::string& device, const std::string& link, std::string& error) {
+bool Sim_Device::Open(const std::string& device, const std::vector<std::string>& links,
+                      std::string& error) {
   Close();
   if (device.empty()) {
     fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -63,7 +64,10 @@ bool Sim_Device::Open(const std::string& device, const std::string& link, std::s
       return false;
     }
   }
-  return link.empty() || Point_Link(link, path_, error);
+  for (const std::string& link : links) {
+    if (!Point_Link(link, path_, error)) return false;
+  }
+  return true;
 }
 
 void Sim_Device::Close() {

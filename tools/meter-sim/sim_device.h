@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -10,8 +11,8 @@ class Sim_Device {
  public:
   ~Sim_Device() { Close(); }
 
-  // device "" opens a new pseudo-terminal; link (if not "") is pointed at the device.
-  bool Open(const std::string& device, const std::string& link, std::string& error);
+  // device "" opens a new pseudo-terminal; every link is pointed at the device.
+  bool Open(const std::string& device, const std::vector<std::string>& links, std::string& error);
   void Close();
   int Fd() const { return fd_; }
   const std::string& Path() const { return path_; }

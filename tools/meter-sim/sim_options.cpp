@@ -10,8 +10,10 @@ const char* Usage() {
          "standard output, answers the identification request, obeys its model's start sequence\n"
          "and then streams a frame every 20 ms.\n"
          "  --device PATH           use this serial device instead of a pseudo-terminal\n"
-         "  --link PATH             keep a symlink PATH to the pseudo-terminal\n"
-         "  --model CODE            model code: 40, 3A or 31 (default 40)\n"
+         "  --link PATH             keep a symlink PATH to the pseudo-terminal; give it twice for\n"
+         "                          two names (a numbered one and a by-id one)\n"
+         "  --model CODE            model code: 40, 3A or 31 (default 40); any other two\n"
+         "                          characters answer as a model the program does not know\n"
          "  --serial TEXT           hardware serial number (default HV<model>01234)\n"
          "  --boot TEXT             boot loader version (default 1.2)\n"
          "  --firmware TEXT         firmware version (default 3.4.1)\n"
@@ -24,9 +26,20 @@ const char* Usage() {
          "  --stop-after S          fall silent S seconds after streaming starts\n"
          "  --unplug-after S        go away S seconds after streaming starts\n"
          "  --replug-after S        come back S seconds after going away (a new device)\n"
+         "  --split N|every         send each frame in two pieces: its first N bytes (1..5, or\n"
+         "                          every position in turn), the rest --split-delay later\n"
+         "  --split-delay S         seconds between the pieces (default 0.015)\n"
          "  --mute                  never answer (some other device on the port)\n"
          "  --garbage               answer every command with noise\n"
+         "  --mode OCTAL            permissions of the device at the start (666: anyone may open "
+         "it)\n"
+         "  --mode-after-id OCTAL   permissions once it has answered V (a re-open then fails)\n"
+         "  --flood                 send noise without a carriage return, as fast as the line "
+         "takes\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
+         "  --write S               no device: write S seconds of the stream to standard output\n"
+         "                          at once, as the meter streams after its start sequence\n"
+         "                          (input for hv3-tool replay), and exit\n"
          "Signals: SIGUSR1 presses the external switch, SIGUSR2 sends six radio-link errors.\n";
 }
 
@@ -71,7 +84,8 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
     } else if (a == "--device") {
       ok = value(o.device);
     } else if (a == "--link") {
-      ok = value(o.link);
+      ok = value(text);
+      o.links.push_back(text);
     } else if (a == "--model") {
       ok = value(o.model);
       if (ok && o.model.size() != 2) {
@@ -126,12 +140,41 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       ok = seconds(o.unplugAfter);
     } else if (a == "--replug-after") {
       ok = seconds(o.replugAfter);
+    } else if (a == "--split") {
+      ok = value(text);
+      if (ok && text == "every") {
+        o.splitAt = -1;
+      } else if (ok && text.size() == 1 && text[0] >= '1' && text[0] <= '5') {
+        o.splitAt = text[0] - '0';
+      } else if (ok) {
+        error = "--split expects 1..5 or every";
+        ok = false;
+      }
+    } else if (a == "--split-delay") {
+      ok = seconds(o.splitDelay);
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--garbage") {
       o.garbage = true;
+    } else if (a == "--flood") {
+      o.flood = true;
+    } else if (a == "--mode" || a == "--mode-after-id") {
+      ok = value(text);
+      char* end = nullptr;
+      const long mode = std::strtol(text.c_str(), &end, 8);
+      if (ok && (text.empty() || *end != '\0' || mode < 0 || mode > 0777)) {
+        error = a + " expects octal permissions such as 666";
+        ok = false;
+      }
+      (a == "--mode" ? o.mode : o.modeAfterId) = static_cast<int>(mode);
     } else if (a == "--log") {
       ok = value(o.log);
+    } else if (a == "--write") {
+      ok = seconds(o.writeSeconds);
+      if (ok && o.writeSeconds <= 0) {
+        error = "--write expects seconds above 0";
+        ok = false;
+      }
     } else {
       error = "unknown option \"" + a + "\" (try --help)";
       ok = false;

@@ -9,8 +9,8 @@ namespace sim {
 enum class Wave { Flat, Drift, Spikes, Steps };
 
 struct SimOptions {
-  std::string device;  // "" = a new pseudo-terminal
-  std::string link;    // symlink kept pointing at the pseudo-terminal
+  std::string device;              // "" = a new pseudo-terminal
+  std::vector<std::string> links;  // symlinks kept pointing at the device (--link, repeatable)
   std::string model = "40";
   std::string serial;  // "" = "HV" + model + "01234"
   std::string boot = "1.2";
@@ -24,9 +24,15 @@ struct SimOptions {
   double stopAfter = 0;        // seconds of streaming, then silence
   double unplugAfter = 0;      // seconds of streaming, then the device goes away
   double replugAfter = 0;      // seconds after unplugging, a new device appears
+  int splitAt = 0;  // each frame's first N bytes, the rest splitDelay later; -1: 1..5 in turn
+  double splitDelay = 0.015;
   bool mute = false;
   bool garbage = false;
+  bool flood = false;
+  int mode = -1;         // permissions given to the device at the start (-1: as made)
+  int modeAfterId = -1;  // ... and once it has answered "V"
   std::string log;
+  double writeSeconds = 0;  // > 0: write that much of the stream to standard output and exit
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`. `help` is set

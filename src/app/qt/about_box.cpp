@@ -3,13 +3,22 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <string_view>
+#include <vector>
 
 #include "app/qt/design_layout.h"
 #include "app/qt/logo.h"
 #include "app/qt/product.h"
 #include "app/shell/program_info.h"
+#include "device/meter_model.h"
 
 namespace app {
+
+namespace {
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
 
 About_Box::About_Box(const AboutInfo& info, std::function<void()> cmdSysInfo_Click, QWidget* parent)
     : QDialog(parent) {
@@ -31,21 +40,20 @@ About_Box::About_Box(const AboutInfo& info, std::function<void()> cmdSysInfo_Cli
   design.Label(QStringLiteral("Label6"), QString::fromUtf8(kMakerWeb), 1140, 780, 4350, 255);
 
   struct Row {
-    const char* caption;
-    const char* name;
+    std::string_view caption;
+    std::string_view name;
     const std::string& value;
   };
-  const Row rows[] = {{"Software Version:", "lblSoft", info.softwareVersion},
-                      {"Firmware Version:", "lblFirm", info.firmwareVersion},
-                      {"Boot Loader Version:", "lblBoot", info.bootLoaderVersion},
-                      {"Hardware Serial Number:", "lblhard", info.serialNumber}};
+  std::vector<Row> rows = {{"Software Version:", "lblSoft", info.softwareVersion}};
+  for (const device::IdentificationField& f : device::kIdentificationFields)
+    rows.push_back({f.caption, f.label, info.meter.*f.text});
   const char* captionNames[] = {"Label5", "Label2", "Label3", "Label4"};
+  static_assert(std::size(captionNames) == 1 + device::kIdentificationFields.size());
   double top = 1260;
-  for (std::size_t i = 0; i < std::size(rows); ++i, top += 285) {
-    design.Label(QString::fromLatin1(captionNames[i]), QString::fromLatin1(rows[i].caption), 1140,
-                 top, 2400, 255);
-    design.Label(QString::fromLatin1(rows[i].name), QString::fromStdString(rows[i].value), 3600,
-                 top, 1890, 255);
+  for (std::size_t i = 0; i < rows.size(); ++i, top += 285) {
+    design.Label(QString::fromLatin1(captionNames[i]), Latin1(rows[i].caption), 1140, top, 2400,
+                 255);
+    design.Label(Latin1(rows[i].name), QString::fromStdString(rows[i].value), 3600, top, 1890, 255);
   }
 
   for (double y : {1110.0, 2460.0}) {

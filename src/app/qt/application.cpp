@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cstdlib>
+
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
 #include "platform/surface_widget.h"
+#include "recorder/player.h"
 
 namespace app {
 namespace {
@@ -21,18 +24,6 @@ Platform Platform_Of(Application::Parts& p) {
   return Platform{p.clock,         p.timers,  p.events, p.dialogs,  p.window,
                   p.splash,        p.serial,  p.audio,  p.programs, p.documents,
                   p.picMeterPanel, p.picKnob, p.picBD,  p.picGraph, p.picFilePosition};
-}
-
-MouseAction Shell_Action(platform::Mouse_Action action) {
-  switch (action) {
-    case platform::Mouse_Action::Down:
-      return MouseAction::Down;
-    case platform::Mouse_Action::Move:
-      return MouseAction::Move;
-    case platform::Mouse_Action::Up:
-      break;
-  }
-  return MouseAction::Up;
 }
 
 }  // namespace
@@ -49,7 +40,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
           [this] { main.Form_KeyUp(); }),
       signalWatch([this] {
         // A box waiting for an answer (the connect search's Retry / Cancel during the load, a
-        // file dialog) would hold the close for ever: a signal answers it as cancelled.
+        // file dialog) would hold the close for ever: a signal closes it, and the search takes
+        // no answer from a box closed so.
         for (QWidget* w : QApplication::topLevelWidgets()) {
           if (auto* dialog = qobject_cast<QDialog*>(w);
               dialog && dialog->isVisible() && dialog->isModal()) {
@@ -81,8 +73,9 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   // Every path from the Qt windows into the main window.
   binding.Set_Input({
       [this](const core::Control& c) { main.Click(c.name, c.index); },
-      [this](const core::Control& c, platform::Mouse_Action action, int button, double x,
-             double y) { main.Mouse(c.name, Shell_Action(action), button, x, y); },
+      [this](const core::Control& c, core::MouseAction action, int button, double x, double y) {
+        main.Mouse(c.name, action, button, x, y);
+      },
   });
   window.Set_On_Resize([this] { main.Form_Resize(); });
   window.Set_On_Metrics_Changed([this] {
@@ -97,6 +90,14 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     box.exec();
   });
   Follow_Screen();
+  // HV3_PLAY_LOG=FILE: each sample a playback draws, as its time stamp and the audio clock just
+  // after it was drawn (ms), for measuring how closely the needle follows the sound.
+  if (const char* log = std::getenv("HV3_PLAY_LOG"); log != nullptr && *log != 0) {
+    playLog.open(log, std::ios::out | std::ios::trunc);
+    main.Player().Set_Sample_Log([this](std::int32_t timeMs, double clockMs) {
+      playLog << timeMs << ',' << clockMs << '\n' << std::flush;
+    });
+  }
   main.Set_Quit_Handler([this] {
     quit = true;
     mainWidget.hide();
@@ -137,8 +138,9 @@ bool Application::Start() {
 }
 
 int Application::Run() {
-  if (!Start()) return 0;
-  return QApplication::exec();
+  const int code = Start() ? QApplication::exec() : 0;
+  // A session config or settings file that could not be stored is a failed run.
+  return code == 0 && parts_->main.Saves_Failed() ? 1 : code;
 }
 
 Main_Window& Application::Window() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
 
 #include "app/qt/application.h"
@@ -47,6 +48,7 @@ struct Application::Parts {
   platform::Qt_Form_Binding binding;
   Key_Preview keys;
   Signal_Watch signalWatch;
+  std::ofstream playLog;  // HV3_PLAY_LOG
   bool quit = false;
 };
 

@@ -20,15 +20,6 @@ else()
 endif()
 
 # Installed layout: the program in bin; the shipped data files (the clock file comes with its
-# generator) in share/hv3-zovoziv,
-# from which the program copies them into the user's application folder; the desktop entry and
-# icon where the desktop looks for them.
+# generator) in share/hv3-zovoziv, from which the program copies them into the user's
+# application folder. The desktop entry, icons, udev rule and samples are installed by data/.
 install(TARGETS hv3-zovoziv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/hv3-zovoziv/samples)
-install(FILES ${PROJECT_SOURCE_DIR}/data/hv3-zovoziv.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/icons/hv3-zovoziv.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-# The udev rule ships with the program; udev reads it only from its own folders, so the README
-# shows how to put it in place (packagers install it into lib/udev/rules.d).
-install(FILES ${PROJECT_SOURCE_DIR}/data/udev/60-hv3-zovoziv.rules
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/hv3-zovoziv/udev)

@@ -39,15 +39,34 @@ int main(int argc, char** argv) {
   const char* home = std::getenv("HOME");
   const std::string folder =
       app::Choose_App_Folder({parsed.options.appDir, exeDir, xdg ? xdg : "", home ? home : ""});
-  const std::vector<std::string> shipped = {exeDir, exeDir + "/../" HV3_INSTALL_DATADIR};
-  if (!app::Provide_Shipped_Files(folder, shipped)) {
-    // Started from a desktop menu nobody reads stderr, so the message is shown as well.
-    const std::string text = "The application folder " + folder + " cannot be created.";
+  // Started from a desktop menu nobody reads stderr, so messages are shown as well.
+  const auto tell = [](const std::string& text, bool fatal) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", text.c_str());
-    QMessageBox::critical(nullptr, QString::fromUtf8(app::kProgramTitle),
-                          QString::fromStdString(text));
+    const QString title = QString::fromUtf8(app::kProgramTitle);
+    if (fatal) {
+      QMessageBox::critical(nullptr, title, QString::fromStdString(text));
+    } else {
+      QMessageBox::warning(nullptr, title, QString::fromStdString(text));
+    }
+  };
+  if (!app::Make_App_Folder(folder)) {
+    tell("The application folder " + folder + " cannot be created.", true);
     return 1;
   }
+  app::App_Folder_Lock lock;  // held until the program ends
+  switch (lock.Take(folder)) {
+    case app::App_Folder_Lock::Result::Held:
+      break;
+    case app::App_Folder_Lock::Result::Busy:
+      tell(app::Already_Running_Text(folder), true);
+      return 1;
+    case app::App_Folder_Lock::Result::Failed:
+      tell("The application folder " + folder + " cannot be locked: " + lock.Reason(), true);
+      return 1;
+  }
+  const std::vector<std::string> shipped = {exeDir, exeDir + "/../" HV3_INSTALL_DATADIR};
+  for (const std::string& problem : app::Provide_Shipped_Files(folder, shipped))
+    tell(problem, false);
 
   app::Application application(folder, std::move(ports));
   return application.Run();

@@ -1,10 +1,17 @@
 #include "app/shell/app_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "app/shell/program_info.h"
+#include "core/atomic_file.h"
+#include "settings/session_config.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -12,6 +19,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFolderName = "hv3-zovoziv";
+constexpr const char* kLockFileName = "hv3_Zovoziv.lock";
+
+struct ShippedFile {
+  const char* name;
+  const char* what;  // for the message when the copy fails
+};
+constexpr ShippedFile kShippedFiles[] = {
+    {kClockFileName, "The clock file"},
+    {kUserGuideName, "The user guide"},
+};
 
 bool Folder_Writable(const std::string& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
@@ -20,6 +37,13 @@ bool Folder_Writable(const std::string& folder) {
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(p, ec);
+}
+
+// -1 when there is no regular file (links followed) by that name.
+std::intmax_t Regular_Size(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
 }
 
 }  // namespace
@@ -36,20 +60,67 @@ std::string Choose_App_Folder(const AppFolderInputs& in,
   return (data / kFolderName).string();
 }
 
-bool Provide_Shipped_Files(const std::string& folder, const std::vector<std::string>& sources) {
+bool Make_App_Folder(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return false;
-  for (const char* name : {kClockFileName, kUserGuideName}) {
-    const fs::path target = fs::path(folder) / name;
-    if (Exists(target)) continue;
+  return fs::is_directory(folder, ec);
+}
+
+std::vector<std::string> Provide_Shipped_Files(const std::string& folder,
+                                               const std::vector<std::string>& sources) {
+  std::vector<std::string> problems;
+  for (const ShippedFile& file : kShippedFiles) {
+    const fs::path target = fs::path(folder) / file.name;
     for (const std::string& source : sources) {
-      const fs::path from = fs::path(source) / name;
-      if (!fs::is_regular_file(from, ec)) continue;
-      if (fs::copy_file(from, target, ec)) break;
+      const fs::path from = fs::path(source) / file.name;
+      const std::intmax_t size = Regular_Size(from);
+      if (size < 0) continue;
+      if (Regular_Size(target) != size) {
+        const core::FileStatus status = core::Copy_File_Atomically(from.string(), target.string());
+        if (!status)
+          problems.push_back(std::string(file.what) + " could not be copied: " + status.reason);
+      }
+      break;
     }
   }
-  return true;
+  return problems;
+}
+
+void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& settingsPath) {
+  core::Remove_Stale_Temporaries(
+      appFolder,
+      {settings::kSessionConfigName, settings::kSettingsFileName, kClockFileName, kUserGuideName});
+  const fs::path target = core::Link_Target(settingsPath);
+  if (target.filename().empty()) return;
+  core::Remove_Stale_Temporaries(target.has_parent_path() ? target.parent_path().string() : ".",
+                                 {target.filename().string()});
+}
+
+App_Folder_Lock::~App_Folder_Lock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+App_Folder_Lock::Result App_Folder_Lock::Take(const std::string& folder) {
+  const core::OpenedFile file =
+      core::Open_Owned_File((fs::path(folder) / kLockFileName).string(), O_RDWR | O_CREAT);
+  if (!file.status) {
+    reason_ = file.status.reason;
+    return Result::Failed;
+  }
+  if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(file.fd);
+    if (err == EWOULDBLOCK) return Result::Busy;
+    reason_ = core::File_Failure(err).reason;
+    return Result::Failed;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = file.fd;
+  return Result::Held;
+}
+
+std::string Already_Running_Text(const std::string& folder) {
+  return std::string(kProgramTitle) + " is already running with the application folder " + folder;
 }
 
 }  // namespace app

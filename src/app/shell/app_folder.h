@@ -21,9 +21,43 @@ struct AppFolderInputs {
 std::string Choose_App_Folder(const AppFolderInputs& in,
                               const std::function<bool(const std::string&)>& writable = {});
 
-// Creates the folder if needed and copies each shipped file it lacks (dummy.mp3, the user
-// guide) from the first of `sources` that holds it. Returns false when the folder cannot be
-// created; a file found nowhere is left out (the program tells the user when it needs it).
-bool Provide_Shipped_Files(const std::string& folder, const std::vector<std::string>& sources);
+// Creates the folder if needed; false when it cannot be.
+bool Make_App_Folder(const std::string& folder);
+
+// Copies each shipped file (dummy.mp3, the user guide) from the first of `sources` that holds it
+// into the folder when the folder lacks it or holds one of another size (a copy cut short by a
+// full disk). A copy goes through a temporary name, so a failure leaves no partial file. Returns
+// one message per file that could not be copied ("The clock file could not be copied: No space
+// left on device"); a file found in no source is left out silently (the program tells the user
+// when it needs it).
+std::vector<std::string> Provide_Shipped_Files(const std::string& folder,
+                                               const std::vector<std::string>& sources);
+
+// Removes what interrupted saves left behind: the temporaries of this program's files in the
+// application folder and of the settings file beside it (or beside its link's target).
+void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& settingsPath);
+
+// Holds the application folder for this process: a second instance on the same folder would
+// overwrite the first one's session config and buffers.
+class App_Folder_Lock {
+ public:
+  enum class Result { Held, Busy, Failed };
+  App_Folder_Lock() = default;
+  ~App_Folder_Lock();
+  App_Folder_Lock(const App_Folder_Lock&) = delete;
+  App_Folder_Lock& operator=(const App_Folder_Lock&) = delete;
+
+  // Busy: another running instance holds the folder. Failed: the lock file cannot be opened
+  // (then `Reason` says why).
+  Result Take(const std::string& folder);
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  int fd_ = -1;
+  std::string reason_;
+};
+
+// What a second instance says before it ends with status 1.
+std::string Already_Running_Text(const std::string& folder);
 
 }  // namespace app

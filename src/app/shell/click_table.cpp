@@ -48,14 +48,18 @@ void Main_Window::Build_Click_Table() {
   plain("mnuSettingsAutoSaveOff", [this] { mnuSettingsAutoSaveOff_Click(); });
 
   // Connection
-  plain("mnuConnectionConnect", [&p] { p.link.mnuConnectionConnect_Click(); });
+  plain("mnuConnectionConnect", [this, &p] {
+    p.link.mnuConnectionConnect_Click();
+    // A close asked for during the search has waited for its end.
+    Run_Held_Close();
+  });
   plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
   plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 
   // View, Graph, Recording
   plain("mnuViewRecording", [&p] { p.recordingPanel.mnuViewRecording_Click(); });
   plain("mnuViewGraph", [this] { mnuViewGraph_Click(); });
-  t["mnuViewDialType"] = [&p](int i) { p.display.mnuViewDialType_Click(i); };
+  t["mnuViewDialType"] = [&p](int i) { p.road.mnuViewDialType_Click(i); };
   plain("mnuGraphGrid", [this] { mnuGraphGrid_Click(); });
   t["mnuGraphHeightIndex"] = [this](int i) { mnuGraphHeightIndex_Click(i); };
   t["mnuRecSaveMode"] = [&p](int i) { p.recordingPanel.mnuRecSaveMode_Click(i); };
@@ -73,8 +77,8 @@ void Main_Window::Build_Click_Table() {
   plain("chkOveride", [&p] { p.engine.chkOveride_Click(); });
   plain("cmdRecord", [&p] { p.recorder.cmdRecord_Click(); });
   plain("cmdStop", [&p] { p.recorder.cmdStop_Click(); });
-  plain("cmdPlay", [&p] { p.recorder.cmdPlay_Click(); });
-  plain("cmdLoad", [&p] { p.recorder.cmdLoad_Click(); });
+  plain("cmdPlay", [&p] { p.player.cmdPlay_Click(); });
+  plain("cmdLoad", [&p] { p.player.cmdLoad_Click(); });
   plain("cmdSave", [&p] { p.recorder.cmdSave_Click(); });
 }
 

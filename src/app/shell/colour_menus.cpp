@@ -78,37 +78,6 @@ void Main_Window::Apply_Colour_Item(std::string_view name) {
   p.display.Draw_Panel();
 }
 
-void Main_Window::mnuSetColPanel_Click() {
-  Apply_Colour_Item("mnuSetColPanel");
-}
-void Main_Window::mnuSetColDial_Click() {
-  Apply_Colour_Item("mnuSetColDial");
-}
-void Main_Window::mnuSetColNeedleMain_Click() {
-  Apply_Colour_Item("mnuSetColNeedleMain");
-}
-void Main_Window::mnuSetColNeedleBm_Click() {
-  Apply_Colour_Item("mnuSetColNeedleBm");
-}
-void Main_Window::mnuSetColScale_Click() {
-  Apply_Colour_Item("mnuSetColScale");
-}
-void Main_Window::mnuSetColAlertSet_Click() {
-  Apply_Colour_Item("mnuSetColAlertSet");
-}
-void Main_Window::mnuSetColAlertBM_Click() {
-  Apply_Colour_Item("mnuSetColAlertBM");
-}
-void Main_Window::mnuSetColAlertLag_Click() {
-  Apply_Colour_Item("mnuSetColAlertLag");
-}
-void Main_Window::mnuSetColText_Click() {
-  Apply_Colour_Item("mnuSetColText");
-}
-void Main_Window::mnuSetColBackground_Click() {
-  Apply_Colour_Item("mnuSetColBackground");
-}
-
 void Main_Window::mnuSetColNeedleShadow_Index_Click(int index) {
   Parts& p = *parts_;
   if (!p.form.Has("mnuSetColNeedleShadow_Index", index)) return;

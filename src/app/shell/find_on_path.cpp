@@ -12,13 +12,13 @@ std::optional<std::string> Find_On_Path(std::string_view name, std::string_view 
   while (start <= pathList.size()) {
     std::size_t end = pathList.find(':', start);
     if (end == std::string_view::npos) end = pathList.size();
-    // An empty element means the current folder, as a shell reads it.
-    std::filesystem::path dir = end > start
-                                    ? std::filesystem::path(pathList.substr(start, end - start))
-                                    : std::filesystem::path(".");
-    std::filesystem::path candidate = dir / std::string(name);
+    // Only absolute folders count: an empty or relative element would run whatever program of
+    // that name lies in the current folder.
+    const std::filesystem::path dir(pathList.substr(start, end - start));
+    const std::filesystem::path candidate = dir / std::string(name);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) {
+    if (dir.is_absolute() && std::filesystem::is_regular_file(candidate, ec) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
       return candidate.string();
     }
     start = end + 1;

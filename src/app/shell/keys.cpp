@@ -12,10 +12,9 @@ constexpr int kKeyDown = 40;
 
 void Main_Window::Form_KeyDown(int keyCode) {
   Parts& p = *parts_;
-  engine::MeterState& st = p.state;
   // A held T repeats key presses without releases; only the first one tags.
-  if (keyCode == 'T' && !st.KeyReleased) keyCode = 0;
-  st.KeyReleased = false;
+  if (keyCode == 'T' && !p.keyReleased) keyCode = 0;
+  p.keyReleased = false;
   auto enabled = [&p](const char* button) { return p.form.Get(button).enabled; };
   switch (keyCode) {
     case kKeySpace:
@@ -43,7 +42,7 @@ void Main_Window::Form_KeyDown(int keyCode) {
       if (enabled("cmdStop")) p.recorder.cmdStop_Click();
       break;
     case 'P':
-      if (enabled("cmdPlay")) p.recorder.cmdPlay_Click();
+      if (enabled("cmdPlay")) Click("cmdPlay");
       break;
     case 'T':
       p.engine.Add_Tag();
@@ -54,7 +53,7 @@ void Main_Window::Form_KeyDown(int keyCode) {
 }
 
 void Main_Window::Form_KeyUp() {
-  parts_->state.KeyReleased = true;
+  parts_->keyReleased = true;
 }
 
 }  // namespace app

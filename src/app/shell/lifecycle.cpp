@@ -1,7 +1,9 @@
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "app/shell/app_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
@@ -15,7 +17,8 @@
 namespace app {
 namespace {
 
-// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown.
+// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown,
+// their texts go to standard error, where a failed save is still told.
 class Unattended_Dialogs : public core::Dialogs {
  public:
   std::optional<core::FileDialogResult> File_Open(const core::FileDialogRequest&) override {
@@ -25,8 +28,9 @@ class Unattended_Dialogs : public core::Dialogs {
     return std::nullopt;
   }
   std::optional<core::OleColour> Choose_Colour() override { return std::nullopt; }
-  core::MsgResult Message_Box(std::string_view, std::string_view, core::MsgButtons,
+  core::MsgResult Message_Box(std::string_view text, std::string_view, core::MsgButtons,
                               core::MsgIcon) override {
+    std::fprintf(stderr, "hv3-zovoziv: %.*s\n", static_cast<int>(text.size()), text.data());
     return core::MsgResult::OK;
   }
 };
@@ -55,23 +59,36 @@ void Main_Window::Form_Load() {
   p.loading = true;
 
   // The window's timers exist from here on; only the clock runs.
-  p.engine.Wire_Timers();
+  p.road.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
-  // The clock's tick also notices a meter that has stopped sending.
-  io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
+  // The clock's tick also notices a meter that has stopped sending, and takes up one whose
+  // device has come back.
+  io.timers.Set_Handler(core::TimerId::tmrClock, [this, &p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
+    p.link.Reconnect_When_Back();
+    p.recorder.Check_Write_Fault();
+    // A close asked for during the start sequence has waited for its end.
+    Run_Held_Close();
   });
+  p.recorder.Set_Idle_Handler([this] { Run_Held_Close(); });
+  p.player.Set_Idle_Handler([this] { Run_Held_Close(); });
 
-  st.KeyReleased = true;
+  p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  st.TempRecordingPath = p.appFolder + "/tmp.hvd";
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/tmp.hvd");
   st.ClockFilePath = p.appFolder + "/" + kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
-  if (!settings::Load_Session_Config(session, p.appFolder)) {
+  std::string notice;
+  if (!settings::Load_Session_Config(session, p.appFolder, &notice)) {
+    if (!notice.empty()) {
+      io.dialogs.Message_Box(notice, kProgramTitle, core::MsgButtons::OK,
+                             core::MsgIcon::Exclamation);
+    }
     settings::Save_Session_Config(session, p.appFolder, io.dialogs);
   }
+  Clear_Interrupted_Saves(p.appFolder, session.SettingsFilePath);
   settings::Load_Settings(p.store, io.window.Screen_Width());
   io.window.Set_Left(s.frmMainLeft);
   io.window.Set_Top(s.frmMainTop);
@@ -93,12 +110,12 @@ void Main_Window::Form_Load() {
     st.ModeText = "Demo Mode";
     st.InputStatus = "Demo Mode";
   }
-  if (!st.ConnectResolved) p.link.mnuConnectionConnect_Click();
+  if (!st.ConnectResolved && !p.link.Abandoned()) p.link.mnuConnectionConnect_Click();
   io.events.Process_Events();
   io.splash.Unload();
   Apply_Settings();
   st.BdDimColour = settings::Calc_Dim_Color(s);
-  p.engine.Set_Start_Values();
+  p.road.Set_Start_Values();
   p.display.Draw_Panel();
   io.events.Process_Events();
   io.serial.Clear_InBuffer();
@@ -108,7 +125,20 @@ void Main_Window::Form_Load() {
   core::TDelay(io.clock, io.events, kSettleTicks);
 
   p.loading = false;
-  if (p.closeHeld) Request_Close(p.closeHeldSignal);
+  Run_Held_Close();
+}
+
+void Main_Window::Run_Held_Close() {
+  Parts& p = *parts_;
+  if (!p.closeHeld || p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
+    return;
+  }
+  p.closeHeld = false;
+  Request_Close(p.closeHeldSignal);
+}
+
+bool Main_Window::Saves_Failed() const {
+  return parts_->savesFailed;
 }
 
 bool Main_Window::Loading() const {
@@ -121,11 +151,16 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
-  if (p.loading) {
-    // The load lets events run; a close then waits for its end. A close box asked for
-    // alongside a signal still prompts nothing.
+  if (p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
+    // The load, the search and the recorder's waits let events run; a close then stops the
+    // search (sending the meter nothing more), ends the recorder's waits and a playback early
+    // and waits for their end. A close box asked for alongside a signal still prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
+    p.link.Abandon_Search();
+    if (p.recorder.Busy()) p.recorder.Window_Closing();
+    // A playback ends at once and puts the live values back before the settings are saved.
+    if (p.player.Busy()) p.player.Window_Closing();
     return;
   }
   Form_QueryUnload(fromSignal);
@@ -139,16 +174,18 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   settings::SessionFields& session = p.store.session;
   Unattended_Dialogs unattended;
   core::Dialogs& dialogs = fromSignal ? static_cast<core::Dialogs&>(unattended) : io.dialogs;
-  p.state.PlayingBack = false;
-  settings::Save_Session_Config(session, p.appFolder, dialogs);
-  if (session.AutoSaveMode == 1) {
-    settings::Save_Settings(p.store, io.window);
-  } else if (session.AutoSaveMode == 2 && !fromSignal) {
+  p.player.Stop_For_Close();
+  // A recording still running is stopped and kept as STOP would, so its files are whole.
+  p.recorder.Stop_For_Close(fromSignal);
+  p.savesFailed = !settings::Save_Session_Config(session, p.appFolder, dialogs);
+  bool saveSettings = session.AutoSaveMode == 1;
+  if (session.AutoSaveMode == 2 && !fromSignal) {
     const std::string question = "Save settings to " + session.SettingsFilePath + "?";
-    if (dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
-                            core::MsgIcon::None) == core::MsgResult::Yes) {
-      settings::Save_Settings(p.store, io.window);
-    }
+    saveSettings = dialogs.Message_Box(question, "Program Settings", core::MsgButtons::YesNo,
+                                       core::MsgIcon::None) == core::MsgResult::Yes;
+  }
+  if (saveSettings && !Save_Settings_Told(p, dialogs, settings::SaveFrom::File)) {
+    p.savesFailed = true;
   }
   io.audio.Send("close WavFile", nullptr);
   p.recorder.Close_Recording_File();

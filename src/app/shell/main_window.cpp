@@ -5,6 +5,7 @@
 #include "app/shell/main_window_parts.h"
 #include "app/shell/program_info.h"
 #include "core/main_form.h"
+#include "device/frame.h"
 
 namespace app {
 
@@ -12,25 +13,41 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
     : platform(p),
       store(s),
       appFolder(std::move(folder)),
+      recorder(recorder::RecorderWiring{form, state, s, p.clock, p.events, p.serial,
+                                        device::kReceiveThreshold, p.audio, p.dialogs, display,
+                                        p.picFilePosition, [this] { road.Start_Recording(); }}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
-      engine(state, s, p.clock, p.timers, form, display, recorder),
-      layout(p.window, form, state, s, {p.picMeterPanel, p.picGraph, p.picFilePosition},
-             display::LayoutHooks{
-                 [this](double w, double h, int wPx, int hPx) {
-                   display.Set_Panel_Size(w, h, wPx, hPx);
-                 },
-                 [this] { display.Draw_Panel(); },
-                 [this] { graph.Init_Graph(); },
-                 [this] { recordingPanel.Draw_Selection(platform.picFilePosition); },
-             }),
+      layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition}, *this),
+      road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
+           {display, recorder, &graph, &layout}),
+      engine(road.Engine()),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout,
-                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); }, {}}),
+                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
+                                          [this] { recorder.Forget_Recording(); },
+                                          {}}),
+      player(recorder::PlayerWiring{form, state, s, p.clock, p.events, p.serial,
+                                    device::kReceiveThreshold, p.audio, p.dialogs, display, road,
+                                    engine, p.picFilePosition, recorder,
+                                    [this] { road.Play_Sample(); }}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display,
                                        [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
-                                       std::string("Version ") + kVersionNumbers}),
-      reception(state, s, device, p.clock, p.serial, p.audio, form, display, engine, &graph) {}
+                                       std::string("Version ") + kVersionNumbers, &road}) {}
+
+void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
+                                     int heightPx) {
+  display.Set_Panel_Size(widthTwips, heightTwips, widthPx, heightPx);
+}
+void Main_Window::Parts::Init_Graph() {
+  graph.Init_Graph();
+}
+void Main_Window::Parts::Draw_Panel() {
+  display.Draw_Panel();
+}
+void Main_Window::Parts::Draw_Selection() {
+  recordingPanel.Draw_Selection(platform.picFilePosition);
+}
 
 core::FormModel Main_Window::Parts::Built_Form() {
   core::FormModel form;
@@ -42,10 +59,7 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
                          std::string appFolder)
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {
   Parts& p = *parts_;
-  p.display.Set_Engine(&p.engine);
-  p.display.Set_Layout(&p.layout);
-  p.engine.Set_DialTypeSwitch(&p.display);
-  p.link.Attach_Receiver([&p] { p.reception.Comm1_OnComm(); });
+  p.recorder.Set_Playback_Stop([&p] { p.player.Stop_Playback(); });
   Build_Click_Table();
 }
 
@@ -57,8 +71,18 @@ core::FormModel& Main_Window::Form() {
 engine::MeterState& Main_Window::State() {
   return parts_->state;
 }
+recorder::Recorder& Main_Window::Recorder() {
+  return parts_->recorder;
+}
+recorder::Player& Main_Window::Player() {
+  return parts_->player;
+}
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;
+}
+
+bool Main_Window::Key_Released() const {
+  return parts_->keyReleased;
 }
 
 bool Main_Window::Has_Click(std::string_view name) const {
@@ -78,14 +102,19 @@ bool Main_Window::Click(std::string_view name, int index) {
   return true;
 }
 
-void Main_Window::Mouse(std::string_view name, MouseAction action, int button, double x, double y) {
+void Main_Window::Mouse(std::string_view name, core::MouseAction action, int button, double x,
+                        double y) {
   Parts& p = *parts_;
   if (name == "picKnob") {
-    if (action == MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
-    if (action == MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
+    if (action == core::MouseAction::Down) p.display.picKnob_MouseDown(button, 0, x, y);
+    if (action == core::MouseAction::Move) p.display.picKnob_MouseMove(button, 0, x, y);
   } else if (name == "picBD") {
-    if (action == MouseAction::Down) p.display.picBD_MouseDown();
-    if (action == MouseAction::Up) p.display.picBD_MouseUp();
+    if (action == core::MouseAction::Down) p.engine.picBD_MouseDown();
+    if (action == core::MouseAction::Up) p.engine.picBD_MouseUp();
+  } else if (name == "picFilePosition") {
+    if (action == core::MouseAction::Down) p.player.picFilePosition_MouseDown(button, x);
+    if (action == core::MouseAction::Move) p.player.picFilePosition_MouseMove(button, x);
+    if (action == core::MouseAction::Up) p.player.picFilePosition_MouseUp(button, x);
   }
 }
 

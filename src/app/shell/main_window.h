@@ -11,18 +11,21 @@
 #include "core/dialogs.h"
 #include "core/event_pump.h"
 #include "core/form_model.h"
+#include "core/mouse.h"
 #include "core/serial_port.h"
 #include "core/surface.h"
 #include "core/timers.h"
 #include "core/window.h"
+#include "device/device_info.h"
 #include "settings/settings.h"
 
 namespace engine {
 struct MeterState;
 }
-namespace device {
-struct DeviceInfo;
-}
+namespace recorder {
+class Recorder;
+class Player;
+}  // namespace recorder
 
 namespace app {
 
@@ -49,14 +52,10 @@ struct Platform {
 
 // What the about box shows when it opens.
 struct AboutInfo {
-  std::string caption;            // "About hv3 Zovoziv"
-  std::string softwareVersion;    // lblSoft: "1.0.3"
-  std::string firmwareVersion;    // lblFirm
-  std::string bootLoaderVersion;  // lblBoot
-  std::string serialNumber;       // lblhard
+  std::string caption;          // "About hv3 Zovoziv"
+  std::string softwareVersion;  // lblSoft: "1.0.3"
+  device::DeviceInfo meter;     // what the meter last said of itself
 };
-
-enum class MouseAction { Down, Move, Up };
 
 // The main window frmMain without Qt: it owns the meter state, the form model and every
 // subsystem object, runs the load and shutdown sequences and routes every click and key.
@@ -77,6 +76,8 @@ class Main_Window {
   core::FormModel& Form();
   engine::MeterState& State();
   const device::DeviceInfo& Device() const;
+  recorder::Recorder& Recorder();
+  recorder::Player& Player();
 
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
@@ -87,12 +88,16 @@ class Main_Window {
   bool Loading() const;
 
   // Every way of closing (close box, Exit button, File > Exit, a signal) comes here. Runs the
-  // shutdown sequence at most once and then calls the quit handler; while the load runs, the
-  // request is held until the load ends. A signal never prompts.
+  // shutdown sequence at most once and then calls the quit handler; while the load or a search
+  // for the meter runs, the request ends the search at its next wait and is held until the load
+  // or the search has ended. A signal never prompts.
   void Request_Close(bool fromSignal);
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
   bool Closed() const;
+  // True when the shutdown could not store the session config or the settings (the user has
+  // been told): the program then ends with status 1.
+  bool Saves_Failed() const;
   // Called once the shutdown has run: the Qt layer quits its event loop here.
   void Set_Quit_Handler(std::function<void()> quit);
 
@@ -104,6 +109,8 @@ class Main_Window {
   // Up 38, Down 40).
   void Form_KeyDown(int keyCode);
   void Form_KeyUp();
+  // KeyReleased: no key is held since the last key-up.
+  bool Key_Released() const;
 
   // Every click on a menu item, button or check box, by control name and array index (-1 for
   // a single control). Returns false for a control without a click action. A check box's
@@ -112,8 +119,8 @@ class Main_Window {
   // Whether Click has a handler for this control (the Qt layer wires only these).
   bool Has_Click(std::string_view name) const;
   // Mouse on a picture, in the picture's user coordinates; `button`: 1 left, 2 right. The
-  // knob and the BD box answer; the position bar will with the recorder's playback.
-  void Mouse(std::string_view name, MouseAction action, int button, double x, double y);
+  // knob, the BD box and the position bar answer.
+  void Mouse(std::string_view name, core::MouseAction action, int button, double x, double y);
 
   // Layout: the window's resize event, and the border measurement that the Qt layer repeats
   // on first show and on a screen or DPI change (followed by a layout pass).
@@ -130,16 +137,6 @@ class Main_Window {
 
   // Settings to menus and colours.
   void Apply_Settings();
-  void mnuSetColPanel_Click();
-  void mnuSetColDial_Click();
-  void mnuSetColNeedleMain_Click();
-  void mnuSetColNeedleBm_Click();
-  void mnuSetColScale_Click();
-  void mnuSetColAlertSet_Click();
-  void mnuSetColAlertBM_Click();
-  void mnuSetColAlertLag_Click();
-  void mnuSetColText_Click();
-  void mnuSetColBackground_Click();
   void mnuSetColNeedleShadow_Index_Click(int index);
   void mnuSettingsNeedleWidth_Click(int index);
   void mnuSettingsColorsDefault_Click();
@@ -160,6 +157,7 @@ class Main_Window {
 
  private:
   void Build_Click_Table();
+  void Run_Held_Close();
   void Apply_Colour_Item(std::string_view name);
   void Show_Text_Colour_On_Knob();
 

@@ -6,24 +6,35 @@
 #include <unordered_map>
 
 #include "app/shell/main_window.h"
-#include "app/shell/stand_ins.h"
 #include "core/form_model.h"
 #include "device/device_info.h"
 #include "device/device_link.h"
-#include "device/input_reception.h"
+#include "device/meter_pipeline.h"
 #include "display/layout.h"
 #include "display/meter_display.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "graph/chart_recorder.h"
+#include "recorder/player.h"
+#include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
+#include "settings/settings_file.h"
 
 namespace app {
 
 // The objects of the main window, built in dependency order: the state and the model first,
-// then the display (which the engine draws through), the engine, the layout and the panels.
-struct Main_Window::Parts {
+// then the display (which the road draws through), the layout, the sample road and the panels.
+//
+// Parts itself is what the layout redraws, so the layout needs none of the objects it redraws
+// when it is built.
+struct Main_Window::Parts : core::LayoutTargets {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+
+  // core::LayoutTargets
+  void Panel_Sized(double widthTwips, double heightTwips, int widthPx, int heightPx) override;
+  void Init_Graph() override;
+  void Draw_Panel() override;
+  void Draw_Selection() override;
   static core::FormModel Built_Form();
 
   Platform platform;
@@ -34,24 +45,30 @@ struct Main_Window::Parts {
   core::FormModel form = Built_Form();  // before the objects that look up its controls
   device::DeviceInfo device;
 
-  Idle_Recorder recorder;
+  recorder::Recorder recorder;
   graph::Chart_Recorder graph;
   display::Meter_Display display;
-  engine::Meter_Engine engine;
   display::Window_Layout layout;
+  device::Meter_Pipeline road;
+  engine::Meter_Engine& engine;  // the road's
   recorder::Recording_Panel recordingPanel;
+  recorder::Player player;
   device::Device_Link link;
-  device::Input_Reception reception;
 
   // Click handlers by control name; array handlers receive the index.
   std::unordered_map<std::string, std::function<void(int)>> clicks;
 
   std::function<void()> quit;
   std::function<void()> showAbout;
+  bool keyReleased = true;  // KeyReleased: T tags once per press, not per repeat
   bool loading = false;
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
   bool closed = false;
+  bool savesFailed = false;  // the session config or the settings could not be stored at exit
 };
+
+// Save_Settings that tells the user when the file could not be written; false then.
+bool Save_Settings_Told(Main_Window::Parts& p, core::Dialogs& dialogs, settings::SaveFrom from);
 
 }  // namespace app

@@ -24,8 +24,9 @@ class DocumentOpener {
   virtual void Open_Document(const std::string& path) = 0;
 };
 
-// PATH lookup as a shell does it: the first folder of `pathList` (":"-separated) holding an
-// executable regular file named `name`. Platform code may use it for Find_Program.
+// PATH lookup: the first absolute folder of `pathList` (":"-separated) holding an executable
+// regular file named `name`; empty and relative elements are skipped. Platform code may use it for
+// Find_Program.
 std::optional<std::string> Find_On_Path(std::string_view name, std::string_view pathList);
 
 }  // namespace app

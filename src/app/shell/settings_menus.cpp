@@ -1,17 +1,23 @@
-#include <filesystem>
-#include <system_error>
-
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
 #include "device/ext_switch.h"
 #include "settings/derived_colours.h"
-#include "settings/find_file.h"
+#include "settings/session_config.h"
 #include "settings/settings_file.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kSettingsFilter = "ini file (*.ini)|*.ini";
+constexpr const char* kSettingsTitle = "Program Settings";
+
+// The session config stores the name between quotes, so a quote in it would cut it short.
+bool Refuse_Unstorable_Name(core::Dialogs& dialogs, const std::string& path) {
+  if (settings::Settings_Path_Storable(path)) return false;
+  dialogs.Message_Box("A settings file name cannot hold a double quote (\"): " + path,
+                      kSettingsTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
+  return true;
+}
 
 // The mode is stored in the session config only at exit.
 void Set_AutoSave(Main_Window::Parts& p, std::int16_t mode) {
@@ -29,7 +35,7 @@ void Main_Window::mnuLoadSettings_Click() {
   request.fileName = p.store.session.SettingsFilePath;
   request.filter = kSettingsFilter;
   const auto chosen = p.platform.dialogs.File_Open(request);
-  if (!chosen) return;
+  if (!chosen || Refuse_Unstorable_Name(p.platform.dialogs, chosen->path)) return;
   p.store.session.SettingsFilePath = chosen->path;
   settings::Load_Settings(p.store, p.platform.window.Screen_Width());
   Apply_Settings();
@@ -37,8 +43,17 @@ void Main_Window::mnuLoadSettings_Click() {
   p.layout.Form_Resize();
 }
 
+bool Save_Settings_Told(Main_Window::Parts& p, core::Dialogs& dialogs, settings::SaveFrom from) {
+  const core::FileStatus status = settings::Save_Settings(p.store, p.platform.window, from);
+  if (status) return true;
+  dialogs.Message_Box(
+      settings::Settings_Save_Failure_Text(p.store.session.SettingsFilePath, status),
+      kSettingsTitle, core::MsgButtons::OK, core::MsgIcon::Error);
+  return false;
+}
+
 void Main_Window::mnuSaveSettings_Click() {
-  settings::Save_Settings(parts_->store, parts_->platform.window);
+  Save_Settings_Told(*parts_, parts_->platform.dialogs, settings::SaveFrom::File);
 }
 
 void Main_Window::mnuSaveSettingsAs_Click() {
@@ -48,15 +63,11 @@ void Main_Window::mnuSaveSettingsAs_Click() {
   request.filter = kSettingsFilter;
   request.confirmOverwrite = true;
   const auto chosen = p.platform.dialogs.File_Save(request);
-  if (!chosen) return;
-  // Written from scratch: nothing of the replaced file survives.
-  if (settings::Find_File(chosen->path)) {
-    std::error_code ec;
-    std::filesystem::remove(chosen->path, ec);
-    if (ec) return;
-  }
+  if (!chosen || Refuse_Unstorable_Name(p.platform.dialogs, chosen->path)) return;
+  // Written from scratch: nothing of the replaced file survives. It is replaced, not deleted
+  // first, so a save that fails keeps the old file.
   p.store.session.SettingsFilePath = chosen->path;
-  settings::Save_Settings(p.store, p.platform.window);
+  Save_Settings_Told(p, p.platform.dialogs, settings::SaveFrom::Scratch);
 }
 
 void Main_Window::mnuSettingsAutoSaveOn_Click() {
@@ -73,7 +84,7 @@ void Main_Window::Apply_Settings() {
   Parts& p = *parts_;
   settings::Settings& s = p.store.settings;
   core::FormModel& f = p.form;
-  p.display.mnuViewDialType_Click(s.DialType_Index);
+  p.road.mnuViewDialType_Click(s.DialType_Index);
   f.Check_Only("mnuSettingsNeedleWidth", s.Needle_Width);
   f.Check_Only("mnuSetColNeedleShadow_Index", s.ShadowNeedleColor_Index);
   settings::Calc_Shadow_Color(p.store);

@@ -34,9 +34,7 @@ void Main_Window::mnuGraphHeightIndex_Click(int index) {
 }
 
 AboutInfo Main_Window::About_Box() const {
-  const device::DeviceInfo& d = parts_->device;
-  return AboutInfo{std::string("About ") + kProgramTitle, kVersionNumbers, d.FirmwareVersion,
-                   d.BootLoaderVersion, d.HardwareSerialNumber};
+  return AboutInfo{std::string("About ") + kProgramTitle, kVersionNumbers, parts_->device};
 }
 
 void Main_Window::cmdSysInfo_Click() {

@@ -1,8 +1,8 @@
-#include "recorder/play_time.h"
+#include "core/play_time.h"
 
 #include <charconv>
 
-namespace recorder {
+namespace core {
 
 namespace {
 // The last two characters of "0" followed by the decimal text of v.
@@ -23,4 +23,4 @@ std::string Format_PlayTime(std::int32_t seconds) {
   return std::string(text, sizeof text);
 }
 
-}  // namespace recorder
+}  // namespace core

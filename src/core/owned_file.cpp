@@ -1,0 +1,86 @@
+#include "core/owned_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace core {
+
+FileStatus File_Ok() {
+  return {};
+}
+
+FileStatus File_Failure(int err) {
+  switch (err) {
+    case 0:
+      return {};
+    case kIsSymbolicLink:
+      return {err, "Is a symbolic link"};
+    case kNotRegularFile:
+      return {err, "Is not a regular file"};
+    default:
+      return {err, std::strerror(err)};
+  }
+}
+
+mode_t New_File_Mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+FileStatus Check_Regular_Or_Missing(const std::string& path, Links links) {
+  struct stat st {};
+  const int got = links == Links::Follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (got != 0) return errno == ENOENT ? File_Ok() : File_Failure(errno);
+  if (S_ISLNK(st.st_mode)) return File_Failure(kIsSymbolicLink);
+  if (S_ISDIR(st.st_mode)) return File_Failure(EISDIR);
+  if (!S_ISREG(st.st_mode)) return File_Failure(kNotRegularFile);
+  return File_Ok();
+}
+
+OpenedFile Open_Regular_File(const std::string& path, int flags, Links links) {
+  OpenedFile out;
+  const bool truncate = (flags & O_TRUNC) != 0;
+  int openFlags = (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (links == Links::Refuse) openFlags |= O_NOFOLLOW;
+  const int fd = ::open(path.c_str(), openFlags, 0666);
+  if (fd < 0) {
+    // O_NOFOLLOW reports a link as ELOOP, which would read as a loop of links, and a pipe
+    // without a reader as ENXIO: say what is really there.
+    int err = errno;
+    struct stat st {};
+    const int got = links == Links::Refuse ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    if (got == 0 && S_ISLNK(st.st_mode)) err = kIsSymbolicLink;
+    if (got == 0 && !S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      err = kNotRegularFile;
+    }
+    out.status = File_Failure(err);
+    return out;
+  }
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    err = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    err = kNotRegularFile;
+  } else if (truncate && ::ftruncate(fd, 0) != 0) {
+    err = errno;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
+    ::close(fd);
+    out.status = File_Failure(err);
+    return out;
+  }
+  out.fd = fd;
+  return out;
+}
+
+}  // namespace core

@@ -1,1 +1,0 @@
-// The platform helpers add their adapters here.

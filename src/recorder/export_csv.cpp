@@ -1,0 +1,83 @@
+#include "recorder/export_csv.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "recorder/record_columns.h"
+
+namespace recorder {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::string Csv_Field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted.push_back('"');
+    quoted.push_back(c);
+  }
+  quoted.push_back('"');
+  return quoted;
+}
+
+std::string Seconds_Text(std::int64_t ms) {
+  const std::int64_t magnitude = ms < 0 ? -ms : ms;
+  std::string fraction = std::to_string(magnitude % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return (ms < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+}
+
+Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord>& records,
+                  const ExportTimeline& timeline) {
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return System_Reason(errno);
+
+  // The events by the record they start at (their onset order is record order only while
+  // the time stamps rise).
+  std::vector<const ExportEvent*> events;
+  for (const ExportEvent& e : timeline.events) events.push_back(&e);
+  std::stable_sort(events.begin(), events.end(), [](const ExportEvent* a, const ExportEvent* b) {
+    return a->record < b->record;
+  });
+
+  std::string out;
+  out.append("time_s,").append(kRecordColumns).append(",events").append(kLineEnd);
+  auto event = events.begin();
+  std::string texts;
+  bool written = true;
+  errno = 0;
+  for (std::size_t i = 0; i < records.size() && written; ++i) {
+    out.append(Seconds_Text(records[i].TimeMs)).push_back(',');
+    Append_Record_Fields(out, static_cast<std::int32_t>(i + 1), records[i]);
+    out.push_back(',');
+    texts.clear();
+    for (; event != events.end() && (*event)->record == i; ++event) {
+      if (!texts.empty()) texts.append(", ");
+      texts.append((*event)->text);
+    }
+    out.append(Csv_Field(texts)).append(kLineEnd);
+    if (out.size() > (1u << 16)) {
+      written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
+      out.clear();
+    }
+  }
+  if (written) written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
+  if (written) written = std::fflush(file.get()) == 0;
+  const int error = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) return System_Reason(error != 0 ? error : errno);
+  return std::nullopt;
+}
+
+}  // namespace recorder

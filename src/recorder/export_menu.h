@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/dialogs.h"
+#include "core/form_model.h"
+#include "settings/settings.h"
+
+namespace recorder {
+
+// The recording the export item offers.
+struct ExportSource {
+  std::string path;  // the .hvd file, with every record written out
+  // A held recording's DateTimeName, or a loaded file's name without its extension.
+  std::string name;
+  std::string meterModel;   // the meter that made it, when known (a recording made here)
+  std::string meterSerial;  // ... and its serial number
+};
+
+// "Export Recording..." (mnuRecExport) at the end of the Recording menu.
+class Export_Menu {
+ public:
+  static constexpr const char* kTitle = "Export Recording";
+  static constexpr const char* kFilter = "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv";
+
+  // `source` gives the recording on offer, or nothing; `equipment` is the program and its
+  // version, for the EDF+ header.
+  Export_Menu(core::FormModel& form, core::Dialogs& dialogs, const settings::SettingsStore& store,
+              std::string equipment, std::function<std::optional<ExportSource>()> source);
+
+  // Offered while a recording is held or loaded and neither a recording nor a playback runs.
+  void Update_Export_Item(bool haveRecording, bool recordingOrPlaying);
+
+  // Save dialog in the load folder, the format by the chosen name's extension; a failure is
+  // one message and leaves no file.
+  void mnuRecExport_Click();
+
+ private:
+  void Show_Problem(const std::string& text);
+
+  core::FormModel& form_;
+  core::Dialogs& dialogs_;
+  const settings::SettingsStore& store_;
+  std::string equipment_;
+  std::function<std::optional<ExportSource>()> source_;
+};
+
+}  // namespace recorder

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/audio_device.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/event_pump.h"
+#include "core/form_model.h"
+#include "core/serial_port.h"
+#include "core/session_record.h"
+#include "core/sinks.h"
+#include "core/surface.h"
+#include "engine/meter_engine.h"
+#include "engine/meter_state.h"
+#include "recorder/recorder.h"
+#include "recorder/recording_file.h"
+#include "settings/settings.h"
+
+namespace recorder {
+
+// What the player works through; the window builds these and keeps them alive.
+struct PlayerWiring {
+  core::FormModel& form;
+  engine::MeterState& state;
+  settings::SettingsStore& store;
+  const core::Clock& clock;
+  core::EventPump& events;
+  core::SerialPort& serial;
+  int receiveThreshold;
+  core::AudioDevice& audio;
+  core::Dialogs& dialogs;
+  core::MeterDisplay& display;
+  core::DialTypeSwitch& dialSwitch;
+  engine::Meter_Engine& engine;
+  core::Surface& positionBar;  // picFilePosition
+  // Holds the one open recording file and its path and duration; its STOP ends a playback
+  // (through Stop_Playback).
+  Recorder& recorder;
+  // The sample road's playback step: the record in CurrentRecord processed, drawn and plotted.
+  std::function<void()> playSample;
+};
+
+// One drawn sample of a playback: its time stamp and the audio clock just after it was drawn,
+// both in ms. For measuring how closely the needle follows the sound.
+using PlayedSampleLog = std::function<void(std::int32_t timeMs, double clockMs)>;
+
+// LOAD, PLAY and the position bar: plays the open recording's selected range through the
+// sample road, each record when the audio clock reaches its time stamp. Owns what only the
+// playback reads: the play range in records, the audio kind and mode, and the live values
+// saved at PLAY.
+class Player {
+ public:
+  // The clock wait sleeps at most this long between looks at the audio position.
+  static constexpr int kMaxWaitMs = 5;
+  // A sample this late is read but not drawn.
+  static constexpr double kLateMs = 10;
+  static constexpr std::int64_t kLagHoldMs = 100;
+  // An audio position that does not move for this long, while the device says it plays, is a
+  // dead device: the playback ends as at the end of the audio.
+  static constexpr std::int64_t kAudioStallMs = 6000;
+  static constexpr std::int64_t kPauseMs = 1000;
+  static constexpr core::OleColour kHighlight = 0xD77800;  // the system highlight colour
+
+  explicit Player(const PlayerWiring& wiring);
+
+  void cmdLoad_Click();
+  void cmdPlay_Click();
+  // STOP's playback part, run by the recorder's cmdStop_Click while PlayingBack.
+  void Stop_Playback();
+
+  void picFilePosition_MouseDown(int button, double x);
+  void picFilePosition_MouseMove(int button, double x);
+  void picFilePosition_MouseUp(int button, double x);
+
+  // Closing the window: PLAY's loop and its pauses end now, and the live values are put back
+  // before the shutdown saves the settings. While PLAY runs the close waits for it (Busy); the
+  // idle handler runs when it has returned.
+  bool Busy() const { return busy_; }
+  void Window_Closing() { closing_ = true; }
+  void Set_Idle_Handler(std::function<void()> idle) { idle_ = std::move(idle); }
+  void Stop_For_Close();
+
+  void Set_Sample_Log(PlayedSampleLog log) { log_ = std::move(log); }
+
+  std::int32_t PlayStartRecord() const { return playStartRecord_; }
+  std::int32_t PlayEndRecord() const { return playEndRecord_; }
+  std::int32_t RecordCount() const { return recordCount_; }
+
+ private:
+  // LOAD's parts (player_load.cpp).
+  struct LoadFault {
+    int number = 0;
+    std::string description;
+  };
+  bool Choose_Audio(const std::string& wavePath, std::string& mp3Path, std::string& kind,
+                    LoadFault& fault);
+  bool Open_Audio(const std::string& wavePath, const std::string& mp3Path, LoadFault& fault);
+  bool Status_Number(const char* item, std::int32_t& value, LoadFault& fault);
+  void Fail_Load(const std::string& kind, const LoadFault& fault);
+  void Load_Failed();
+
+  // PLAY's parts.
+  void Save_Live_Values();
+  void Put_Back_Live_Values();
+  void Play_Next_Sample();
+  bool Wait_For_Clock(std::int32_t timeMs);
+  void Query_Position();
+  bool Query_Playing();
+  double Clock_Ms() const;
+  void Pause();
+  void Show_Progress();
+  double Bar_Width() const;
+  // The bar's time under x: x / W of the recording, in whole seconds.
+  void Show_Time_At(double x);
+
+  core::FormModel& form_;
+  engine::MeterState& state_;
+  settings::SettingsStore& store_;
+  const core::Clock& clock_;
+  core::EventPump& events_;
+  core::SerialPort& serial_;
+  int receiveThreshold_;
+  core::AudioDevice& audio_;
+  core::Dialogs& dialogs_;
+  core::MeterDisplay& display_;
+  core::DialTypeSwitch& dialSwitch_;
+  engine::Meter_Engine& engine_;
+  core::Surface& bar_;
+  Recorder& recorder_;
+  Recording_File& file_;
+  std::function<void()> playSample_;
+
+  std::int32_t recordCount_ = 0;
+  std::int32_t playStartRecord_ = 0;
+  std::int32_t playEndRecord_ = 0;
+  int audioKind_ = 0;  // 1 mp3, 2 wav
+  // The loaded wav's format.
+  std::int32_t audioSamplesPerSec_ = 0;
+  std::int32_t audioBitsPerSample_ = 0;
+  std::int32_t audioChannels_ = 0;
+  std::string audioMode_;
+  std::int64_t lagTimeMs_ = 0;
+  std::int64_t positionMovedMs_ = 0;
+  std::int64_t lastPosition_ = 0;
+
+  // The live values PLAY saves and STOP puts back.
+  std::int16_t savedGain_ = 0;
+  bool savedFreezeEnable_ = false;
+  std::int16_t savedDialType_ = 0;
+  std::int16_t savedBdTotal_ = 0;
+  bool savedBdCounting_ = false;
+  bool liveValuesSaved_ = false;
+
+  bool busy_ = false;
+  bool closing_ = false;
+  std::function<void()> idle_;
+  PlayedSampleLog log_;
+};
+
+}  // namespace recorder

@@ -1,0 +1,288 @@
+#include "recorder/recorder.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "core/play_time.h"
+#include "core/types.h"
+#include "recorder/date_time_name.h"
+#include "recorder/recording_panel.h"
+
+namespace recorder {
+namespace {
+
+constexpr const char* kPositionQuery = "status WavFile position";
+constexpr std::int32_t kRecordBytesPerSec = 44100;
+constexpr std::int64_t kOneDelaySecondMs = 18 * 54;  // SDelay(1)
+constexpr const char* kNoInput = "No Input";
+constexpr const char* kDiskFull = "Disk Full";
+
+// The reply's leading decimal number; 0 when it starts with none.
+std::int32_t Reply_Number(const std::string& reply) {
+  std::int64_t value = 0;
+  for (const char c : reply) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > INT32_MAX) return INT32_MAX;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+Recorder::Recorder(const RecorderWiring& w)
+    : form_(w.form),
+      state_(w.state),
+      store_(w.store),
+      clock_(w.clock),
+      events_(w.events),
+      serial_(w.serial),
+      receiveThreshold_(w.receiveThreshold),
+      audio_(w.audio),
+      dialogs_(w.dialogs),
+      display_(w.display),
+      bar_(w.positionBar),
+      startRecording_(w.startRecording),
+      writer_(w.state, w.store, file_) {}
+
+void Recorder::Leave() {
+  busy_ = false;
+  if (idle_) idle_();
+}
+
+void Recorder::Show_Mode(const std::string& text, core::OleColour colour) {
+  state_.ModeText = text;
+  state_.ModeColour = colour;
+  display_.Update_ModeDisplay();
+}
+
+void Recorder::Query_Position() {
+  state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
+  if (state_.AudioResult == 0) state_.AudioPosition = Reply_Number(state_.AudioReply);
+}
+
+bool Recorder::Cut_For_Close(std::int64_t graceMs) const {
+  return closing_ && clock_.Now_Ms() - closeAtMs_ >= graceMs;
+}
+
+void Recorder::cmdRecord_Click() {
+  // A press that arrives while a command waits (the button, a repeating key) is not a new one.
+  if (busy_ || state_.Recording || state_.PlayingBack) return;
+  Enter();
+  const settings::Settings& s = store_.settings;
+  // File and Connection too: loading settings or searching for the meter would close the
+  // capture and the port under the recording.
+  for (const char* off : {"cmdRecord", "cmdPlay", "cmdLoad", "cmdSave", "mnuRecSave",
+                          "mnuViewRecording", "mnuRecording", "mnuFile", "mnuConnection"}) {
+    form_.Set_Enabled(off, false);
+  }
+  form_.Set_Enabled("cmdStop", true);
+  writeFault_ = false;
+  faultTold_ = false;
+  startRecording_();
+  Set_Up_Audio();
+  Open_Buffer();
+  dateTimeName_ = DateTimeName_Now(clock_);
+  dateTimePath_ = s.SavePath + dateTimeName_;
+  switch (s.RecordingMode_Index) {
+    case 1:
+      form_.Set_ToolTip(form_.Id("lblRecordMode"), "Buffer");
+      form_.Set_Caption("lblLoadedFile", "Buffer");
+      break;
+    case 2:
+      form_.Set_Caption("lblLoadedFile", "Buffer");
+      break;
+    case 3:
+      form_.Set_Caption("lblLoadedFile", dateTimeName_);
+      break;
+    default:
+      break;
+  }
+  if (s.AudioEnable) audio_.Send("record WavFile", nullptr);
+  form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kRed);
+  serial_.Set_RThreshold(0);
+  display_.Remove_Needle();
+  const WaitEnd wait = Wait_For_First_Second();
+  state_.RestartPending = true;
+  serial_.Clear_InBuffer();
+  serial_.Set_RThreshold(receiveThreshold_);
+  state_.AudioSecond = 0;
+  form_.Set_BackColour(form_.Id("cmdRecord"), kRecordingBackColour);
+  form_.Set_Focus("cmdStop");
+  if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  if (writeFault_) Show_Mode(kDiskFull, core::kRed);
+  Leave();
+}
+
+void Recorder::Set_Up_Audio() {
+  if (!store_.settings.AudioEnable) {
+    audio_.Send("open \"" + state_.ClockFilePath + "\" type mpegvideo alias WavFile", nullptr);
+    return;
+  }
+  audioSamplesPerSec_ = 22050;
+  audioBitsPerSample_ = 16;
+  audioChannels_ = 1;
+  state_.AudioBytesPerSec = kRecordBytesPerSec;
+  audio_.Send("close WavFile", nullptr);
+  audio_.Send("open new type waveaudio alias WavFile", nullptr);
+  audio_.Send(
+      "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec 44100 "
+      "time format bytes format tag pcm wait",
+      nullptr);
+}
+
+void Recorder::Open_Buffer() {
+  file_.Close();
+  state_.RecordNumber = 1;
+  recordingFilePath_ = tempRecordingPath_;
+  // Audio left beside the buffer by an older recording would be paired with this one on a load.
+  const std::string& path = recordingFilePath_;
+  if (path.size() > 4) {
+    const std::string base = path.substr(0, path.size() - 4);
+    std::remove((base + ".wav").c_str());
+    std::remove((base + ".mp3").c_str());
+  }
+  if (!file_.Create(path)) {
+    faultReason_ = std::error_code(errno, std::generic_category()).message();
+    writeFault_ = true;
+  }
+  lastFlushMs_ = clock_.Now_Ms();
+}
+
+WaitEnd Recorder::Wait_For_First_Second() {
+  if (store_.settings.AudioEnable) {
+    return Run_Wait(clock_, {[this] {
+                               Query_Position();
+                               serial_.Clear_InBuffer();
+                               events_.Process_Events();
+                             },
+                             [this] { return state_.AudioPosition / kRecordBytesPerSec >= 1; },
+                             [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
+                             [this] { return Cut_For_Close(0); }});
+  }
+  const std::int64_t end = clock_.Now_Ms() + kOneDelaySecondMs;
+  return Run_Wait(
+      clock_,
+      {[this] { events_.Process_Events(); }, [this, end] { return clock_.Now_Ms() >= end; },
+       [this] { return clock_.Now_Ms(); }, kOneDelaySecondMs, [this] { return Cut_For_Close(0); }});
+}
+
+WaitEnd Recorder::Wait_For_Whole_Second() {
+  auto cut = [this] { return Cut_For_Close(kCloseGraceMs); };
+  if (store_.settings.AudioEnable) {
+    Query_Position();
+    const std::int32_t second = state_.AudioPosition / kRecordBytesPerSec;
+    return Run_Wait(clock_,
+                    {[this] {
+                       events_.Process_Events();
+                       Query_Position();
+                     },
+                     [this, second] { return state_.AudioPosition / kRecordBytesPerSec > second; },
+                     [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs, cut});
+  }
+  return Run_Wait(clock_,
+                  {[this] { events_.Process_Events(); },
+                   [this] { return state_.SampleCount % core::kSamplesPerSecond == 0; },
+                   [this] { return std::int64_t{state_.SampleCount}; }, kFrameStallMs, cut});
+}
+
+void Recorder::cmdStop_Click() {
+  // STOP pressed again while one waits (a held S repeats) would rewind the audio under it.
+  if (busy_) return;
+  Enter();
+  WaitEnd wait = WaitEnd::Reached;
+  std::vector<std::string> failures;
+  if (state_.Recording) {
+    wait = Wait_For_Whole_Second();
+    Stop_Recording();
+    Save_By_Mode(failures);
+    state_.Recording = false;
+  }
+  if (state_.PlayingBack && stopPlayback_) stopPlayback_();
+  Finish_Stop(wait);
+  if (writeFault_ && !faultTold_) {
+    failures.insert(failures.begin(), "The recording could not be written to \"" +
+                                          recordingFilePath_ + "\": " + faultReason_ +
+                                          ". It was stopped; the records before it are kept.");
+    faultTold_ = true;
+  }
+  Tell_Failures(failures);
+  Leave();
+}
+
+void Recorder::Stop_Recording() {
+  if (store_.settings.AudioEnable) {
+    audio_.Send("stop WavFile", nullptr);
+    audio_.Send("seek WavFile to start", nullptr);
+    form_.Set_Caption("lblPlayTime",
+                      core::Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
+    audio_.Send("delete WavFile from 0 to " + std::to_string(state_.AudioBytesPerSec), nullptr);
+  } else {
+    form_.Set_Caption("lblPlayTime",
+                      core::Format_PlayTime(state_.SampleCount / core::kSamplesPerSecond));
+  }
+  form_.Set_BackColour(form_.Id("cmdRecord"), core::kDefaultColour);
+  form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kBlack);
+  state_.SelectionStart = 0;
+  state_.SelectionEnd = core::Wrap16(core::Round_Half_Even(bar_.ScaleWidth()));
+  recordingSavable_ = true;
+  // The bar's times while the recording is held are this recording's.
+  durationMs_ = file_.DurationMs();
+}
+
+void Recorder::Finish_Stop(WaitEnd wait) {
+  form_.Set_Enabled("cmdStop", false);
+  for (const char* on : {"cmdLoad", "cmdPlay", "mnuFile", "mnuConnection", "mnuRecording",
+                         "mnuViewRecording", "mnuViewDial"}) {
+    form_.Set_Enabled(on, true);
+  }
+  state_.RecordNumber = 1;
+  if (recordingSavable_) form_.Set_Enabled("cmdSave", true);
+  if (Rec_Rule(store_)) form_.Set_Enabled("cmdRecord", true);
+  Draw_Play_Range(bar_, state_);
+  Show_Mode(state_.InputStatus, store_.settings.Text_Color);
+  form_.Set_Enabled("mnuRecSave", true);
+  form_.Set_Focus("frmMain");
+  if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+}
+
+void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
+  // Told once and stopped from the clock's tick; nothing more can be written meanwhile.
+  if (writeFault_) return;
+  writer_.Write_Record(needle, frameCode);
+  const std::int64_t now = clock_.Now_Ms();
+  if (!file_.Write_Failed() && now - lastFlushMs_ >= kFlushIntervalMs) {
+    file_.Flush();
+    lastFlushMs_ = now;
+  }
+  if (file_.Write_Failed()) Note_Write_Fault();
+}
+
+void Recorder::Note_Write_Fault() {
+  if (writeFault_) return;
+  writeFault_ = true;
+  faultReason_ = std::error_code(file_.Write_Error(), std::generic_category()).message();
+  Show_Mode(kDiskFull, core::kRed);
+}
+
+void Recorder::Check_Write_Fault() {
+  if (writeFault_ && state_.Recording && !busy_) cmdStop_Click();
+}
+
+void Recorder::Close_Recording_File() {
+  file_.Close();
+}
+
+void Recorder::Window_Closing() {
+  if (closing_) return;
+  closing_ = true;
+  closeAtMs_ = clock_.Now_Ms();
+}
+
+void Recorder::Stop_For_Close(bool unattended) {
+  Window_Closing();
+  unattended_ = unattended;
+  if (state_.Recording && !busy_) cmdStop_Click();
+}
+
+}  // namespace recorder

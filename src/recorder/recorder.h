@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/audio_device.h"
+#include "core/clock.h"
+#include "core/dialogs.h"
+#include "core/event_pump.h"
+#include "core/form_model.h"
+#include "core/serial_port.h"
+#include "core/sinks.h"
+#include "core/surface.h"
+#include "engine/meter_state.h"
+#include "recorder/record_wait.h"
+#include "recorder/record_writer.h"
+#include "recorder/recording_file.h"
+#include "settings/settings.h"
+
+namespace recorder {
+
+// What the recorder works through; the window builds these and keeps them alive.
+struct RecorderWiring {
+  core::FormModel& form;
+  engine::MeterState& state;
+  settings::SettingsStore& store;
+  const core::Clock& clock;
+  core::EventPump& events;
+  core::SerialPort& serial;
+  int receiveThreshold;  // characters that raise a receive event while the meter streams
+  core::AudioDevice& audio;
+  core::Dialogs& dialogs;
+  core::MeterDisplay& display;
+  core::Surface& positionBar;  // picFilePosition
+  // The sample road's record start: what every recording sets apart from its audio and file.
+  std::function<void()> startRecording;
+};
+
+// REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
+// of audio (or of samples), and keeps the recording by the save mode. It owns the open
+// recording file and what only the recorder reads.
+class Recorder : public core::RecordWriter {
+ public:
+  // Audio that does not move for this long is dead (the audio device itself gives a dead input
+  // 5 s before it goes on with silence); a meter that sends nothing for this long is gone.
+  static constexpr std::int64_t kAudioStallMs = 6000;
+  static constexpr std::int64_t kFrameStallMs = 2000;
+  // How long a close lets the stop's whole-second wait go on.
+  static constexpr std::int64_t kCloseGraceMs = 2000;
+  // Records written are on disk at least this often.
+  static constexpr std::int64_t kFlushIntervalMs = 1000;
+  static constexpr core::OleColour kRecordingBackColour = 0x8080FF;
+
+  explicit Recorder(const RecorderWiring& wiring);
+
+  void cmdRecord_Click();
+  void cmdStop_Click();
+  void cmdSave_Click();
+
+  // Every drawn sample while recording.
+  void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
+  void Close_Recording_File();
+  // The buffer is no longer offered for saving (audio switched, the panel shown or hidden).
+  void Forget_Recording() { recordingSavable_ = false; }
+
+  // The buffer every recording goes into (the application folder's tmp.hvd), set at load.
+  void Set_TempRecordingPath(std::string path) { tempRecordingPath_ = std::move(path); }
+  const std::string& TempRecordingPath() const { return tempRecordingPath_; }
+  // The recording held: its file, and its duration (the last record's time) once stopped.
+  const std::string& RecordingFilePath() const { return recordingFilePath_; }
+  std::int32_t DurationMs() const { return durationMs_; }
+  // A LOAD (or a PLAY, which measures the file again) holds another recording.
+  void Hold_Recording(std::string path) { recordingFilePath_ = std::move(path); }
+  void Set_DurationMs(std::int32_t ms) { durationMs_ = ms; }
+  bool RecordingSavable() const { return recordingSavable_; }
+  const std::string& DateTimeName() const { return dateTimeName_; }
+  Recording_File& RecordingFile() { return file_; }
+
+  // Closing the window. While a command waits, the close must wait for it: Busy tells so,
+  // Window_Closing makes the wait end (record start at once, stop's within kCloseGraceMs), and
+  // the idle handler runs when the command has returned. Stop_For_Close then stops a recording
+  // still running as STOP does; `unattended` (a signal) shows no message.
+  bool Busy() const { return busy_; }
+  void Window_Closing();
+  void Set_Idle_Handler(std::function<void()> idle) { idle_ = std::move(idle); }
+  void Stop_For_Close(bool unattended);
+
+  // The clock's tick: a recording whose records could not be written is stopped here, out of
+  // the receive event that found the fault.
+  void Check_Write_Fault();
+
+  // STOP during a playback; the player sets it.
+  void Set_Playback_Stop(std::function<void()> stopPlayback) {
+    stopPlayback_ = std::move(stopPlayback);
+  }
+
+ private:
+  // Record start and the stop parts.
+  void Open_Buffer();
+  void Set_Up_Audio();
+  WaitEnd Wait_For_First_Second();
+  WaitEnd Wait_For_Whole_Second();
+  void Stop_Recording();
+  void Save_By_Mode(std::vector<std::string>& failures);
+  void Finish_Stop(WaitEnd wait);
+  void Enter() { busy_ = true; }
+  void Leave();
+
+  // Saving (recorder_save.cpp).
+  void Choose_Save_Folder();
+  void Save_As();
+  void Save_Named(const std::string& base);
+  // Writes base.hvd (and base.wav with audio); failures are added to `failures`.
+  void Save_Files(const std::string& base, std::vector<std::string>& failures);
+  void Tell_Failures(const std::vector<std::string>& failures);
+  bool Refuse_Quote(const std::string& path);
+
+  void Query_Position();
+  void Show_Mode(const std::string& text, core::OleColour colour);
+  void Note_Write_Fault();
+  bool Cut_For_Close(std::int64_t graceMs) const;
+
+  core::FormModel& form_;
+  engine::MeterState& state_;
+  settings::SettingsStore& store_;
+  const core::Clock& clock_;
+  core::EventPump& events_;
+  core::SerialPort& serial_;
+  int receiveThreshold_;
+  core::AudioDevice& audio_;
+  core::Dialogs& dialogs_;
+  core::MeterDisplay& display_;
+  core::Surface& bar_;
+  std::function<void()> startRecording_;
+
+  Recording_File file_;
+  Record_Writer writer_;
+  bool recordingSavable_ = false;
+  std::string tempRecordingPath_;
+  std::string recordingFilePath_;
+  std::int32_t durationMs_ = 0;
+  // The capture's format: 22050 samples a second of 16-bit mono.
+  std::int32_t audioSamplesPerSec_ = 0;
+  std::int32_t audioBitsPerSample_ = 0;
+  std::int32_t audioChannels_ = 0;
+  std::string dateTimeName_;
+  std::string dateTimePath_;
+
+  bool busy_ = false;
+  bool closing_ = false;
+  bool unattended_ = false;
+  std::int64_t closeAtMs_ = 0;
+  std::int64_t lastFlushMs_ = 0;
+  bool writeFault_ = false;
+  bool faultTold_ = false;
+  std::string faultReason_;
+  std::function<void()> idle_;
+  std::function<void()> stopPlayback_;
+};
+
+}  // namespace recorder

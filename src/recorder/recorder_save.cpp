@@ -1,0 +1,161 @@
+#include <cstdio>
+#include <string_view>
+
+#include "recorder/file_copy.h"
+#include "recorder/recorder.h"
+
+namespace recorder {
+namespace {
+
+constexpr const char* kHvdFilter = "HVD file (*.hvd*)|*.hvd";
+constexpr const char* kProgramTitle = "hv3 Zovoziv";
+constexpr std::string_view kHvd = ".hvd";
+
+bool Ends_With_Hvd(std::string_view name) {
+  if (name.size() < kHvd.size()) return false;
+  const std::string_view tail = name.substr(name.size() - kHvd.size());
+  for (std::size_t i = 0; i < kHvd.size(); ++i) {
+    const char c =
+        tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+    if (c != kHvd[i]) return false;
+  }
+  return true;
+}
+
+// The name chosen in a save dialog, with ".hvd" added when it was typed without: the base name
+// is the path without its last four characters, which would otherwise cut the name itself.
+core::FileDialogResult With_Hvd(core::FileDialogResult chosen) {
+  if (!Ends_With_Hvd(chosen.path)) {
+    chosen.path += kHvd;
+    chosen.fileTitle += kHvd;
+  }
+  return chosen;
+}
+
+std::string Without_Extension(const std::string& name) {
+  return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+std::string Folder_Of(const std::string& base) {
+  const std::size_t slash = base.find_last_of('/');
+  return slash == std::string::npos ? std::string() : base.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void Recorder::cmdSave_Click() {
+  if (busy_) return;
+  const std::string caption = form_.Get("cmdSave").caption;
+  if (caption == "DIR") {
+    Choose_Save_Folder();
+  } else if (caption == "SAVE") {
+    Save_Named(store_.settings.SavePath + dateTimeName_);
+  } else if (caption == "Save As") {
+    Save_As();
+  }
+}
+
+// An audio command cannot quote a path that holds a double quote.
+bool Recorder::Refuse_Quote(const std::string& path) {
+  if (path.find('"') == std::string::npos) return false;
+  dialogs_.Message_Box("The name \"" + path + "\" holds a double quote (\"), which a recording's " +
+                           "name cannot hold. Please choose another name.",
+                       kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
+  return true;
+}
+
+void Recorder::Choose_Save_Folder() {
+  settings::Settings& s = store_.settings;
+  const auto chosen = dialogs_.File_Save({"", "Date-Time", kHvdFilter, s.SavePath, true, false});
+  if (!chosen) return;
+  const core::FileDialogResult named = With_Hvd(*chosen);
+  if (Refuse_Quote(named.path)) return;
+  const std::string base = Without_Extension(named.path);
+  s.SavePath = Folder_Of(base);
+  s.LoadPath = s.SavePath;
+  form_.Set_ToolTip(form_.Id("lblRecordMode"), s.SavePath + "Date Time");
+  if (store_.session.CommPortNumber != 0) form_.Set_Enabled("cmdRecord", true);
+  form_.Set_ToolTip(form_.Id("lblLoadedFile"), base);
+}
+
+void Recorder::Save_As() {
+  settings::Settings& s = store_.settings;
+  const auto chosen = dialogs_.File_Save({"", dateTimeName_, kHvdFilter, s.SavePath, true, false});
+  if (!chosen) return;
+  const core::FileDialogResult named = With_Hvd(*chosen);
+  if (Refuse_Quote(named.path)) return;
+  const std::string base = Without_Extension(named.path);
+  dateTimeName_ = Without_Extension(named.fileTitle);
+  s.SavePath = Folder_Of(base);
+  form_.Set_ToolTip(form_.Id("lblRecordMode"), "");
+  Save_Named(base);
+}
+
+void Recorder::Save_Named(const std::string& base) {
+  settings::Settings& s = store_.settings;
+  s.LoadPath = s.SavePath;
+  std::vector<std::string> failures;
+  Save_Files(base, failures);
+  if (failures.empty()) {
+    form_.Set_Caption("lblLoadedFile", dateTimeName_);
+    form_.Set_Enabled("cmdSave", false);
+  }
+  form_.Set_ToolTip(form_.Id("lblLoadedFile"), base);
+  Tell_Failures(failures);
+}
+
+void Recorder::Save_By_Mode(std::vector<std::string>& failures) {
+  switch (store_.settings.RecordingMode_Index) {
+    case 1:
+      form_.Set_Caption("cmdSave", "Save As");
+      break;
+    case 2:
+      form_.Set_ToolTip(form_.Id("lblLoadedFile"), dateTimePath_);
+      serial_.Clear_InBuffer();
+      form_.Set_Caption("cmdSave", "SAVE");
+      break;
+    case 3: {
+      const std::size_t before = failures.size();
+      Save_Files(dateTimePath_, failures);
+      form_.Set_ToolTip(form_.Id("lblLoadedFile"), dateTimePath_);
+      // A recording the automatic save could not keep can still be saved elsewhere.
+      form_.Set_Caption("cmdSave", failures.size() == before ? "DIR" : "Save As");
+      break;
+    }
+    default:
+      break;  // Capture keeps the recording in the buffer only
+  }
+}
+
+void Recorder::Save_Files(const std::string& base, std::vector<std::string>& failures) {
+  if (base.find('"') != std::string::npos) {
+    failures.push_back("\"" + base + "\" cannot be saved: its name holds a double quote.");
+    return;
+  }
+  const std::string wav = base + ".wav";
+  if (store_.settings.AudioEnable) {
+    // The audio device writes beside the old file and replaces it only when it is whole.
+    if (audio_.Send("save WavFile \"" + wav + "\"", nullptr) != 0) {
+      failures.push_back("The file \"" + wav +
+                         "\" could not be saved: " + Write_Failure_Reason(wav) + ".");
+    }
+  } else {
+    // A later load with audio on would pair an older recording's audio with this one.
+    std::remove(wav.c_str());
+  }
+  const std::string hvd = base + ".hvd";
+  file_.Close();
+  if (const auto reason = Copy_Replacing(tempRecordingPath_, hvd)) {
+    failures.push_back("The file \"" + hvd + "\" could not be saved: " + *reason + ".");
+  }
+  file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
+}
+
+void Recorder::Tell_Failures(const std::vector<std::string>& failures) {
+  if (failures.empty() || unattended_) return;
+  std::string text;
+  for (const std::string& f : failures) text += (text.empty() ? "" : "\n") + f;
+  dialogs_.Message_Box(text, kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
+}
+
+}  // namespace recorder

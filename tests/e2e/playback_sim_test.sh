@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Playback against hv3-meter-sim under X: record a few seconds (without audio, and with audio on
+# the sound server's null sink), LOAD the recording through the real file dialog, PLAY it, and
+# the needle on the screen is the recorded needle at two moments; each sample is drawn in step
+# with the audio clock; STOP puts the live dial back.
+# Usage: playback_sim_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
+set -u
+tool="$1/hv3-tool"
+sim_bin="$1/hv3-meter-sim"
+here=$(dirname "$0")
+source "$here/x_test_common.sh"
+work=$(mktemp -d)
+sim=""
+prog=""
+cleanup() {
+  [ -n "$prog" ] && kill -KILL "$prog" 2>/dev/null
+  [ -n "$sim" ] && kill "$sim" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
+
+# A slow swing of the reading, so the needle stands somewhere else at every moment.
+awk 'BEGIN { for (i = 0; i < 6000; i++) printf "P%04X\r", 20000 + int(6000 * sin(i / 30)) }' \
+  >"$work/stream.bin"
+
+# start DIR MODE AUDIO: the meter on a pseudo-terminal and the program on it, its window shown;
+# sets winx and winw to the window's place.
+start() {
+  local dir=$1 mode=$2 audio=$3
+  mkdir -p "$dir/saved"
+  "$sim_bin" --model 40 --stream "$work/stream.bin" >"$dir/.sim" &
+  sim=$!
+  for _ in $(seq 1 100); do [ -s "$dir/.sim" ] && break; sleep 0.02; done
+  printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
+  printf '[Format]\r\nRecordVisible=1\r\n[Settings]\r\nRecordingMode_Index=%s\r\nSavePath=%s/saved/\r\nLoadPath=%s/saved/\r\nAudioEnable=%s\r\n' \
+    "$mode" "$dir" "$dir" "$audio" >"$dir/hv3_Zovoziv.ini"
+  HV3_PLAY_LOG="$dir/play.log" "$bin" --app-dir "$dir" --ports "$(head -1 "$dir/.sim")" \
+    >"$dir/.stdout" 2>&1 &
+  prog=$!
+  local found=""
+  for _ in $(seq 1 150); do
+    found=$(xdotool search --all --pid "$prog" --name '^hv3 Zovoziv$' 2>/dev/null | head -1)
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  [ -n "$found" ] || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$found")"
+  winx=$X
+  winy=$Y
+  winw=$WIDTH
+  sleep 1.5  # the meter found and streaming
+}
+finish() {
+  kill -TERM "$prog" 2>/dev/null
+  for _ in $(seq 1 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$prog" 2>/dev/null && { fail "still running after SIGTERM"; kill -KILL "$prog"; }
+  wait "$prog" 2>/dev/null
+  prog=""
+  kill "$sim" 2>/dev/null
+  wait "$sim" 2>/dev/null
+  sim=""
+}
+# The recording panel's buttons, from the window's top-left corner in its default layout.
+click() {
+  local dx
+  case $1 in
+    LOAD) dx=120 ;;
+    PLAY) dx=260 ;;
+    STOP) dx=332 ;;
+  esac
+  xdotool mousemove $((winx + dx)) $((winy + 479)) click 1
+}
+shot() { xwd -root -silent | /usr/bin/convert xwd:- "$@"; }
+angle_now() {
+  shot "ppm:$work/shot.ppm"
+  python3 "$here/needle_angle.py" "$work/shot.ppm" "$winx" "$winw"
+}
+# check_needle DIR HVD NAME: the needle on the screen now is the needle of a record drawn while
+# the screenshot was taken (the log's last lines before and after it).
+check_needle() {
+  local dir=$1 hvd=$2 name=$3 before after angle
+  before=$(wc -l <"$dir/play.log")
+  angle=$(angle_now)
+  cp "$work/shot.ppm" "$work/$name.ppm"
+  /usr/bin/convert "$work/$name.ppm" "png:$out/$name.png" 2>/dev/null
+  after=$(wc -l <"$dir/play.log")
+  [ "$angle" != none ] || { fail "$name: no needle on the screen"; return; }
+  # Records drawn in that span, by time stamp; their needles from the file.
+  local times
+  times=$(sed -n "$((before > 0 ? before : 1)),$((after + 1))p" "$dir/play.log" | cut -d, -f1)
+  "$tool" dump "$hvd" | awk -F, -v a="$angle" -v t="$(echo $times)" '
+    BEGIN { n = split(t, want, " "); for (i = 1; i <= n; i++) ok[want[i]] = 1 }
+    ($2 in ok) { d = $4 - a; if (d < 0) d = -d; if (d < best || best == "") best = d }
+    END { if (best == "" || best > 200) { print "needle " a " vs the records: off by " best; exit 1 } }' ||
+    fail "$name: the needle drawn is not the recorded one"
+}
+# check_sync DIR: each drawn sample within 5 ms of its time on the audio clock (99th percentile).
+check_sync() {
+  local dir=$1
+  awk -F, '{ print $2 - $1 }' "$dir/play.log" | sort -n >"$work/late"
+  local n p50 p99
+  n=$(wc -l <"$work/late")
+  [ "$n" -ge 50 ] || { fail "only $n samples drawn"; return; }
+  p50=$(sed -n "$((n / 2 + 1))p" "$work/late")
+  p99=$(sed -n "$((n * 99 / 100 + 1))p" "$work/late")
+  echo "[$case] $n samples drawn; after their time on the audio clock: median $p50 ms, 99th percentile $p99 ms"
+  awk -v a="$(head -1 "$work/late")" -v b="$p99" 'BEGIN { exit !(a >= 0 && b < 5) }' ||
+    fail "drawn out of step: earliest $(head -1 "$work/late") ms, 99th percentile $p99 ms"
+}
+# play DIR HVD: LOAD through the dialog, PLAY, two looks at the needle, then STOP, and the live
+# needle moves again.
+play() {
+  local dir=$1 hvd=$2
+  click LOAD
+  sleep 1.5
+  xdotool type --delay 5 "$hvd"
+  xdotool key Return
+  sleep 1
+  click PLAY
+  sleep 2.5
+  check_needle "$dir" "$hvd" "e2e_playback_${case}_1"
+  sleep 0.8
+  check_needle "$dir" "$hvd" "e2e_playback_${case}_2"
+  sleep 0.5
+  click STOP
+  sleep 2.5
+  check_sync "$dir"
+  local a b
+  a=$(angle_now)
+  shot "png:$out/e2e_playback_${case}_live.png" 2>/dev/null
+  sleep 0.7
+  b=$(angle_now)
+  [ "$a" != none ] && [ "$a" != "$b" ] || fail "after STOP the needle does not follow the meter ($a, $b)"
+}
+
+# 1. Without audio: Manual mode, R, 6 s, S, and the buffer loaded from the application folder.
+case=no-audio
+start "$work/off" 1 False
+xdotool key r
+sleep 6
+xdotool key s
+sleep 2
+play "$work/off" "$work/off/tmp.hvd"
+finish
+
+# 2. With audio on the null sink: Auto Save writes the .hvd and .wav, which are loaded.
+case=audio
+start "$work/on" 3 True
+xdotool key r
+sleep 6
+xdotool key s
+sleep 2.5
+hvd=$(ls "$work/on/saved/"*.hvd 2>/dev/null | grep -v '/temp.hvd$' | head -1)
+if [ -n "$hvd" ] && [ -s "${hvd%.hvd}.wav" ]; then
+  play "$work/on" "$hvd"
+else
+  fail "no recording with audio saved: $(ls "$work/on/saved")"
+fi
+finish
+
+[ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -1,0 +1,14 @@
+hv3_add_test(recorder_export_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/export_timeline_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_menu_test.cpp
+  LIBS hv3_recorder ${EDFLIB_LIBRARY})
+# EDFlib's own reader checks the header the exporter wrote.
+target_include_directories(recorder_export_tests PRIVATE ${EDFLIB_INCLUDE_DIR})
+add_dependencies(recorder_export_tests hv3-tool)
+
+# Exports read back by independent readers (MNE-Python, Python's csv module). Debian's
+# python3-mne belongs to the system interpreter, whatever python3 comes first on PATH.
+add_test(NAME export_readback
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/export_readback_test.py ${HV3_BIN_DIR})

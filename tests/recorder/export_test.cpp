@@ -1,0 +1,226 @@
+#include <edflib.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/session_record.h"
+#include "doubles/tool_run.h"
+#include "recorder/export_csv.h"
+#include "recorder/recording_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using doubles::ToolRun;
+using Outcome = doubles::ToolOutcome;
+
+TEST(ExportNames, ADateTimeNameGivesTheStartAndAnyOtherNameNothing) {
+  const struct {
+    const char* name;
+    bool parsed;
+    core::WallClockTime time;
+  } cases[] = {
+      {"5-Oct-10 14.07.09", true, {2010, 10, 5, 14, 7, 9}},
+      {"31-DEC-99 23.59.59", true, {1999, 12, 31, 23, 59, 59}},  // 85..99: the 1900s
+      {"29-Feb-84 00.00.00", true, {2084, 2, 29, 0, 0, 0}},
+      {"29-Feb-23 10.00.00", false, {}},  // no such day
+      {"5-Okt-10 14.07.09", false, {}},   // the month in another language
+      {"5-Oct-10 24.00.00", false, {}},
+      {"5-Oct-10 14.07.09 b", false, {}},
+      {"5-Oct-2010 14.07.09", false, {}},
+      {"105-Oct-10 14.07.09", false, {}},
+      {"tmp", false, {}},
+      {"", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = recorder::Start_Time_From_Name(c.name);
+    ASSERT_EQ(t.has_value(), c.parsed);
+    if (!t) continue;
+    EXPECT_EQ((std::vector<int>{t->year, t->month, t->day, t->hour, t->minute, t->second}),
+              (std::vector<int>{c.time.year, c.time.month, c.time.day, c.time.hour, c.time.minute,
+                                c.time.second}));
+  }
+  using recorder::ExportFormat;
+  EXPECT_EQ(recorder::Export_Format_For_Path("/a/b.EDF"), ExportFormat::Edf);
+  EXPECT_EQ(recorder::Export_Format_For_Path("b.csv"), ExportFormat::Csv);
+  EXPECT_EQ(recorder::Export_Format_For_Path("b.edf.txt"), std::nullopt);
+  EXPECT_EQ(recorder::Export_Format_For_Path("csv"), std::nullopt);
+}
+
+TEST(ExportCsv, FieldsAreQuotedOnlyWhenTheyMustBeAndSecondsKeepThreeDecimals) {
+  const std::pair<const char*, const char*> fields[] = {
+      {"Tag 3", "Tag 3"},
+      {"", ""},
+      {"Gap, Tag 3", "\"Gap, Tag 3\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+  };
+  for (const auto& [text, field] : fields) EXPECT_EQ(recorder::Csv_Field(text), field) << text;
+  const std::pair<std::int64_t, const char*> times[] = {
+      {0, "0.000"}, {20, "0.020"}, {1000, "1.000"}, {754321, "754.321"}, {-20, "-0.020"}};
+  for (const auto& [ms, text] : times) EXPECT_EQ(recorder::Seconds_Text(ms), text) << ms;
+}
+
+// A header field without the blanks that fill it out.
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A recording made by the replay tool: `seconds` of frames with a tag in the second one.
+class ExportTool : public ToolRun {
+ protected:
+  void Make_Recording(const std::string& name, int seconds) {
+    std::string stream;
+    for (int i = 0; i < seconds * 50; ++i)
+      stream += (i == 60 ? "T" : "P") + std::to_string(8000 + i % 1000) + "\r";
+    Write("stream.bin", stream);
+    const Outcome o = Run("replay --switch 2 stream.bin '" + name + "'");
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ExportTool, TheEdfHeaderNamesTheStartTheProgramAndTheMeter) {
+  Make_Recording("5-Oct-10 14.07.09.hvd", 3);
+  const Outcome o = Run("export --model 3A --serial 004711 '5-Oct-10 14.07.09.hvd' --edf out.edf");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+
+  edf_hdr_struct h{};
+  ASSERT_EQ(edfopen_file_readonly(Path("out.edf").c_str(), &h, EDFLIB_READ_ANNOTATIONS), 0);
+  EXPECT_EQ(h.filetype, EDFLIB_FILETYPE_EDFPLUS);  // continuous: the reader refuses EDF+D
+  EXPECT_EQ((std::vector<int>{h.startdate_year, h.startdate_month, h.startdate_day,
+                              h.starttime_hour, h.starttime_minute, h.starttime_second}),
+            (std::vector<int>{2010, 10, 5, 14, 7, 9}));
+  EXPECT_EQ(std::string(h.equipment), "hv3 Zovoziv 1.0.3");
+  EXPECT_EQ(Trimmed(h.recording_additional), "hv3-3A SN 004711");
+  EXPECT_EQ(h.datarecord_duration, EDFLIB_TIME_DIMENSION);
+  EXPECT_EQ(h.datarecords_in_file, 4);  // 150 records from 20 ms: 151 samples
+  ASSERT_EQ(h.edfsignals, 4);
+  const struct {
+    const char* label;
+    const char* dimension;
+    double physMin, physMax;
+    int digMin, digMax;
+  } signals[] = {{"Raw", "", 0, 65535, -32768, 32767},
+                 {"Needle", "deg", -180, 179.9945, -32768, 32767},
+                 {"Base", "base", 0.4, 6.75, 0, 127},
+                 {"BD", "base", 0, 51.1, 0, 511}};
+  for (int s = 0; s < 4; ++s) {
+    const edf_param_struct& p = h.signalparam[s];
+    SCOPED_TRACE(signals[s].label);
+    EXPECT_EQ(Trimmed(p.label), signals[s].label);
+    EXPECT_EQ(Trimmed(p.physdimension), signals[s].dimension);
+    EXPECT_EQ(p.smp_in_datarecord, 50);
+    EXPECT_DOUBLE_EQ(p.phys_min, signals[s].physMin);
+    EXPECT_DOUBLE_EQ(p.phys_max, signals[s].physMax);
+    EXPECT_EQ(p.dig_min, signals[s].digMin);
+    EXPECT_EQ(p.dig_max, signals[s].digMax);
+  }
+  // The raw reading comes back digit for digit: P8000 is 0x8000.
+  int first[2] = {};
+  ASSERT_EQ(edfread_digital_samples(h.handle, 0, 2, first), 2);
+  EXPECT_EQ(first[1] + 32768, 0x8000);
+  edf_annotation_struct tag{};
+  ASSERT_EQ(edf_get_annotation(h.handle, 0, &tag), 0);
+  EXPECT_EQ(std::string(tag.annotation), "Tag 1");
+  EXPECT_EQ(tag.onset, 1220 * EDFLIB_TIME_DIMENSION / 1000);  // the 61st frame
+  edfclose_file(h.handle);
+}
+
+TEST_F(ExportTool, WithoutADateTimeNameTheStartIsTheFilesTimeLessTheDuration) {
+  Make_Recording("tmp.hvd", 2);  // 100 records, the last at 2.000 s
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("tmp.hvd").c_str(), &info), 0);
+  const Outcome o = Run("export tmp.hvd --edf out.edf");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  edf_hdr_struct h{};
+  ASSERT_EQ(edfopen_file_readonly(Path("out.edf").c_str(), &h, EDFLIB_DO_NOT_READ_ANNOTATIONS), 0);
+  edfclose_file(h.handle);
+  const std::time_t start = info.st_mtime - 2;
+  std::tm local{};
+  localtime_r(&start, &local);
+  EXPECT_EQ((std::vector<int>{h.startdate_year, h.startdate_month, h.startdate_day,
+                              h.starttime_hour, h.starttime_minute, h.starttime_second}),
+            (std::vector<int>{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                              local.tm_min, local.tm_sec}));
+  EXPECT_EQ(Trimmed(h.recording_additional), "");
+}
+
+TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
+  Make_Recording("r.hvd", 1);
+  Write("empty.hvd", "");
+  core::SessionRecord late;
+  late.TimeMs = 2'000'000'000;  // 23 days
+  const auto bytes = core::Encode_Record(late);
+  Write("late.hvd", std::string(bytes.begin(), bytes.end()));
+  fs::create_directories(dir_ / "folder");
+  const std::vector<std::string> before = Entries();
+  const char* cases[] = {
+      "export r.hvd",
+      "export r.hvd --edf",
+      "export r.hvd --edf a.edf --csv a.csv",
+      "export r.hvd --pdf a.pdf",
+      "export --edf a.edf",
+      "export missing.hvd --edf a.edf",
+      "export folder --csv a.csv",
+      "export r.hvd --edf no/such/folder/a.edf",
+      "export r.hvd --csv folder",
+      "export r.hvd --csv r.hvd",  // would replace the recording
+      "export empty.hvd --edf a.edf",
+      "export late.hvd --csv a.csv",
+  };
+  for (const char* args : cases) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 2) << args;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << args << ": " << o.err;
+    EXPECT_EQ(Entries(), before) << args;
+  }
+  EXPECT_EQ(Read(dir_ / "r.hvd").size(), 50u * 16);
+}
+
+TEST_F(ExportTool, AFullDiskKeepsTheFileThatWasThere) {
+  Make_Recording("r.hvd", 20);
+  for (const char* format : {"edf", "csv"}) {
+    SCOPED_TRACE(format);
+    const std::string out = std::string("out.") + format;
+    Write(out, "the last export");
+    // The file size limit makes a write fail as a full disk does (EFBIG instead of ENOSPC).
+    const Outcome o = Run("export r.hvd --" + std::string(format) + " " + out, "/dev/null",
+                          "bash -c 'trap \"\" XFSZ; ulimit -f 4; exec \"$0\" \"$@\"'");
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.err.find("cannot write " + out + ": File too large"), std::string::npos) << o.err;
+    EXPECT_EQ(Read(dir_ / out), "the last export");
+    for (const std::string& name : Entries()) EXPECT_NE(name[0], '.') << name;
+  }
+}
+
+TEST_F(ExportTool, AFolderThatMayNotBeWrittenLeavesNothing) {
+  // Root writes anywhere: the export runs as nobody in a folder only root may change.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the export as another user";
+  Make_Recording("r.hvd", 1);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::vector<std::string> before = Entries();
+  const Outcome o = Run("export r.hvd --edf out.edf", "/dev/null",
+                        "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, "hv3-tool export: cannot write out.edf: Permission denied\n");
+  EXPECT_EQ(Entries(), before);
+}
+
+}  // namespace

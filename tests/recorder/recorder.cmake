@@ -1,0 +1,9 @@
+if(TARGET hv3_shell)
+  hv3_add_test(recorder_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/recorder_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/recorder_save_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/date_time_name_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/player_test.cpp
+    LIBS hv3_shell)
+endif()

@@ -1,0 +1,72 @@
+// hv3-tool export: a recording as EDF+ (for EDF browsers and analysis packages) or as CSV
+// (for spreadsheets).
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/shell/program_info.h"
+#include "commands.h"
+#include "recorder/recording_export.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hv3-tool export [--model CODE] [--serial N] FILE.hvd --edf OUT.edf | --csv OUT.csv\n"
+    "  --model, --serial: the meter that made the recording, for the EDF+ header\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "hv3-tool export: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int Run_Export(int argc, char** argv) {
+  // The window exports under the user's locale; so does the tool, so that both write the same.
+  std::setlocale(LC_ALL, "");
+  recorder::ExportRequest request;
+  request.equipment = std::string(app::kProgramTitle) + " " + app::kVersionNumbers;
+  std::optional<recorder::ExportFormat> format;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    }
+    const bool valued = arg == "--edf" || arg == "--csv" || arg == "--model" || arg == "--serial";
+    if (valued && i + 1 >= argc) return Fail(std::string(arg) + " needs a value");
+    if (arg == "--edf" || arg == "--csv") {
+      if (format) return Fail("give one of --edf and --csv");
+      format = arg == "--edf" ? recorder::ExportFormat::Edf : recorder::ExportFormat::Csv;
+      request.outputPath = argv[++i];
+    } else if (arg == "--model") {
+      request.meterModel = argv[++i];
+    } else if (arg == "--serial") {
+      request.meterSerial = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Fail("unknown option " + std::string(arg) + " (try --help)");
+    } else if (request.recordingPath.empty()) {
+      request.recordingPath = arg;
+    } else {
+      return Fail("expected one FILE.hvd (try --help)");
+    }
+  }
+  if (request.recordingPath.empty() || !format)
+    return Fail("expected FILE.hvd and --edf OUT.edf or --csv OUT.csv (try --help)");
+  request.format = *format;
+  request.recordingName = std::filesystem::path(request.recordingPath).stem().string();
+
+  const recorder::ExportOutcome outcome = recorder::Export_Recording(request);
+  if (!outcome.Ok()) return Fail(outcome.error);
+  if (outcome.leftOverBytes != 0) {
+    std::fprintf(stderr,
+                 "hv3-tool export: %s is damaged: it ends in %lld bytes that are not a whole "
+                 "16-byte record; they were left out\n",
+                 request.recordingPath.c_str(), static_cast<long long>(outcome.leftOverBytes));
+    return 1;
+  }
+  return 0;
+}
