@@ -5,16 +5,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "recorder/recording_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/fuzz_records_" + std::to_string(::getpid()) + ".hvd";
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+namespace {
+// The input as a file of its own, gone again after the run.
+struct InputFile {
+  InputFile(const std::uint8_t* data, std::size_t size) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(data, 1, size, f);
+      std::fclose(f);
+    }
   }
+  ~InputFile() { std::remove(path.c_str()); }
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("fuzz_records_" + std::to_string(::getpid()) + ".hvd"))
+                               .string();
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InputFile input(data, size);
+  const std::string& path = input.path;
   recorder::Recording_File file;
   if (!file.Open(path, recorder::Recording_File::Mode::ReadWrite)) return 0;
   const std::int32_t count = file.RecordCount();

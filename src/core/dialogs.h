@@ -10,8 +10,8 @@ namespace core {
 
 struct FileDialogRequest {
   std::string title;
-  std::string fileName;    // pre-filled name
-  std::string filter;      // "description|pattern"
+  std::string fileName;  // pre-filled name
+  std::string filter;    // "description|pattern"
   std::string initialDir;
   bool confirmOverwrite = false;
   bool mustExist = false;

@@ -36,12 +36,22 @@ struct SessionRecord {
 inline std::array<std::uint8_t, kRecordBytes> Encode_Record(const SessionRecord& r) {
   const auto t = static_cast<std::uint32_t>(r.TimeMs);
   const auto n = static_cast<std::uint16_t>(r.Needle);
-  return {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8),
-          static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 24),
-          static_cast<std::uint8_t>(r.Raw), static_cast<std::uint8_t>(r.Raw >> 8),
-          static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-          static_cast<std::uint8_t>(r.Base), static_cast<std::uint8_t>(r.Base >> 8),
-          r.Gain, r.Flags, r.TagLow, r.TagHigh, r.TagMark, r.FrameCode};
+  return {static_cast<std::uint8_t>(t),
+          static_cast<std::uint8_t>(t >> 8),
+          static_cast<std::uint8_t>(t >> 16),
+          static_cast<std::uint8_t>(t >> 24),
+          static_cast<std::uint8_t>(r.Raw),
+          static_cast<std::uint8_t>(r.Raw >> 8),
+          static_cast<std::uint8_t>(n),
+          static_cast<std::uint8_t>(n >> 8),
+          static_cast<std::uint8_t>(r.Base),
+          static_cast<std::uint8_t>(r.Base >> 8),
+          r.Gain,
+          r.Flags,
+          r.TagLow,
+          r.TagHigh,
+          r.TagMark,
+          r.FrameCode};
 }
 
 inline SessionRecord Decode_Record(const std::uint8_t* b) {

@@ -14,6 +14,7 @@
 #include "app/qt/application_parts.h"
 #include "app/qt/main_form_window.h"
 #include "app/shell/main_window.h"
+#include "doubles/scratch_folder.h"
 #include "engine/meter_state.h"
 
 namespace {
@@ -30,13 +31,12 @@ std::string Read(const fs::path& path) {
 // The whole program on the offscreen platform, in a fresh application folder, without ports.
 // Any box that would wait for an answer is counted and dismissed, so a test cannot hang on one.
 struct Program : ::testing::Test {
-  fs::path folder = fs::temp_directory_path() / ("hv3_qt_app_" + std::to_string(::getpid()));
+  doubles::ScratchFolder scratch{"hv3-qt-app-"};
+  const fs::path& folder = scratch.path;
   int boxes = 0;
   QTimer dismisser;
 
   void SetUp() override {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     dismisser.setInterval(20);
     QObject::connect(&dismisser, &QTimer::timeout, [this] {
       if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -46,7 +46,6 @@ struct Program : ::testing::Test {
     });
     dismisser.start();
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   std::unique_ptr<app::Application> Make(const std::string& portsList = "none") {
     platform::Port_Table ports;

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Folder {
-  doubles::ScratchFolder scratch{"hv3-files-" + std::to_string(::getpid()) + "-"};
+  doubles::ScratchFolder scratch{"hv3-files-"};
   std::string operator/(const std::string& name) const { return (scratch.path / name).string(); }
   std::size_t Entries() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(scratch.path), {}));

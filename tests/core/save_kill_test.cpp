@@ -49,7 +49,7 @@ struct KillFigures {
 };
 
 KillFigures Kill_Saves(bool inPlace, int kills) {
-  doubles::ScratchFolder scratch("hv3-kill-" + std::to_string(::getpid()) + "-");
+  doubles::ScratchFolder scratch("hv3-kill-");
   const std::string path = (scratch.path / "s.ini").string();
   // Three pages against one: the long text is cut by a shrink, the short one overrun by a grow.
   std::string longText, shortText;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/replay_driver.h"
+#include "doubles/scratch_folder.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 
@@ -18,9 +19,8 @@ struct Replayed {
 };
 
 Replayed Replay(const std::string& stream, device::Replay_Options options = {}) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("replay_driver_test_" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".hvd");
+  const doubles::ScratchFolder scratch("hv3-replay-");
+  const auto path = scratch.path / "replay.hvd";
   recorder::Recording_File file;
   EXPECT_TRUE(file.Create(path.string()));
   device::Replay_Driver driver(options);
@@ -33,7 +33,6 @@ Replayed Replay(const std::string& stream, device::Replay_Options options = {}) 
   out.state = driver.State();
   out.engine = driver.Engine().Work();
   file.Close();
-  std::filesystem::remove(path);
   return out;
 }
 

@@ -43,11 +43,16 @@ bool ScriptedSerialPort::Output(std::string_view text) {
 
 std::string ScriptedSerialPort::Last_Error_Text() const {
   switch (error_) {
-    case core::PortError::None: return "";
-    case core::PortError::NoDevice: return "No such file or directory";
-    case core::PortError::PermissionDenied: return "Permission denied";
-    case core::PortError::Busy: return "Device or resource busy";
-    case core::PortError::Other: return "I/O error";
+    case core::PortError::None:
+      return "";
+    case core::PortError::NoDevice:
+      return "No such file or directory";
+    case core::PortError::PermissionDenied:
+      return "Permission denied";
+    case core::PortError::Busy:
+      return "Device or resource busy";
+    case core::PortError::Other:
+      return "I/O error";
   }
   return "";
 }

@@ -54,7 +54,7 @@ class ToolRun : public ::testing::Test {
   }
 
   std::filesystem::path tool_;
-  ScratchFolder folder_{"hv3-tool-" + std::to_string(::getpid()) + "-"};
+  ScratchFolder folder_{"hv3-tool-"};
   const std::filesystem::path& dir_ = folder_.path;
 };
 

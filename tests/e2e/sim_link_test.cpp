@@ -275,8 +275,8 @@ TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {
 }
 
 TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBack) {
-  e2e::TempDir dir;
-  const std::string name = dir.Path() + "/meter";
+  const doubles::ScratchFolder dir("hv3-link-");
+  const std::string name = (dir.path / "meter").string();
   SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
   Build({name});
   link->mnuConnectionConnect_Click();
@@ -299,8 +299,8 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
 }
 
 TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsewhere) {
-  e2e::TempDir dir;
-  const std::string name = dir.Path() + "/usb-meter-if00-port0";  // as a by-id name is
+  const doubles::ScratchFolder dir("hv3-link-");
+  const std::string name = (dir.path / "usb-meter-if00-port0").string();  // as a by-id name is
   SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
   Build({name});
   link->mnuConnectionConnect_Click();

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,25 +22,8 @@ double Monotonic_Seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "hv3-sim-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-namespace {
-std::atomic<int> gLogNumber{0};
-}
-
 SimProcess::SimProcess(std::vector<std::string> options) {
-  log_ = (std::filesystem::temp_directory_path() /
-          ("hv3-sim-" + std::to_string(::getpid()) + "-" + std::to_string(gLogNumber++) + ".log"))
-             .string();
+  log_ = (folder_.path / "meter.log").string();
   std::vector<std::string> args = {HV3_METER_SIM, "--log", log_};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;

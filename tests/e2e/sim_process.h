@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "doubles/scratch_folder.h"
+
 namespace e2e {
 
 // One command the simulator received: monotonic seconds and the text.
@@ -32,22 +34,12 @@ class SimProcess {
   void Signal(int sig) const;                   // SIGUSR1: switch press; SIGUSR2: link errors
 
  private:
+  doubles::ScratchFolder folder_{"hv3-sim-"};
   pid_t pid_ = -1;
   int out_ = -1;
   std::string log_;
   std::string path_;
   std::string pending_;
-};
-
-// A fresh temporary folder, removed with everything in it at destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 double Monotonic_Seconds();

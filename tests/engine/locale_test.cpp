@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "doubles/scratch_folder.h"
 #include "engine/gain_step.h"
 
 namespace {
@@ -25,8 +24,8 @@ bool Use_Decimal_Comma(const std::filesystem::path& dir) {
   };
   if (tryLocale()) return true;
   std::filesystem::create_directories(dir);
-  const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
-                           "' >/dev/null 2>&1";
+  const std::string make =
+      "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) return false;
   setenv("LOCPATH", dir.c_str(), 1);
   return tryLocale();
@@ -34,12 +33,10 @@ bool Use_Decimal_Comma(const std::filesystem::path& dir) {
 
 // Its own test program, so that the table is first built under that locale.
 TEST(GainStepLocaleTest, TableDoesNotDependOnTheNumberFormat) {
-  // One folder per run: test programs of several build trees may run at once.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("hv3-engine-locale-" + std::to_string(getpid()));
-  const bool comma = Use_Decimal_Comma(dir);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);  // the chosen locale is already loaded
+  const bool comma = [] {
+    const doubles::ScratchFolder dir("hv3-engine-locale-");
+    return Use_Decimal_Comma(dir.path);  // the chosen locale is loaded before the folder goes
+  }();
   if (!comma) GTEST_SKIP() << "no locale with a decimal comma";
   const engine::GainStep& step = engine::Gain_Step(4);
   EXPECT_DOUBLE_EQ(step.value, 1.6);

@@ -12,9 +12,9 @@
 
 namespace audio_test {
 
-// A fresh folder of the test's own (the pid keeps build trees testing at once apart).
+// A fresh folder of the test's own.
 struct TempFolder : doubles::ScratchFolder {
-  TempFolder() : ScratchFolder("hv3-audio-" + std::to_string(::getpid()) + "-") {}
+  TempFolder() : ScratchFolder("hv3-audio-") {}
   const std::filesystem::path& Path() const { return path; }
 };
 

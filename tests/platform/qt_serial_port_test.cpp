@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/scratch_folder.h"
 #include "platform/qt_serial_port.h"
 
 extern char** environ;
@@ -295,14 +296,14 @@ TEST_F(QtSerialPortTest, DeviceGoneMidProbeLeavesTheNextPortUsable) {
   EXPECT_TRUE(Pump_Until([&] { return prober.InBufferCount() == 6; }));
 }
 
-// Runs the probe as nobody (as root every open succeeds) from a copy in /tmp, which that user
-// can reach; the exit status, or nothing when that user cannot run it here.
+// Runs the probe as nobody (as root every open succeeds) from a copy in a folder that user
+// can reach (the build tree may lie under /root); the exit status, or nothing when that user
+// cannot run it here.
 std::optional<std::string> Probe_As_Nobody(const std::string& args) {
-  char dir[] = "/tmp/hv3-probe-XXXXXX";
-  if (::mkdtemp(dir) == nullptr) return std::nullopt;
-  const std::string probe = std::string(dir) + "/serial_port_probe";
+  const doubles::ScratchFolder dir("hv3-probe-", doubles::Current_Test_Name(),
+                                   std::filesystem::perms(0755));
+  const std::string probe = (dir.path / "serial_port_probe").string();
   std::filesystem::copy_file(HV3_SERIAL_PORT_PROBE, probe);
-  std::filesystem::permissions(dir, std::filesystem::perms(0755));
   std::filesystem::permissions(probe, std::filesystem::perms(0755));
   const std::string command =
       "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " + probe + " " + args + " 2>&1";
@@ -311,7 +312,6 @@ std::optional<std::string> Probe_As_Nobody(const std::string& args) {
   std::array<char, 256> buf{};
   while (out && std::fgets(buf.data(), buf.size(), out)) text += buf.data();
   const int status = out ? ::pclose(out) : -1;
-  std::filesystem::remove_all(dir);
   if (!WIFEXITED(status) || WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127) {
     return std::nullopt;
   }

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "doubles/scratch_folder.h"
+
 namespace {
 
 TEST(DateTimeName, FormatsDayMonthYearAndTimeForAFileName) {
@@ -34,9 +36,8 @@ TEST(DateTimeName, FormatsDayMonthYearAndTimeForAFileName) {
 TEST(DateTimeName, MonthFromTheUsersTimeLocale) {
   // In a child: the locale is made for this test, and loading one from LOCPATH leaves a few
   // bytes of the C library's own behind, which the leak checker would count.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("hv3-date-locale-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const doubles::ScratchFolder scratch("hv3-date-locale-");
+  const std::filesystem::path& dir = scratch.path;
   const std::string make =
       "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
   const bool made = std::system(make.c_str()) == 0;
@@ -55,8 +56,6 @@ TEST(DateTimeName, MonthFromTheUsersTimeLocale) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "C locale: not Oct";
   EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "German: not Okt";

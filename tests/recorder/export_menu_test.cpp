@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ExportMenuRig {
-  doubles::ScratchFolder folder{"hv3-export-menu-" + std::to_string(::getpid()) + "-"};
+  doubles::ScratchFolder folder{"hv3-export-menu-"};
   core::FormModel form;
   doubles::ScriptedDialogs dialogs;
   settings::SettingsStore store;

@@ -7,14 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "doubles/scratch_folder.h"
 #include "recorder/recording_file.h"
 
 namespace {
-
-std::filesystem::path Temp_Path(const std::string& name) {
-  return std::filesystem::temp_directory_path() /
-         (name + "_" + std::to_string(::getpid()) + ".hvd");
-}
 
 void Write_Bytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -38,7 +34,8 @@ TEST(RecordCount, FileLengthInRecordsRoundsHalfToEven) {
 }
 
 TEST(RecordingFile, RecordsReadBackAcrossWriteBlocksAndRewrites) {
-  const auto path = Temp_Path("recording_file_blocks");
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto path = scratch.path / "blocks.hvd";
   recorder::Recording_File file;
   Write_Bytes(path, "old content");
   ASSERT_TRUE(file.Create(path.string()));
@@ -58,11 +55,11 @@ TEST(RecordingFile, RecordsReadBackAcrossWriteBlocksAndRewrites) {
   EXPECT_FALSE(file.Read(0));
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{kCount} * 16);
-  std::filesystem::remove(path);
 }
 
 TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
-  const auto path = Temp_Path("recording_file_damaged");
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto path = scratch.path / "damaged.hvd";
   auto bytes = core::Encode_Record(Numbered(1));
   std::string content(bytes.begin(), bytes.end());
   bytes = core::Encode_Record(Numbered(2));
@@ -82,16 +79,16 @@ TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
-  EXPECT_FALSE(file.Open(std::filesystem::temp_directory_path().string(),
-                         recorder::Recording_File::Mode::ReadOnly));
+  EXPECT_FALSE(file.Open(scratch.path.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_EQ(file.DurationMs(), 0);
 }
 
 // The buffer is ours: a regular file is removed and made anew (a hard link to a saved
 // recording keeps the recording); a link or pipe in its place fails and stays as it is.
 TEST(RecordingFile, CreateRemovesOnlyARegularFileAndNeverWritesThroughATrap) {
-  const auto buffer = Temp_Path("trap_buffer");
-  const auto saved = Temp_Path("trap_saved");
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto buffer = scratch.path / "buffer.hvd";
+  const auto saved = scratch.path / "saved.hvd";
   Write_Bytes(saved, std::string(32, 'S'));
   std::filesystem::create_hard_link(saved, buffer);
   recorder::Recording_File file;
@@ -116,8 +113,6 @@ TEST(RecordingFile, CreateRemovesOnlyARegularFileAndNeverWritesThroughATrap) {
   EXPECT_FALSE(file.Create(buffer.string()));
   EXPECT_FALSE(file.Open(buffer.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_TRUE(std::filesystem::is_fifo(buffer));
-  std::filesystem::remove(buffer);
-  std::filesystem::remove(saved);
 }
 
 }  // namespace

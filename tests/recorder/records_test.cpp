@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "doubles/scratch_folder.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 
@@ -15,21 +16,18 @@ struct WriterRig {
   WriterRig() {
     store.settings = settings::Default_Settings();
     store.settings.AudioEnable = false;
-    path = std::filesystem::temp_directory_path() /
-           ("records_test_" + std::to_string(::getpid()) + ".hvd");
+    path = scratch.path / "records_test.hvd";
     EXPECT_TRUE(file.Create(path.string()));
     state.Recording = true;
     state.RecordNumber = 1;
   }
-  ~WriterRig() {
-    file.Close();
-    std::filesystem::remove(path);
-  }
+  ~WriterRig() { file.Close(); }
   core::SessionRecord Write(std::int16_t needle = 0, std::uint8_t code = 'P') {
     writer.Write_Record(needle, code);
     return *file.Read(state.RecordNumber - 1);
   }
 
+  doubles::ScratchFolder scratch{"hv3-records-"};
   engine::MeterState state;
   settings::SettingsStore store;
   std::filesystem::path path;

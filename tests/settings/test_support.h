@@ -14,31 +14,19 @@
 
 #include "doubles/fake_window.h"
 #include "doubles/file_faults.h"
+#include "doubles/scratch_folder.h"
 
 namespace settings_test {
 
-// A fresh folder under /tmp that an unprivileged user can enter; removed afterwards.
+// A fresh scratch folder that an unprivileged user can enter and write to.
 class TempDir {
  public:
-  TempDir() {
-    char name[] = "/tmp/hv3-settings-XXXXXX";
-    path_ = ::mkdtemp(name);
-    std::filesystem::permissions(path_, std::filesystem::perms::all);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(path_, ec)) {
-      if (e.is_directory(ec))
-        std::filesystem::permissions(e.path(), std::filesystem::perms::all, ec);
-    }
-    std::filesystem::permissions(path_, std::filesystem::perms::all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path() / name).string(); }
+  const std::filesystem::path& path() const { return folder_.path; }
 
  private:
-  std::filesystem::path path_;
+  doubles::ScratchFolder folder_{"hv3-settings-", doubles::Current_Test_Name(),
+                                 std::filesystem::perms::all};
 };
 
 inline void Write_File(const std::string& path, const std::string& bytes) {
