@@ -13,9 +13,13 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
     : platform(p),
       store(s),
       appFolder(std::move(folder)),
-      recorder(recorder::RecorderWiring{form, state, s, p.clock, p.events, p.serial,
-                                        device::kReceiveThreshold, p.audio, p.dialogs, display,
-                                        p.picFilePosition, [this] { road.Start_Recording(); }}),
+      recorder(recorder::RecorderWiring{
+          form, state, s, p.clock, p.events, p.serial, device::kReceiveThreshold, p.audio,
+          p.dialogs, display, p.picFilePosition, [this] { road.Start_Recording(); },
+          p.audioSpoolPath, std::string(kProgramTitle) + " " + kVersionNumbers,
+          [this] {
+            return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
+          }}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
       layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition}, *this),
