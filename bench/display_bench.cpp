@@ -1,10 +1,12 @@
-// The display's share of one sample: the needle's erase and redraw on the panel's image and
-// the widget painting the changed area, on a 1600-pixel-wide panel.
+// The display's share of one sample: the needle moved over the panel's face (the face restored
+// under the old line, the new one smoothed over it) and the widget painting the changed area, on a
+// 1600-pixel-wide panel.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/main_form.h"
@@ -75,6 +77,44 @@ void BM_Needle_Sample(benchmark::State& bench) {
       meter.events == 0 ? 0 : meter.area / meter.events / (kWidth * kHeight);
 }
 BENCHMARK(BM_Needle_Sample)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A change of a big readout on a panel of the given width: the base reading (range(1) 0) or the
+// BD counter (1), each change a text not shown just before, the widget painting it.
+void BM_Readout_Change(benchmark::State& bench) {
+  const int width = static_cast<int>(bench.range(0));
+  const int height = width * 10 / 16;
+  const bool bd = bench.range(1) == 1;
+  engine::MeterState state;
+  settings::SettingsStore store;
+  store.settings = settings::Default_Settings();
+  core::FormModel form;
+  core::Build_Main_Form(form);
+  core::VirtualClock clock;
+  platform::QImage_Surface panel, knob, bdBox;
+  display::Meter_Display display(state, store, form, clock, {panel, knob, bdBox});
+  display.Set_Panel_Size(width * 15.0, height * 15.0, width, height);
+  platform::Surface_Widget widget(bd ? bdBox : panel);
+  widget.show();
+  display.Draw_Panel();
+  QApplication::processEvents();
+  int tenths = 0;
+  char text[16];
+  for (auto _ : bench) {
+    // The BD counter counts on; the base reading walks its steps.
+    tenths = bd ? tenths + 1 : (tenths + 5) % 600;
+    if (bd) {
+      std::snprintf(text, sizeof text, "%d.%d", tenths / 10 % 8192, tenths % 10);
+      display.Update_BdDisplay(text);
+    } else {
+      std::snprintf(text, sizeof text, "%d.%02d", 1 + tenths / 100, tenths % 100);
+      display.Update_BaseDisplay(text);
+    }
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_Readout_Change)
+    ->ArgsProduct({{800, 820, 1600, 2560}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

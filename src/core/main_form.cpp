@@ -89,7 +89,7 @@ const MenuRow kMenus[] = {
     {"mnuRecExport", -1, "mnuRecording", "Export Recording...", true, /*enabled=*/false},
     {"mnuhelp", -1, "", "&Help"},
     {"mnuhelpAbout", -1, "mnuhelp", "&About"},
-    {"mnuHelpHelp", -1, "mnuhelp", "Help", /*visible=*/false, /*enabled=*/false},
+    {"mnuHelpHelp", -1, "mnuhelp", "Help"},
 };
 
 // The control arrays: the first index and the captions in index order.

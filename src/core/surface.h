@@ -44,7 +44,8 @@ class Surface {
   virtual void Set_FillColor(OleColour colour) = 0;
 
   // Without a colour the fore colour is used.
-  virtual void Line(double x1, double y1, double x2, double y2, std::optional<OleColour> colour) = 0;
+  virtual void Line(double x1, double y1, double x2, double y2,
+                    std::optional<OleColour> colour) = 0;
   // The box form: the two points are opposite corners; filled or outlined.
   virtual void Box(double x1, double y1, double x2, double y2, std::optional<OleColour> colour,
                    bool filled) = 0;
@@ -56,6 +57,15 @@ class Surface {
   // A filled disc DrawWidth pixels across.
   virtual void PSet(double x, double y, std::optional<OleColour> colour) = 0;
 
+  // Lines kept over the picture instead of drawn into it (the needle and its shadow), one per
+  // slot, with the pen of DrawWidth: moving or hiding one shows again exactly what lies
+  // beneath, whatever its width, so it eats nothing of the dial and may be smoothed. Cls, a new
+  // back colour and a new size hide them all.
+  static constexpr int kOverlaySlots = 2;
+  virtual void Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                                 OleColour colour) = 0;
+  virtual void Hide_Overlay_Line(int slot) = 0;
+
   virtual void Set_CurrentX(double x) = 0;
   virtual void Set_CurrentY(double y) = 0;
   virtual double CurrentX() const = 0;
@@ -65,6 +75,10 @@ class Surface {
   virtual double TextWidth(std::string_view text) const = 0;
   virtual void Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) = 0;
   virtual void Set_FontTransparent(bool transparent) = 0;
+
+  // Smoothed (anti-aliased) edges from here on. Only for pictures that are cleared before they
+  // are drawn again: a smoothed shape painted over in the colour beneath leaves its fringe.
+  virtual void Set_Smooth(bool /*smooth*/) {}
 
   // Brackets a run of calls that redraws a whole picture, so that a surface may keep its
   // drawing resources open in between instead of taking them up for every call. Pairs nest;

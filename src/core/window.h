@@ -4,6 +4,11 @@ namespace core {
 
 enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
 
+// The part of a screen that windows may use (less task bars and panels), twips.
+struct WorkArea {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+
 // The main window as the layout sees it, in twips. Left, top, width and height are the frame
 // geometry (title bar and frame included).
 class Window {
@@ -31,6 +36,7 @@ class Window {
   // The window's screen: its width and the work-area height (screen less task bars), twips.
   virtual double Screen_Width() const = 0;
   virtual double Work_Area_Height() const = 0;
+  virtual WorkArea Work_Area() const = 0;
 };
 
 // The splash window, shown during start-up and during a later connect search.

@@ -16,6 +16,12 @@ inline constexpr double kPanelScaleTop = 1200;
 inline constexpr double kPanelScaleWidth = 2000;
 inline constexpr double kPanelScaleHeight = -2000 / 1.6;
 
+// The BD box on the panel, in panel units (top measured upwards).
+inline constexpr double kBdLeft = 700;
+inline constexpr double kBdTop = 200;
+inline constexpr double kBdWidth = 200;
+inline constexpr double kBdHeight = 100;
+
 // Scales step their angle in single precision: start, step and end are all held as floats,
 // which decides whether the last step lands on the end (40 circular ticks, 10 knob ticks,
 // 13 clock dots).

@@ -1,6 +1,9 @@
 #include "display/layout.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "display/dial_geometry.h"
 
 namespace display {
 namespace {
@@ -14,6 +17,23 @@ void Place(core::FormModel& form, core::ControlId id, double left, double top, d
 }
 
 }  // namespace
+
+WindowPlace Fit_To_Work_Area(double left, double top, double width, double height,
+                             const core::WorkArea& area) {
+  auto fit = [](double at, double size, double start, double extent) {
+    if (at + size > start + extent) at = start + extent - size;
+    return at < start ? start : at;
+  };
+  return {fit(left, width, area.left, area.width), fit(top, height, area.top, area.height)};
+}
+
+void Window_Layout::Fit_Window_To_Work_Area() {
+  if (window_.State() != core::WindowState::Normal) return;
+  const WindowPlace place = Fit_To_Work_Area(window_.Left(), window_.Top(), window_.Width(),
+                                             window_.Height(), window_.Work_Area());
+  if (place.left != window_.Left()) window_.Set_Left(place.left);
+  if (place.top != window_.Top()) window_.Set_Top(place.top);
+}
 
 Window_Layout::Window_Layout(core::Window& window, core::FormModel& form,
                              const settings::SettingsStore& store, LayoutSurfaces surfaces,
@@ -67,11 +87,13 @@ void Window_Layout::Layout_Pass() {
 
   switch (window_.State()) {
     case core::WindowState::Maximised: {
-      const double screen = window_.Screen_Width();
+      // Centred within the window as it really is: without a window manager a maximised
+      // window need not span the screen.
+      const double room = window_.Width() - ncw;
       setPanel(meter().left, kAspect * meter().height, meter().height);
-      setPanel((screen - meter().width) / 2, meter().width, meter().height);
-      if (meter().width > screen) {
-        const double h = screen / kAspect;
+      setPanel((room - meter().width) / 2, meter().width, meter().height);
+      if (meter().width > room) {
+        const double h = room / kAspect;
         setPanel(0, kAspect * h, h);
       }
       break;
@@ -105,11 +127,15 @@ void Window_Layout::Layout_Pass() {
   Place(form_, barId, 200, 0, p.width - 400, b);
   Size_Surface(surfaces_.positionBar, form_.Get(barId));
   Place(form_, frameId, p.left, k * p.height, p.width, r);
-  Place(form_, exitId, p.left + p.width - kExitButtonSize, p.height - kExitButtonSize,
-        kExitButtonSize, kExitButtonSize);
+  // The Exit button keeps to the corner below the BD box: on a panel too small for its full
+  // size it is made smaller rather than cover the counter.
+  const double twipsPerUnit = p.height / -kPanelScaleHeight;
+  const double room = (kBdTop - kBdHeight - (kPanelScaleTop + kPanelScaleHeight)) * twipsPerUnit;
+  const double exit = std::min(kExitButtonSize, room);
+  Place(form_, exitId, p.left + p.width - exit, p.height - exit, exit, exit);
 
   core::Surface& panel = surfaces_.panel;
-  panel.Set_Scale(-1000, 1200, 2000, -2000 / kAspect);
+  panel.Set_Scale(kPanelScaleLeft, kPanelScaleTop, kPanelScaleWidth, kPanelScaleHeight);
   panel.Set_DrawWidth(1);
   surfaces_.positionBar.Set_Scale(0, 0, 1000, 100);
 
@@ -129,7 +155,7 @@ void Window_Layout::Layout_Pass() {
     default:
       break;
   }
-  form_.Set_Geometry(form_.Id("picBD"), 700, 200, 200, 100);
+  form_.Set_Geometry(form_.Id("picBD"), kBdLeft, kBdTop, kBdWidth, kBdHeight);
 
   targets_.Draw_Panel();
   targets_.Draw_Selection();

@@ -8,6 +8,15 @@
 
 namespace display {
 
+// Where a window of this size goes so that it lies within the work area: moved in across any
+// edge it crosses; one larger than the area keeps its top-left corner at the area's, so that
+// as much as fits shows from its top-left.
+struct WindowPlace {
+  double left = 0, top = 0;
+};
+WindowPlace Fit_To_Work_Area(double left, double top, double width, double height,
+                             const core::WorkArea& area);
+
 struct LayoutSurfaces {
   core::Surface& panel;        // picMeterPanel
   core::Surface& graph;        // picGraph
@@ -32,6 +41,9 @@ class Window_Layout : public core::LayoutSink {
   // A resize that arrives while a pass runs (the pass itself resizing the window) is dropped:
   // the running pass already reaches the sizes the nested one would.
   void Form_Resize() override;
+  // Moves a window in the normal state onto its screen's work area, after the stored geometry
+  // and the first layout pass have given it its place and size.
+  void Fit_Window_To_Work_Area();
 
  private:
   void Layout_Pass();

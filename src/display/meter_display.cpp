@@ -25,7 +25,7 @@ void Meter_Display::Set_Panel_Size(double widthTwips, double heightTwips, int wi
   panel_.Set_DrawWidth(1);
   const PixelRect knob = Panel_Child_Rect(widthPx, heightPx, -950, 350, 300, 300);
   knob_.Set_Size_Pixels(knob.width, knob.height);
-  const PixelRect bd = Panel_Child_Rect(widthPx, heightPx, 700, 200, 200, 100);
+  const PixelRect bd = Panel_Child_Rect(widthPx, heightPx, kBdLeft, kBdTop, kBdWidth, kBdHeight);
   bd_.Set_Size_Pixels(bd.width, bd.height);
   bd_.Set_ScaleMode_Points();
 }
@@ -41,6 +41,8 @@ void Meter_Display::Draw_Panel() {
   knob_.Set_BackColor(s.Panel_Color);
   if (form_.Has("frmMain")) form_.Set_BackColour(form_.Id("frmMain"), s.Background_Color);
   panel_.Cls();
+  // The face is drawn only on a cleared panel, so its edges may be smoothed.
+  panel_.Set_Smooth(true);
 
   if (s.DialType_Index == 0) {
     Draw_Circular_Face(panel_, s);

@@ -70,7 +70,7 @@ class Meter_Display : public core::MeterDisplay {
 
  private:
   void Knob_Mouse(int button, double x, double y);
-  void Draw_Line(const NeedleLineF& line, double cy, core::OleColour colour);
+  void Show_Line(int slot, const NeedleLineF& line, double cy, core::OleColour colour);
 
   engine::MeterState& state_;
   settings::SettingsStore& store_;

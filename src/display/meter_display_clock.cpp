@@ -5,6 +5,10 @@
 
 namespace display {
 
+namespace {
+constexpr int kClockDot = 4;  // pixels across an hour dot
+}  // namespace
+
 void Meter_Display::Update_Clock(int hr, int Min, int) {
   const settings::Settings& s = store_.settings;
   // Only the circular dial moves the clock; the traditional place serves every other type.
@@ -12,13 +16,18 @@ void Meter_Display::Update_Clock(int hr, int Min, int) {
   const double cy = s.DialType_Index == 0 ? 1000 : 1025;
   const double pi = 3.14159;
 
-  // The face is the panel's own colour: clearing it removes the old hands.
+  // The face is the panel's own colour: clearing it removes the old hands. The clearing disc
+  // is drawn exact and with an edge wider than the hour dots on the rim, so that it covers the
+  // dots' smoothed edges whole and they do not darken with every redraw.
   panel_.Set_FillColor(s.Panel_Color);
   panel_.Set_FillStyle(core::FillStyle::Solid);
+  panel_.Set_DrawWidth(kClockDot + 2);
+  panel_.Set_Smooth(false);
   panel_.Circle(cx, cy, 150, s.Panel_Color);
+  panel_.Set_Smooth(true);
 
   panel_.Set_ForeColor(s.Text_Color);
-  panel_.Set_DrawWidth(4);
+  panel_.Set_DrawWidth(kClockDot);
   For_Single_Steps(0, pi / 6, 6.28318,
                    [&](float t) { panel_.PSet(cx + 150 * std::sin(t), cy + 150 * std::cos(t)); });
   panel_.Set_DrawWidth(1);

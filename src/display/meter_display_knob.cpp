@@ -10,6 +10,7 @@ void Meter_Display::Update_SensKnob() {
   const settings::Settings& s = store_.settings;
   knob_.Cls();
   knob_.Set_BackColor(s.Panel_Color);
+  knob_.Set_Smooth(true);
   knob_.Set_Scale(-1.1, 1.1, 2.2, -2.2);
   knob_.Set_ForeColor(s.Text_Color);
   knob_.Set_FillColor(s.Text_Color);

@@ -9,13 +9,18 @@ namespace {
 constexpr std::int32_t kShadowOffset = 14016;  // 77 degrees
 constexpr std::int32_t kShadowOn = 6000;       // 33 degrees
 constexpr std::int32_t kShadowOff = 4000;      // 22 degrees
+constexpr int kNeedleSlot = 0;
+constexpr int kShadowSlot = 1;
 }  // namespace
 
-void Meter_Display::Draw_Line(const NeedleLineF& line, double cy, core::OleColour colour) {
-  panel_.Line(line.innerX, cy + line.innerY, line.outerX, cy + line.outerY, colour);
+void Meter_Display::Show_Line(int slot, const NeedleLineF& line, double cy,
+                              core::OleColour colour) {
+  panel_.Show_Overlay_Line(slot, line.innerX, cy + line.innerY, line.outerX, cy + line.outerY,
+                           colour);
 }
 
-// Erasing repaints the previous line in the dial colour, so a sample never repaints the panel.
+// The needle and its shadow are overlay lines: moving one brings back the face beneath it, so
+// a sample never repaints the panel and a wide needle never eats the hub or the scale.
 void Meter_Display::Draw_Needle(std::int32_t angle) {
   const settings::Settings& s = store_.settings;
   DisplayWork& w = work_;
@@ -26,19 +31,14 @@ void Meter_Display::Draw_Needle(std::int32_t angle) {
     case 0:
       if (!shown) return;
       panel_.Set_DrawWidth(s.Needle_Width);
-      Draw_Line(w.NeedleLine, 600, s.Dial_Color);
       w.NeedleLine = Needle_Line(angle, 50, 500);
-      Draw_Line(w.NeedleLine, 600, needle);
+      Show_Line(kNeedleSlot, w.NeedleLine, 600, needle);
       return;
     case 1:
     case 2:
-      if (shown) {
-        panel_.Set_DrawWidth(s.Needle_Width);
-        Draw_Line(w.NeedleLine, 0, s.Dial_Color);
-        if (s.DialType_Index == 2 && w.ShadowShown) Draw_Line(w.ShadowLine, 0, s.Dial_Color);
-      }
+      if (shown) panel_.Set_DrawWidth(s.Needle_Width);
       w.NeedleLine = Needle_Line(angle, 500, 1000);
-      if (shown) Draw_Line(w.NeedleLine, 0, needle);
+      if (shown) Show_Line(kNeedleSlot, w.NeedleLine, 0, needle);
       if (s.DialType_Index == 1) return;
       {
         // Hysteresis: the shadow appears past 33 degrees and goes below 22.
@@ -48,9 +48,12 @@ void Meter_Display::Draw_Needle(std::int32_t angle) {
         const std::int32_t shadow = angle > 0   ? angle - kShadowOffset
                                     : angle < 0 ? angle + kShadowOffset
                                                 : angle;
-        if (w.ShadowShown && shown) {
+        if (!shown) return;
+        if (w.ShadowShown) {
           w.ShadowLine = Needle_Line(shadow, 500, 1000);
-          Draw_Line(w.ShadowLine, 0, store_.ShadowNeedle_Color);
+          Show_Line(kShadowSlot, w.ShadowLine, 0, store_.ShadowNeedle_Color);
+        } else {
+          panel_.Hide_Overlay_Line(kShadowSlot);
         }
       }
       return;
@@ -63,6 +66,8 @@ void Meter_Display::Remove_Needle() {
   const settings::Settings& s = store_.settings;
   const double up = 1.570795;
   const double sweep = 1.9198606;
+  panel_.Hide_Overlay_Line(kNeedleSlot);
+  panel_.Hide_Overlay_Line(kShadowSlot);
   switch (s.DialType_Index) {
     case 0:
       panel_.Set_DrawWidth(1);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "core/types.h"
@@ -9,10 +10,15 @@ namespace display {
 namespace {
 constexpr const char* kFace = "Aerial";
 constexpr double kLampAngle = 0.239972;  // the needle's SET position, left of vertical
+constexpr double kBdInset = 2;           // points from the BD box's left edge
+constexpr const char* kWidestCount = "819.1";
 }  // namespace
 
 void Meter_Display::Update_LED(core::OleColour color) {
   const settings::Settings& s = store_.settings;
+  // The lamp is put out by drawing it again in the dial's colour: it must cover exactly the
+  // pixels it lit, so it is drawn without smoothing.
+  panel_.Set_Smooth(false);
   if (s.DialType_Index == 0) {
     panel_.Set_DrawWidth(1);
     panel_.Set_FillColor(color);
@@ -23,6 +29,7 @@ void Meter_Display::Update_LED(core::OleColour color) {
     panel_.Set_DrawWidth(core::Round_Half_Even(panelWidthTwips_ / 800));
     panel_.PSet(-1060 * std::sin(kLampAngle), 1060 * std::cos(kLampAngle), color);
   }
+  panel_.Set_Smooth(true);
   engine::Note_Lamp(state_, s, color);
 }
 
@@ -41,11 +48,21 @@ void Meter_Display::Update_BaseDisplay(const std::string& Text) {
 
 void Meter_Display::Update_BdDisplay(const std::string& Text) {
   bd_.Set_ForeColor(state_.BdCounting ? store_.settings.Text_Color : state_.BdDimColour);
-  bd_.Set_Font(kFace, bd_.ScaleHeight() - 3, false, false);
-  bd_.Set_CurrentX(2);
+  // The font fills the box's height unless the widest count would then run past its right
+  // edge (a small or scaled panel): then it shrinks to fit, the same margin both sides.
+  double size = bd_.ScaleHeight() - 3;
+  bd_.Set_Font(kFace, size, false, false);
+  const double room = bd_.ScaleWidth() - 2 * kBdInset;
+  for (int tries = 0; tries < 4 && size > 1; ++tries) {
+    const double wide = std::max(bd_.TextWidth(kWidestCount), bd_.TextWidth(Text));
+    if (wide <= room || wide <= 0) break;
+    size = std::max(1.0, size * room / wide - (tries > 0 ? 0.25 : 0));
+    bd_.Set_Font(kFace, size, false, false);
+  }
+  bd_.Set_CurrentX(kBdInset);
   bd_.Set_CurrentY(1.5);
   bd_.Print("         ");
-  bd_.Set_CurrentX(2);
+  bd_.Set_CurrentX(kBdInset);
   bd_.Set_CurrentY(1.5);
   bd_.Print(Text);
 }

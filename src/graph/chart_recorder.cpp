@@ -47,6 +47,8 @@ void Chart_Recorder::Init_Graph() {
   strip_.Set_Scale(0, kPlotHeight, kPlotWidth, -kPlotHeight);
   strip_.Set_DrawWidth(1);
   strip_.Set_BackColor(store_.settings.GraphSheet_Color);
+  // Every draw starts from a cleared strip, so the pen's slopes may be smoothed.
+  strip_.Set_Smooth(true);
   for (std::size_t p = 0; p < work_.GraphTimeMarks.size(); p += kMarkEvery) {
     work_.GraphTimeMarks[p] = true;
   }

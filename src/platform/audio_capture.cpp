@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::int64_t kHeaderNs = 500'000'000;  // header sizes at least once a second
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(50);
+// How long a stop waits for the sound still on its way from the microphone.
+constexpr std::int64_t kDeliveryWaitNs = 250'000'000;
 
 }  // namespace
 
@@ -48,7 +50,11 @@ std::int64_t AudioCapture::Take_Frames(std::int64_t nowNs) const {
 }
 
 std::int64_t AudioCapture::Position() {
-  if (recording_) return keptBefore_ + Take_Frames(Audio_Now_Ns());
+  if (recording_) {
+    // A new latency report may place the microphone a few frames back; the position holds.
+    takePosition_ = std::max(takePosition_, Take_Frames(Audio_Now_Ns()));
+    return keptBefore_ + takePosition_;
+  }
   return player_ ? player_->Position() : position_;
 }
 
@@ -106,14 +112,21 @@ int AudioCapture::Record() {
   droppedWritten_ = 0;
   takeStart_ = spool_.Written();
   keptBefore_ = spool_.Kept_Length();
+  takePosition_ = 0;
   const std::int64_t now = Audio_Now_Ns();
   lastHeaderNs_ = now;
   clock_.Publish({0, now, 0, 0, false}, false);
   fellBack_ = false;
   started_ = false;
   if (host_) {
-    stream_ = Start_Stream(host_->Open_Input(format_.samplesPerSec, format_.channels, paInt16,
-                                             &AudioCapture::Callback, this));
+    stream_ = host_->Open_Input(format_.samplesPerSec, format_.channels, paInt16,
+                                &AudioCapture::Callback, this);
+  }
+  if (stream_) {
+    // For hosts whose callbacks say nothing of when their buffers were captured.
+    const PaStreamInfo* info = Pa_GetStreamInfo(stream_);
+    latencyNs_ = info ? static_cast<std::int64_t>(info->inputLatency * 1e9) : 0;
+    stream_ = Start_Stream(stream_);
   }
   if (!stream_) {
     clock_.Publish({0, now, 0, kNoLimit, true}, true);
@@ -133,6 +146,13 @@ int AudioCapture::Stop() {
     }
     return kAudioOk;
   }
+  // The position counted sound that had entered the microphone but was not handed over yet:
+  // wait for it, so that the take lasts as long as the position said.
+  const std::int64_t target = std::max(takePosition_, Take_Frames(Audio_Now_Ns()));
+  for (const std::int64_t since = Audio_Now_Ns(); !clock_.Retired() && captured_.load() < target &&
+                                                  Audio_Now_Ns() - since < kDeliveryWaitNs;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const std::int64_t now = Audio_Now_Ns();
   Close_Stream(stream_, clock_.Retired());  // a dead device might never drain
   stream_ = nullptr;
@@ -143,6 +163,7 @@ int AudioCapture::Stop() {
   wake_.notify_all();
   worker_.join();
   Drain(now);  // the rest of the ring, and silence up to now when running without a device
+  spool_.Append_Silence(target - (spool_.Written() - takeStart_));  // what never came
   spool_.Refresh_Header();
   spool_.Keep_From(takeStart_);
   recording_ = false;
@@ -165,7 +186,8 @@ int AudioCapture::Save(const std::filesystem::path& path) {
 }
 
 int AudioCapture::Callback(const void* input, void*, unsigned long frames,
-                           const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
+                           const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags,
+                           void* self) {
   auto* c = static_cast<AudioCapture*>(self);
   if (c->clock_.Retired()) return paContinue;
   const std::size_t samples = frames * static_cast<std::size_t>(c->format_.channels);
@@ -183,7 +205,11 @@ int AudioCapture::Callback(const void* input, void*, unsigned long frames,
   const auto channels = static_cast<std::size_t>(c->format_.channels);
   if (written < samples) c->dropped_ += static_cast<std::int64_t>((samples - written) / channels);
   const std::int64_t total = c->captured_ += static_cast<std::int64_t>(frames);
-  c->clock_.Try_Publish({total, Audio_Now_Ns(), 0, total, false});
+  const std::int64_t opened = c->latencyNs_.load(std::memory_order_relaxed);
+  const std::int64_t latency =
+      time ? Reported_Latency_Ns(time->currentTime, time->inputBufferAdcTime, opened) : opened;
+  c->clock_.Try_Publish(Capture_Anchor(total, static_cast<std::int64_t>(frames), Audio_Now_Ns(),
+                                       latency, c->format_.samplesPerSec));
   c->started_.store(true, std::memory_order_relaxed);
   return paContinue;
 }
@@ -197,9 +223,12 @@ void AudioCapture::Run_Worker() {
     const std::int64_t now = Audio_Now_Ns();
     const AudioAnchor a = clock_.Read();
     if (!a.freeRunning && Stream_Gone(now - a.timeNs, started_)) {
-      // The device stopped delivering: go on from its last frame in real time, so the gap
-      // becomes silence and the timeline stays whole.
-      clock_.Publish({a.frames, a.timeNs, 0, kNoLimit, true}, true);
+      // The device stopped delivering: go on in real time from where its last buffer put the
+      // microphone, so the gap becomes silence and the timeline stays whole.
+      const AudioAnchor unbounded{a.frames, a.timeNs, a.latencyNs, kNoLimit, false};
+      clock_.Publish(
+          {Frames_At(unbounded, a.timeNs, format_.samplesPerSec), a.timeNs, 0, kNoLimit, true},
+          true);
       fellBack_ = true;
     }
     Drain(now);

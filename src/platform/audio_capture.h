@@ -60,14 +60,16 @@ class AudioCapture : public AudioMedia {
   std::atomic<std::int64_t> captured_{0};  // frames the callback was given this take
   std::atomic<std::int64_t> dropped_{0};   // of those, frames the full ring could not take
   std::atomic<bool> fellBack_{false};
-  std::atomic<bool> started_{false};  // the stream has called back
-  std::int64_t droppedWritten_ = 0;   // worker side: dropped frames already padded
+  std::atomic<bool> started_{false};        // the stream has called back
+  std::atomic<std::int64_t> latencyNs_{0};  // the input latency the stream was opened with
+  std::int64_t droppedWritten_ = 0;         // worker side: dropped frames already padded
   std::int64_t lastHeaderNs_ = 0;
   PaStream* stream_ = nullptr;
   bool recording_ = false;
-  std::int64_t takeStart_ = 0;   // spool frame where this take began
-  std::int64_t keptBefore_ = 0;  // kept frames before this take
-  std::int64_t position_ = 0;    // while stopped
+  std::int64_t takeStart_ = 0;     // spool frame where this take began
+  std::int64_t keptBefore_ = 0;    // kept frames before this take
+  std::int64_t position_ = 0;      // while stopped
+  std::int64_t takePosition_ = 0;  // the furthest position reported in this take
   // Playing what was kept: the spool itself from its first kept frame, or a copy of the kept
   // frames when deletes left more than one stretch.
   std::unique_ptr<AudioPlayback> player_;

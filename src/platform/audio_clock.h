@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,8 +14,9 @@ inline std::int64_t Audio_Now_Ns() {
       .count();
 }
 
-// Where a stream stands: `frames` was reached at `timeNs` and is heard `latencyNs` later; the
-// position never passes `limit` (what has actually been delivered). A free-running anchor has
+// Where a stream stands: `frames` was reached at `timeNs` and is heard `latencyNs` later (a
+// capture's is negative: its frame entered the microphone that long before it was handed over);
+// the position never passes `limit` (what the stream can vouch for). A free-running anchor has
 // no stream behind it and advances in real time: no sound device, or one that went away.
 struct AudioAnchor {
   std::int64_t frames = 0;
@@ -37,6 +39,27 @@ inline std::int64_t Frames_At(const AudioAnchor& a, std::int64_t nowNs, int rate
   std::int64_t frames = a.frames + scaled / 1'000'000;
   if (scaled < 0 && scaled % 1'000'000 != 0) --frames;
   return frames < a.limit ? frames : a.limit;
+}
+
+// The latency a callback reports as the gap between two of its stream times in seconds (when a
+// buffer reaches the speaker, or left the microphone, against now); hosts that fill in neither
+// give 0 or nonsense, and then the latency the stream was opened with stands in.
+inline std::int64_t Reported_Latency_Ns(double later, double earlier, std::int64_t fallbackNs) {
+  const double gap = later - earlier;
+  return gap > 0 && gap < 2 ? static_cast<std::int64_t>(gap * 1e9) : fallbackNs;
+}
+
+// A capture after a callback handed over `frames` frames ending at `total`, the first of them
+// taken `inputLatencyNs` before `nowNs`: the position counts the sound as it enters the
+// microphone, which runs ahead of what was handed over by the latency. It may run on for one
+// more buffer, to where the next callback is due, and no further: a stream that stalls holds.
+// The first frame is at least the buffer's length old, whatever the host reports.
+inline AudioAnchor Capture_Anchor(std::int64_t total, std::int64_t frames, std::int64_t nowNs,
+                                  std::int64_t inputLatencyNs, int rate) {
+  const std::int64_t bufferNs = frames * 1'000'000'000 / rate;
+  const std::int64_t latency = std::max(inputLatencyNs, bufferNs);
+  const std::int64_t ahead = latency / 1000 * rate / 1'000'000;
+  return {total - frames, nowNs, -latency, total + ahead, false};
 }
 
 // A stream that has not called back for this long is taken for gone; its first call may take

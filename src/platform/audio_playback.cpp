@@ -14,6 +14,8 @@ constexpr double kMaxDecoderSleepSeconds = 0.5;
 // MP3 encoders put this many frames of padding before the sound; decoders drop it only when
 // the file says so in a Xing/Info header, and the files written here carry none.
 constexpr std::int64_t kMp3EncoderDelay = 1105;
+// How long a play waits for its first frame to be heard.
+constexpr std::int64_t kFirstSoundWaitNs = 300'000'000;
 
 // The Xing/Info header sits inside the first MPEG frame, after any ID3v2 tag.
 bool Has_Gapless_Header(const std::filesystem::path& path) {
@@ -167,6 +169,7 @@ int AudioPlayback::Play(std::int64_t from, std::int64_t to) {
   nextFrame_ = origin_;
   clock_.Publish({origin_, now, 0, origin_, false}, false);
   lastCallNs_ = now;
+  anchoredNs_ = now;
   fellBack_ = false;
   started_ = false;
   if (host_) {
@@ -182,12 +185,30 @@ int AudioPlayback::Play(std::int64_t from, std::int64_t to) {
   }
   if (stream_) {
     streamLive_ = true;
+    Await_First_Sound();
   } else {
     clock_.Publish({origin_, now, 0, kNoLimit, true}, true);
     fellBack_ = host_ != nullptr;
   }
   playing_ = true;
   return kAudioOk;
+}
+
+// A play returns once its first frame is heard, as far as the stream can tell: until then the
+// position holds at the start, and what is timed by it (the first sample of a playback, due at
+// the start) would run ahead of the sound by the stream's start-up.
+void AudioPlayback::Await_First_Sound() {
+  for (const std::int64_t since = Audio_Now_Ns();;) {
+    const std::int64_t now = Audio_Now_Ns();
+    if (now - since > kFirstSoundWaitNs || fellBack_) return;
+    const AudioAnchor a = clock_.Read();
+    if (a.limit > origin_) {  // the stream has told when its frames are heard
+      const std::int64_t heardNs =
+          a.timeNs + a.latencyNs - (a.frames - origin_) * 1'000'000'000 / format_.samplesPerSec;
+      if (now >= heardNs) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 int AudioPlayback::Callback(const void*, void* output, unsigned long frames,
@@ -200,15 +221,26 @@ int AudioPlayback::Callback(const void*, void* output, unsigned long frames,
   const std::size_t got = p->clock_.Retired() ? 0 : p->ring_.Read(out, wanted);
   std::fill(out + got, out + wanted, 0.0f);
   if (p->clock_.Retired()) return paContinue;
-  const double dac = time->outputBufferDacTime - time->currentTime;
-  const std::int64_t latency = dac > 0 && dac < 2 ? static_cast<std::int64_t>(dac * 1e9)
-                                                  : p->latencyNs_.load(std::memory_order_relaxed);
+  const std::int64_t latency = Reported_Latency_Ns(time->outputBufferDacTime, time->currentTime,
+                                                   p->latencyNs_.load(std::memory_order_relaxed));
   const std::int64_t first = p->nextFrame_.load(std::memory_order_relaxed);
   const std::int64_t delivered = static_cast<std::int64_t>(got / channels);
   const std::int64_t now = Audio_Now_Ns();
+  // Buffers asked for in a burst fill the output before it plays, and the times given them
+  // assume it plays at once: it starts later, by tens of ms. Only a buffer asked for in the
+  // stream's own rhythm tells when its frames are heard; until one comes the position holds.
+  // A host that never keeps a rhythm is believed after a second.
+  const std::int64_t bufferNs =
+      static_cast<std::int64_t>(frames) * 1'000'000'000 / p->format_.samplesPerSec;
+  const std::int64_t anchoredNs = p->anchoredNs_.load(std::memory_order_relaxed);
+  const bool inRhythm = p->started_.load(std::memory_order_relaxed) &&
+                        now - p->lastCallNs_.load(std::memory_order_relaxed) >= bufferNs / 4;
   // A buffer of silence (past the end, or the decoder behind) says nothing about when file
   // frames are heard: the last anchor runs on to what was delivered.
-  if (delivered > 0) p->clock_.Try_Publish({first, now, latency, first + delivered, false});
+  if (delivered > 0 && (inRhythm || now - anchoredNs > 1'000'000'000)) {
+    p->clock_.Try_Publish({first, now, latency, first + delivered, false});
+    p->anchoredNs_.store(now, std::memory_order_relaxed);
+  }
   p->nextFrame_.store(first + delivered, std::memory_order_relaxed);
   p->lastCallNs_.store(now, std::memory_order_relaxed);
   p->started_.store(true, std::memory_order_relaxed);

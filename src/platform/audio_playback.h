@@ -44,6 +44,7 @@ class AudioPlayback : public AudioMedia {
   void Run_Decoder();
   void Request_Seek(std::int64_t frame);
   void Update(std::int64_t nowNs);  // follows the clock; ends the play at the end
+  void Await_First_Sound();
 
   AudioHost* host_;
   SNDFILE* file_ = nullptr;
@@ -59,6 +60,7 @@ class AudioPlayback : public AudioMedia {
   std::atomic<bool> fellBack_{false};
   std::atomic<bool> started_{false};         // the stream has called back
   std::atomic<std::int64_t> lastCallNs_{0};  // the callback's last call, silent or not
+  std::atomic<std::int64_t> anchoredNs_{0};  // when the callback last set the clock
   PaStream* stream_ = nullptr;
   bool playing_ = false;
   std::int64_t position_ = 0;  // while stopped

@@ -47,17 +47,38 @@ QImage_Surface::~QImage_Surface() {
 
 // One painter stays open across drawing calls (opening one per call costs more than a short
 // line); it is closed before the image is read, filled or replaced.
+void QImage_Surface::Fill_Blank(const QRect& inner) const {
+  if (!pendingBlank_) return;
+  const Blank blank = *pendingBlank_;
+  pendingBlank_.reset();
+  const QRegion left = QRegion(blank.rect & image_.rect()) - QRegion(inner);
+  for (const QRect& r : left) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      auto* line = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
+      std::fill(line + r.left(), line + r.right() + 1, blank.colour);
+    }
+  }
+}
+
 QPainter& QImage_Surface::Painter() {
+  Fill_Blank({});
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);
-    // Geometry is drawn aliased: overdrawing in the colour beneath must leave no trace.
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    // Geometry is drawn aliased unless asked: overdrawing in the colour beneath must leave no
+    // trace.
+    painter_->setRenderHint(QPainter::Antialiasing, smooth_);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
   }
   return *painter_;
 }
 
+void QImage_Surface::Set_Smooth(bool smooth) {
+  smooth_ = smooth;
+  if (painter_) painter_->setRenderHint(QPainter::Antialiasing, smooth_);
+}
+
 void QImage_Surface::End_Painting() const {
+  Fill_Blank({});
   if (painter_) {
     painter_->end();
     painter_.reset();
@@ -66,11 +87,104 @@ void QImage_Surface::End_Painting() const {
 
 const QImage& QImage_Surface::Image() const {
   End_Painting();
-  return image_;
+  if (!composing_) return image_;
+  Compose();
+  return shown_;
+}
+
+void QImage_Surface::Compose() const {
+  if (stale_.empty()) return;
+  // Each pixel once: overlapping spans of a row are merged first (the list is kept in order).
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < stale_.size(); ++i) {
+    Span& last = stale_[kept];
+    if (stale_[i].row == last.row && stale_[i].from <= last.to + 1) {
+      last.to = std::max(last.to, stale_[i].to);
+    } else {
+      stale_[++kept] = stale_[i];
+    }
+  }
+  stale_.resize(kept + 1);
+
+  std::vector<Smooth_Capsule> lines;
+  for (const OverlayLine& o : overlays_) {
+    if (o.shown) lines.emplace_back(o.a, o.b, o.widthPx / 2, o.colour);
+  }
+  const qsizetype stride = image_.bytesPerLine();
+  const uchar* face = image_.constBits();
+  uchar* shown = shown_.bits();
+  const int width = image_.width();
+  for (const Span& span : stale_) {
+    const auto* from = reinterpret_cast<const QRgb*>(face + span.row * stride);
+    auto* to = reinterpret_cast<QRgb*>(shown + span.row * stride);
+    std::copy(from + span.from, from + span.to + 1, to + span.from);
+    for (const Smooth_Capsule& l : lines) l.Blend_Row(to, span.row, width, span.from, span.to);
+  }
+  stale_.clear();
+}
+
+void QImage_Surface::Mark_Stale(const OverlayLine& line) {
+  // The smoothed edge reaches half a pixel past the line; one more for rounding.
+  const Capsule_Rows rows(line.a, line.b, line.widthPx / 2 + 1.5);
+  const int top = std::max(0, rows.Top());
+  const int bottom = std::min(image_.height() - 1, rows.Bottom());
+  const std::size_t start = stale_.size();
+  for (int row = top; row <= bottom; ++row) {
+    int from = 0, to = 0;
+    if (rows.Pixels(row, image_.width(), from, to)) stale_.push_back({row, from, to});
+  }
+  Merge_Stale(start);
+}
+
+void QImage_Surface::Merge_Stale(std::size_t start) const {
+  // Each run is pushed in row order: merging it in keeps the whole list in order.
+  std::inplace_merge(stale_.begin(), stale_.begin() + static_cast<std::ptrdiff_t>(start),
+                     stale_.end(), [](const Span& x, const Span& y) {
+                       return x.row != y.row ? x.row < y.row : x.from < y.from;
+                     });
+}
+
+void QImage_Surface::Hide_Overlays() {
+  for (OverlayLine& o : overlays_) o.shown = false;
+  composing_ = false;
+  stale_.clear();
+  shown_ = QImage();
+}
+
+void QImage_Surface::Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                                       core::OleColour colour) {
+  if (slot < 0 || slot >= kOverlaySlots) return;
+  if (!composing_) {
+    End_Painting();
+    shown_ = image_.copy();
+    stale_.clear();
+    composing_ = true;
+  }
+  OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
+  if (o.shown) {
+    Mark_Stale(o);
+    Damage_Line(o.a, o.b, o.widthPx, false);
+  }
+  o = {true, To_Device(x1, y1), To_Device(x2, y2), Pen_Px(), To_QColor(colour).rgb()};
+  Mark_Stale(o);
+  Damage_Line(o.a, o.b, o.widthPx, false);
+  Compose();
+}
+
+void QImage_Surface::Hide_Overlay_Line(int slot) {
+  if (slot < 0 || slot >= kOverlaySlots) return;
+  OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
+  if (!o.shown) return;
+  Mark_Stale(o);
+  Damage_Line(o.a, o.b, o.widthPx, false);
+  o.shown = false;
+  Compose();
 }
 
 void QImage_Surface::Rebuild() {
   End_Painting();
+  Hide_Overlays();
+  glyphs_.clear();  // rendered for the old resolution
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
@@ -134,9 +248,16 @@ QPointF QImage_Surface::To_User(QPointF logicalPx) const {
   return {left_ + logicalPx.x() / width_ * scaleW_, top_ + logicalPx.y() / height_ * scaleH_};
 }
 
-void QImage_Surface::Damage(const QRectF& deviceRect, double margin) {
+void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) {
+  // One more pixel for the smoothed edges.
+  const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
+  if (composing_ && face) {
+    const QRect r = grown.toAlignedRect() & image_.rect();
+    const std::size_t start = stale_.size();
+    for (int row = r.top(); row <= r.bottom(); ++row) stale_.push_back({row, r.left(), r.right()});
+    Merge_Stale(start);
+  }
   if (!onDamage_) return;
-  const QRectF grown = deviceRect.adjusted(-margin, -margin, margin, margin);
   const QRect logical(static_cast<int>(std::floor(grown.left() / dpr_)),
                       static_cast<int>(std::floor(grown.top() / dpr_)),
                       static_cast<int>(std::ceil(grown.width() / dpr_)) + 2,
@@ -145,15 +266,28 @@ void QImage_Surface::Damage(const QRectF& deviceRect, double margin) {
   if (!clipped.isEmpty()) onDamage_(clipped);
 }
 
+void QImage_Surface::Damage_Line(QPointF a, QPointF b, double margin, bool face) {
+  constexpr double kPiecePx = 48;
+  const int pieces =
+      1 + static_cast<int>(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / kPiecePx);
+  for (int i = 0; i < pieces; ++i) {
+    const QPointF from = a + (b - a) * (static_cast<double>(i) / pieces);
+    const QPointF to = a + (b - a) * (static_cast<double>(i + 1) / pieces);
+    Damage(QRectF(from, to).normalized(), margin, face);
+  }
+}
+
 void QImage_Surface::Set_BackColor(core::OleColour colour) {
   back_ = colour;
   End_Painting();
+  Hide_Overlays();
   image_.fill(To_QColor(back_));
   if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
 }
 
 void QImage_Surface::Cls() {
   End_Painting();
+  Hide_Overlays();
   image_.fill(To_QColor(back_));
   currentX_ = left_;
   currentY_ = top_;
@@ -169,7 +303,18 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   // A line of no length draws nothing, as a line that stops short of its end point does: the
   // first needle erase after start-up (a line still at the pivot) leaves no dot there.
   if (a != b) {
-    if (width <= 1.5) {
+    // A line along an axis stays exact even when smoothing: it would only blur across two rows.
+    if (smooth_ && a.x() != b.x() && a.y() != b.y()) {
+      End_Painting();
+      const Smooth_Capsule line(a, b, width / 2, c.rgb());
+      const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()) - width)));
+      const int bottom = std::min(image_.height() - 1,
+                                  static_cast<int>(std::ceil(std::max(a.y(), b.y()) + width)));
+      for (int row = top; row <= bottom; ++row) {
+        auto* pixels = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
+        line.Blend_Row(pixels, row, image_.width(), 0, image_.width() - 1);
+      }
+    } else if (width <= 1.5) {
       End_Painting();
       Draw_Thin_Line(image_, a, b, c.rgb());
     } else {
@@ -179,16 +324,7 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   }
   currentX_ = x2;
   currentY_ = y2;
-  // A long slanting line is reported in short pieces: the box around the whole line would
-  // have the widget copy a large square of unchanged pixels at every sample.
-  constexpr double kPiecePx = 48;
-  const int pieces =
-      1 + static_cast<int>(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / kPiecePx);
-  for (int i = 0; i < pieces; ++i) {
-    const QPointF from = a + (b - a) * (static_cast<double>(i) / pieces);
-    const QPointF to = a + (b - a) * (static_cast<double>(i + 1) / pieces);
-    Damage(QRectF(from, to).normalized(), Pen_Px());
-  }
+  Damage_Line(a, b, Pen_Px());
 }
 
 void QImage_Surface::Box(double x1, double y1, double x2, double y2,
@@ -288,16 +424,76 @@ void QImage_Surface::Print(std::string_view text) {
   const QPointF at = To_Device(currentX_, currentY_);
   const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
   {
-    QPainter& p = Painter();
-    if (!fontTransparent_) p.fillRect(cell, To_QColor(back_));
-    p.setFont(font_);
-    p.setPen(To_QColor(fore_));
-    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+    if (!Print_From_Glyphs(s, at, fm.ascent())) {
+      QPainter& p = Painter();
+      // Whole pixels: a smoothed fill would take the slow path and leave half-covered edges.
+      if (!fontTransparent_) p.fillRect(cell.toAlignedRect(), To_QColor(back_));
+      p.setFont(font_);
+      p.setPen(To_QColor(fore_));
+      p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+    }
   }
   // As after a line of text: the next one starts below, at the left edge.
   currentX_ = left_;
   currentY_ += fm.height() / image_.height() * scaleH_;
   Damage(cell, 2);
+}
+
+bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double ascent) {
+  // Glyphs are opaque cells of the back colour, so transparent text is drawn as usual.
+  if (fontTransparent_) return false;
+  for (const QChar c : text) {
+    if (!c.isDigit() && c != u'.' && c != u'-' && c != u' ') return false;
+  }
+  const QFontMetricsF fm(font_, &image_);
+  const QRect cell =
+      QRectF(at.x(), at.y(), fm.horizontalAdvance(text), fm.height()).toAlignedRect();
+  if (text.trimmed().isEmpty()) {
+    Fill_Blank({});
+    pendingBlank_ = Blank{cell, To_QColor(back_).rgb()};
+    return true;
+  }
+  // The glyph cells cover the text's cell but for a pixel at its edges (rounding).
+  Fill_Blank(cell.adjusted(1, 1, -1, -1));
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  double x = at.x();
+  for (const QChar c : text) {
+    const double advance = fm.horizontalAdvance(c);
+    if (c == u' ') {
+      p.fillRect(QRectF(x, at.y(), advance, fm.height()).toAlignedRect(), To_QColor(back_));
+    } else {
+      // Whole pixels: the glyph's own edges are smoothed already.
+      p.drawImage(QPointF(std::round(x), std::round(at.y())), Glyph(c, ascent));
+    }
+    x += advance;
+  }
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  return true;
+}
+
+// One character in its advance cell, on the back colour: the digits' ink lies within their
+// advance, so cells set side by side make the text.
+const QImage& QImage_Surface::Glyph(QChar c, double ascent) {
+  const QString key = font_.key() + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
+                      QString::number(back_) + QChar(u'|') + c;
+  auto found = glyphs_.find(key);
+  if (found != glyphs_.end()) return found->second;
+  if (glyphs_.size() > 256) glyphs_.clear();
+  const QFontMetricsF fm(font_, &image_);
+  // One pixel more than the advance, so that cells set at rounded places leave no gap.
+  QImage glyph(static_cast<int>(std::ceil(fm.horizontalAdvance(c))) + 1,
+               static_cast<int>(std::ceil(fm.height())), QImage::Format_RGB32);
+  glyph.setDotsPerMeterX(image_.dotsPerMeterX());
+  glyph.setDotsPerMeterY(image_.dotsPerMeterY());
+  glyph.fill(To_QColor(back_));
+  QPainter g(&glyph);
+  g.setRenderHint(QPainter::TextAntialiasing, true);
+  g.setFont(font_);
+  g.setPen(To_QColor(fore_));
+  g.drawText(QPointF(0, ascent), QString(c));
+  g.end();
+  return glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 
 double QImage_Surface::TextWidth(std::string_view text) const {

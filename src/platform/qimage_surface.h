@@ -6,16 +6,23 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
+#include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "core/surface.h"
 
 namespace platform {
 
 // core::Surface on a retained image at device resolution: what is drawn stays until it is
-// overdrawn. Lines, circles and dots are drawn without anti-aliasing, so that painting a shape
-// again in the colour beneath it removes it exactly (the needle's erase relies on this).
+// overdrawn. Lines, circles and dots are drawn without anti-aliasing unless smoothing is asked
+// for, so that painting a shape again in the colour beneath it removes it exactly (the lamp is
+// put out so). Overlay lines
+// (the needle) are kept apart from that picture, the face, and laid over a copy of it that is
+// what the surface shows: moving one restores the face's pixels under it.
 class QImage_Surface : public core::Surface {
  public:
   explicit QImage_Surface(int widthPx = 1, int heightPx = 1, double devicePixelRatio = 1.0,
@@ -30,6 +37,7 @@ class QImage_Surface : public core::Surface {
   void Set_Logical_Dpi(double dpi);
   double Device_Pixel_Ratio() const { return dpr_; }
 
+  // What the surface shows: the face with the overlay lines over it.
   const QImage& Image() const;
   // A point in logical pixels of the surface, in its user coordinates.
   QPointF To_User(QPointF logicalPx) const;
@@ -60,6 +68,7 @@ class QImage_Surface : public core::Surface {
   int DrawWidth() const override { return drawWidth_; }
   void Set_FillStyle(core::FillStyle style) override { fillStyle_ = style; }
   void Set_FillColor(core::OleColour colour) override { fill_ = colour; }
+  void Set_Smooth(bool smooth) override;
 
   using core::Surface::Circle;
   using core::Surface::Line;
@@ -71,6 +80,9 @@ class QImage_Surface : public core::Surface {
   void Circle(double x, double y, double radius, std::optional<core::OleColour> colour,
               std::optional<double> start, std::optional<double> end) override;
   void PSet(double x, double y, std::optional<core::OleColour> colour) override;
+  void Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                         core::OleColour colour) override;
+  void Hide_Overlay_Line(int slot) override;
 
   void Set_CurrentX(double x) override { currentX_ = x; }
   void Set_CurrentY(double y) override { currentY_ = y; }
@@ -89,11 +101,51 @@ class QImage_Surface : public core::Surface {
   void Rebuild();
   QPointF To_Device(double x, double y) const;
   double Pen_Px() const { return drawWidth_ * dpr_; }
-  void Damage(const QRectF& deviceRect, double margin);
+  // Tells the widget of a changed area, and notes it as stale while overlays are shown.
+  void Damage(const QRectF& deviceRect, double margin, bool face = true);
+  // Reports a line's area in short pieces: the box around a long slanting line would have the
+  // widget copy a large square of unchanged pixels at every sample.
+  void Damage_Line(QPointF a, QPointF b, double margin, bool face = true);
+  void Hide_Overlays();
+  // Brings the shown image up to date with the face where it lags.
+  void Compose() const;
+
+  // Digit texts (the readouts) are put together from glyphs rendered once per font and colour:
+  // glyphs this large would otherwise be rasterised from their outlines at every change.
+  bool Print_From_Glyphs(const QString& text, QPointF at, double ascent);
+  const QImage& Glyph(QChar c, double ascent);
+
+  struct OverlayLine {
+    bool shown = false;
+    QPointF a, b;  // device pixels
+    double widthPx = 1;
+    QRgb colour = 0;
+  };
+  void Mark_Stale(const OverlayLine& line);
+  void Merge_Stale(std::size_t start) const;
 
   int width_ = 1, height_ = 1;
   double dpr_ = 1, dpi_ = 96;
-  QImage image_;
+  // The face. Mutable: reading it first completes a blank that was held back (below).
+  mutable QImage image_;
+  // A run of spaces printed over a readout is filled only when something else is drawn: when
+  // the readout's text follows at the same place, its glyph cells cover most of the blank,
+  // which is then filled only around them.
+  struct Blank {
+    QRect rect;  // device pixels
+    QRgb colour;
+  };
+  mutable std::optional<Blank> pendingBlank_;
+  void Fill_Blank(const QRect& inner) const;
+  // The face with the overlays over it, kept only while an overlay is shown; stale_ lists the
+  // row spans (device pixels) where it lags the face.
+  struct Span {
+    int row, from, to;
+  };
+  mutable QImage shown_;
+  mutable std::vector<Span> stale_;
+  bool composing_ = false;
+  std::array<OverlayLine, kOverlaySlots> overlays_;
   mutable std::unique_ptr<QPainter> painter_;
   double left_ = 0, top_ = 0, scaleW_ = 1, scaleH_ = 1;
   bool pointsMode_ = false;
@@ -105,6 +157,8 @@ class QImage_Surface : public core::Surface {
   double currentX_ = 0, currentY_ = 0;
   QFont font_;
   bool fontTransparent_ = false;
+  bool smooth_ = false;
+  std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character
   std::function<void(const QRect&)> onDamage_;
   std::function<void()> onResize_;
 };

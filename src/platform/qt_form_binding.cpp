@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -133,11 +134,9 @@ void Qt_Form_Binding::Build_Widgets(QWidget* client, const Picture_Factory& pict
         break;
       }
       case core::ControlKind::Label: {
-        // A caption wider than its label breaks at the blanks onto further lines. Captions are
-        // plain text: a file name such as "<b>.hvd" must not turn into markup.
+        // Captions are plain text: a file name such as "<b>.hvd" must not turn into markup.
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         e.widget = label;
         break;
@@ -224,7 +223,6 @@ void Qt_Form_Binding::Apply_Widget(const core::Control& c, Entry& e) {
       break;
     }
     case core::ControlKind::Label:
-      static_cast<QLabel*>(w)->setText(Text(c.caption));
       Apply_Colours(c, w, QPalette::Window, QPalette::WindowText, true);
       break;
     case core::ControlKind::Frame:
@@ -239,6 +237,7 @@ void Qt_Form_Binding::Apply_Widget(const core::Control& c, Entry& e) {
     font.setBold(c.fontBold);
     w->setFont(font);
   }
+  if (c.kind == core::ControlKind::Label) Fit_Label(c, *static_cast<QLabel*>(w));
   w->setToolTip(Text(c.toolTip));
   w->setEnabled(c.enabled);
   Place(c, w);
@@ -250,8 +249,7 @@ void Qt_Form_Binding::Place(const core::Control& c, QWidget* w) {
   const double tx = metrics_.Twips_Per_Pixel_X();
   const double ty = metrics_.Twips_Per_Pixel_Y();
   if (c.parent != kPanelName) {
-    const double width = c.kind == core::ControlKind::Label ? Label_Width(c, *w) : c.width;
-    w->setGeometry(Px(c.left / tx), Px(c.top / ty), Px(width / tx), Px(c.height / ty));
+    w->setGeometry(Px(c.left / tx), Px(c.top / ty), Px(c.width / tx), Px(c.height / ty));
     return;
   }
   const QWidget* panel = w->parentWidget();
@@ -266,22 +264,26 @@ void Qt_Form_Binding::Place(const core::Control& c, QWidget* w) {
   }
 }
 
-// A label whose caption is wider than its design width grows to the right into the free room
-// before the next control on its row: with substituted fonts "Auto Name" would otherwise
-// break at its blank and show only "Auto". Twips, like the design geometry.
-double Qt_Form_Binding::Label_Width(const core::Control& c, const QWidget& w) const {
-  const double natural =
-      (w.fontMetrics().horizontalAdvance(Text(c.caption)) + 2) * metrics_.Twips_Per_Pixel_X();
-  if (natural <= c.width) return c.width;
-  double room = 2 * c.width;
-  for (const core::Control& other : model_.Controls()) {
-    const bool sameRow = other.top < c.top + c.height && c.top < other.top + other.height;
-    if (&other != &c && other.parent == c.parent && other.kind != core::ControlKind::Menu &&
-        sameRow && other.left > c.left) {
-      room = std::min(room, other.left - c.left);
-    }
+// A caption wider than its label's design width (substituted fonts run wider than the design's)
+// is shown in a smaller size of the label's font, down to two thirds of it, and cut with an
+// ellipsis beyond that, so that it never runs into the control beside it ("Auto Name" next to
+// "TAG").
+void Qt_Form_Binding::Fit_Label(const core::Control& c, QLabel& label) const {
+  const QString text = Text(c.caption);
+  QFont font = label.parentWidget() ? label.parentWidget()->font() : label.font();
+  if (!c.fontName.empty() && c.fontSize > 0) {
+    font = QFont(Text(c.fontName));
+    font.setPointSizeF(c.fontSize);
+    font.setBold(c.fontBold);
   }
-  return std::max(c.width, std::min(natural, room));
+  const double room = Px(c.width / metrics_.Twips_Per_Pixel_X()) - kLabelMarginPx;
+  const double design = font.pointSizeF();
+  for (double size = design; size >= design * kSmallestLabelFont; size -= 0.25) {
+    font.setPointSizeF(size);
+    if (QFontMetricsF(font).horizontalAdvance(text) <= room) break;
+  }
+  label.setFont(font);
+  label.setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, static_cast<int>(room)));
 }
 
 void Qt_Form_Binding::Place_Panel_Children() {

@@ -13,6 +13,7 @@
 #include "core/window.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -75,7 +76,9 @@ class Qt_Form_Binding : public QObject {
   void Apply_Menu(const core::Control& c, Entry& e);
   void Apply_Widget(const core::Control& c, Entry& e);
   void Place(const core::Control& c, QWidget* w);
-  double Label_Width(const core::Control& c, const QWidget& w) const;
+  void Fit_Label(const core::Control& c, QLabel& label) const;
+  static constexpr double kLabelMarginPx = 2;
+  static constexpr double kSmallestLabelFont = 0.66;
   void Click(core::ControlId id);
   void Place_Panel_Children();
 

@@ -192,6 +192,12 @@ double Qt_Window::Work_Area_Height() const {
   return Screen()->availableGeometry().height() * Twips_Per_Pixel_Y();
 }
 
+core::WorkArea Qt_Window::Work_Area() const {
+  const QRect area = Screen()->availableGeometry();
+  return {area.left() * Twips_Per_Pixel_X(), area.top() * Twips_Per_Pixel_Y(),
+          area.width() * Twips_Per_Pixel_X(), area.height() * Twips_Per_Pixel_Y()};
+}
+
 void Qt_Splash::Show() {
   if (!window_) return;
   if (QScreen* screen = window_->screen()) {

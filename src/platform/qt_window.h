@@ -49,6 +49,7 @@ class Qt_Window : public QObject, public core::Window {
   int Frame_Width_Px() const override;
   double Screen_Width() const override;
   double Work_Area_Height() const override;
+  core::WorkArea Work_Area() const override;
 
   // The frame margins in pixels as last measured (left, top = caption + frame, right, bottom).
   QMargins Frame_Margins() const { return margins_; }

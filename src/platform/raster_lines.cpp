@@ -39,21 +39,10 @@ void Draw_Thin_Line(QImage& image, QPointF a, QPointF b, QRgb colour) {
   }
 }
 
-// A wide line with round ends, filled span by span straight into the image: the general
-// polygon rasteriser spends several times as long on a needle-shaped strip. A pixel is set
-// when its centre lies within `radius` of the segment, so redrawing the same line in another
-// colour covers exactly the same pixels.
-void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colour) {
+Capsule_Rows::Capsule_Rows(QPointF a, QPointF b, double radius) : a_(a), b_(b), radius_(radius) {
   const double dx = b.x() - a.x();
   const double dy = b.y() - a.y();
   const double length = std::sqrt(dx * dx + dy * dy);
-  const double rSq = radius * radius;
-  // The band along the segment: its four edges as x = x0 + slope * y over [y0, y1].
-  struct Edge {
-    double y0, y1, x0, slope;
-  };
-  Edge edges[4];
-  int edgeCount = 0;
   if (length > 0) {
     const QPointF n(-dy * radius / length, dx * radius / length);
     const QPointF corners[4] = {a + n, b + n, b - n, a - n};
@@ -62,47 +51,121 @@ void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colou
       const QPointF q = corners[(i + 1) % 4];
       if (p.y() == q.y()) continue;
       const double slope = (q.x() - p.x()) / (q.y() - p.y());
-      edges[edgeCount++] = {std::min(p.y(), q.y()), std::max(p.y(), q.y()), p.x() - slope * p.y(),
-                            slope};
+      edges_[edgeCount_++] = {std::min(p.y(), q.y()), std::max(p.y(), q.y()), p.x() - slope * p.y(),
+                              slope};
     }
   }
+  top_ = static_cast<int>(std::floor(std::min(a.y(), b.y()) - radius));
+  bottom_ = static_cast<int>(std::ceil(std::max(a.y(), b.y()) + radius));
+}
+
+bool Capsule_Rows::Interval(double y, double& left, double& right) const {
+  // The shape is convex, so a row meets it in one interval: the hull of what the end discs and
+  // the band's edges give.
+  const double rSq = radius_ * radius_;
+  left = 1e300;
+  right = -1e300;
+  for (const QPointF& c : {a_, b_}) {
+    const double h = y - c.y();
+    if (h * h <= rSq) {
+      const double w = std::sqrt(rSq - h * h);
+      left = std::min(left, c.x() - w);
+      right = std::max(right, c.x() + w);
+    }
+  }
+  for (int i = 0; i < edgeCount_; ++i) {
+    const Edge& e = edges_[i];
+    if (y < e.y0 || y > e.y1) continue;
+    const double x = e.x0 + e.slope * y;
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  return left <= right;
+}
+
+bool Capsule_Rows::Pixels(int row, int width, int& from, int& to) const {
+  double left = 0, right = 0;
+  if (!Interval(row + 0.5, left, right)) return false;
+  // Pixels whose centres lie inside: from ceil(left - 0.5) to floor(right - 0.5).
+  const double first = left - 0.5;
+  const double last = right - 0.5;
+  if (last < 0 || first > width - 1 || first > last) return false;
+  from = first <= 0 ? 0 : static_cast<int>(first);
+  if (from < first) ++from;
+  to = last >= width - 1 ? width - 1 : static_cast<int>(last);
+  return from <= to;
+}
+
+// A wide line with round ends, filled span by span straight into the image: the general
+// polygon rasteriser spends several times as long on a needle-shaped strip. A pixel is set
+// when its centre lies within `radius` of the segment, so redrawing the same line in another
+// colour covers exactly the same pixels.
+void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colour) {
+  const Capsule_Rows rows(a, b, radius);
   const int width = image.width();
-  const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()) - radius)));
-  const int bottom =
-      std::min(image.height() - 1, static_cast<int>(std::ceil(std::max(a.y(), b.y()) + radius)));
+  const int top = std::max(0, rows.Top());
+  const int bottom = std::min(image.height() - 1, rows.Bottom());
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   for (int row = top; row <= bottom; ++row) {
-    const double y = row + 0.5;
-    // The shape is convex, so the row meets it in one interval: the hull of what the end discs
-    // and the band's edges give.
-    double left = 1e300, right = -1e300;
-    for (const QPointF& c : {a, b}) {
-      const double h = y - c.y();
-      if (h * h <= rSq) {
-        const double w = std::sqrt(rSq - h * h);
-        left = std::min(left, c.x() - w);
-        right = std::max(right, c.x() + w);
-      }
-    }
-    for (int i = 0; i < edgeCount; ++i) {
-      const Edge& e = edges[i];
-      if (y < e.y0 || y > e.y1) continue;
-      const double x = e.x0 + e.slope * y;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-    // Pixels whose centres lie inside: from ceil(left - 0.5) to floor(right - 0.5).
-    const double first = left - 0.5;
-    const double last = right - 0.5;
-    if (last < 0 || first > width - 1 || first > last) continue;
-    int from = first <= 0 ? 0 : static_cast<int>(first);
-    if (from < first) ++from;
-    const int to = last >= width - 1 ? width - 1 : static_cast<int>(last);
-    if (from > to) continue;
+    int from = 0, to = 0;
+    if (!rows.Pixels(row, width, from, to)) continue;
     auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
     std::fill(line + from, line + to + 1, colour);
   }
+}
+
+Smooth_Capsule::Smooth_Capsule(QPointF a, QPointF b, double radius, QRgb colour)
+    : a_(a),
+      b_(b),
+      radius_(radius),
+      colour_(colour),
+      outer_(a, b, radius + 0.5),
+      inner_(a, b, radius > 0.5 ? radius - 0.5 : 0) {}
+
+void Smooth_Capsule::Blend_Row(QRgb* line, int row, int width, int from, int to) const {
+  int first = 0, last = 0;
+  if (!outer_.Pixels(row, width, first, last)) return;
+  from = std::max(from, first);
+  to = std::min(to, last);
+  if (from > to) return;
+  const double dx = b_.x() - a_.x();
+  const double dy = b_.y() - a_.y();
+  const double lengthSq = dx * dx + dy * dy;
+  const double reach = radius_ + 0.5;
+  const double y = row + 0.5;
+  const int red = qRed(colour_), green = qGreen(colour_), blue = qBlue(colour_);
+  // Pixels whose centres lie half a pixel inside take the whole colour.
+  int solidFrom = to + 1, solidTo = to;
+  if (radius_ > 0.5 && inner_.Pixels(row, width, first, last)) {
+    solidFrom = std::max(first, from);
+    solidTo = std::min(last, to);
+    if (solidFrom <= solidTo) std::fill(line + solidFrom, line + solidTo + 1, colour_);
+  }
+  auto blend = [&](int col) {
+    const double x = col + 0.5;
+    double t = lengthSq > 0 ? ((x - a_.x()) * dx + (y - a_.y()) * dy) / lengthSq : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = x - (a_.x() + t * dx);
+    const double ey = y - (a_.y() + t * dy);
+    const double cover = reach - std::sqrt(ex * ex + ey * ey);
+    if (cover <= 0) return;
+    if (cover >= 1) {
+      line[col] = colour_;
+      return;
+    }
+    const int k = static_cast<int>(cover * 256);
+    const QRgb old = line[col];
+    line[col] = qRgb(qRed(old) + (((red - qRed(old)) * k) >> 8),
+                     qGreen(old) + (((green - qGreen(old)) * k) >> 8),
+                     qBlue(old) + (((blue - qBlue(old)) * k) >> 8));
+  };
+  if (solidFrom > solidTo) {
+    for (int col = from; col <= to; ++col) blend(col);
+    return;
+  }
+  for (int col = from; col < solidFrom; ++col) blend(col);
+  for (int col = solidTo + 1; col <= to; ++col) blend(col);
 }
 
 }  // namespace platform

@@ -8,6 +8,9 @@
 #include "settings/key_table.h"
 #include "settings/text_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace settings {
 namespace {
 
@@ -44,6 +47,14 @@ std::string Value_Or_Default(const IniDocument* doc, const KeySpec& spec, double
   return text;
 }
 
+// A folder setting is joined to file names as it stands: one that names an existing folder
+// without its closing separator (typed by hand, or lost when the value was cut) gets it back.
+void Close_Folder(std::string& path) {
+  if (path.empty() || path.back() == '/') return;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) path += '/';
+}
+
 void Load_Into(Settings& s, const IniDocument* doc, double screenWidth) {
   for (const KeySpec& spec : Key_Table())
     Store_Field(spec, Value_Or_Default(doc, spec, screenWidth), s);
@@ -51,6 +62,8 @@ void Load_Into(Settings& s, const IniDocument* doc, double screenWidth) {
   for (const KeySpec& spec : Key_Table()) {
     if (!In_Range(spec, s)) Store_Field(spec, Default_Text(spec, screenWidth), s);
   }
+  Close_Folder(s.SavePath);
+  Close_Folder(s.LoadPath);
 }
 
 }  // namespace

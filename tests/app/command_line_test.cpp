@@ -34,9 +34,20 @@ TEST(CommandLine, HelpAndVersionPrintAndStop) {
   const auto v = app::Parse_Command_Line({"--ports", "none", "--version"});
   EXPECT_EQ(v.action, Action::Version);
   EXPECT_EQ(v.output, "hv3 Zovoziv 1.0.3\n");
-  const auto h = app::Parse_Command_Line({"--help"});
-  EXPECT_EQ(h.action, Action::Help);
-  EXPECT_NE(h.output.find("--ports LIST"), std::string::npos);
+  for (const char* help : {"--help", "-h"}) {
+    const auto h = app::Parse_Command_Line({help});
+    EXPECT_EQ(h.action, Action::Help) << help;
+    EXPECT_NE(h.output.find("--ports LIST"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, NoDisplayIsToldBeforeTheToolkitStarts) {
+  EXPECT_EQ(app::Display_Problem(nullptr, nullptr, nullptr),
+            "cannot open the display (DISPLAY is not set)");
+  EXPECT_EQ(app::Display_Problem(nullptr, "", ""), "cannot open the display (DISPLAY is not set)");
+  EXPECT_EQ(app::Display_Problem(nullptr, ":0", nullptr), std::nullopt);
+  EXPECT_EQ(app::Display_Problem(nullptr, nullptr, "wayland-0"), std::nullopt);
+  EXPECT_EQ(app::Display_Problem("offscreen", nullptr, nullptr), std::nullopt);
 }
 
 TEST(CommandLine, BadInputIsAClearErrorWithExitCode2) {
@@ -116,8 +127,13 @@ TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
   EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {share.string()}).empty());
   EXPECT_EQ(text(target / "dummy.mp3"), "from share");
 
+  // The reason names what is in the way.
   std::ofstream(f.root / "plain-file") << "x";
-  EXPECT_FALSE(app::Make_App_Folder((f.root / "plain-file" / "sub").string()));
+  std::string why;
+  EXPECT_FALSE(app::Make_App_Folder((f.root / "plain-file" / "sub").string(), &why));
+  EXPECT_EQ(why, "the file " + (f.root / "plain-file").string() + " is in the way");
+  EXPECT_FALSE(app::Make_App_Folder((f.root / "plain-file").string(), &why));
+  EXPECT_EQ(why, "the file " + (f.root / "plain-file").string() + " is in the way");
 }
 
 TEST(FindOnPath, FirstExecutableInPathOrder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -79,7 +80,7 @@ TEST(FormBinding, MenuBarShowsTheModelsTreeInOrder) {
   };
   EXPECT_TRUE(has("&Colours > -"));
   EXPECT_TRUE(has("Graph > Grid|on|checked"));
-  EXPECT_TRUE(has("&Help > Help|hidden"));
+  EXPECT_TRUE(has("&Help > Help|on|"));
   EXPECT_TRUE(has("&Port > None|off|"));
   EXPECT_TRUE(has("&Port > Comm16:|hidden"));
   EXPECT_TRUE(has("&Settings > Needle  BD Counter|hidden"));
@@ -142,6 +143,35 @@ TEST(FormBinding, ModelChangesShowAtOnce) {
   EXPECT_EQ(f.binding->Widget("lblTagNumber")->palette().color(QPalette::WindowText),
             QColor(255, 0, 0));
   EXPECT_EQ(f.window.windowTitle(), "hv3 Zovoziv");
+}
+
+// A caption wider than its label's design width is fitted (a smaller font) or cut short with an
+// ellipsis; it never reaches past the label into the control beside it.
+TEST(FormBinding, LabelCaptionsKeepWithinTheirDesignWidth) {
+  Bound_Form f;
+  struct Case {
+    const char* label;
+    std::string caption;
+    bool whole;  // shown in full, if in a smaller font
+  };
+  const Case cases[] = {
+      {"lblRecordMode", "Manual", true},
+      {"lblRecordMode", "Auto Name", true},
+      {"lblRecordMode", "Auto Save", true},
+      {"lblRecordMode", "Capture", true},
+      {"lblLoadedFile", std::string(120, 'w') + ".hvd", false},
+  };
+  for (const Case& c : cases) {
+    f.model.Set_Caption(c.label, c.caption);
+    const auto* label = static_cast<QLabel*>(f.binding->Widget(c.label));
+    const int drawn = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    EXPECT_LE(drawn, label->width()) << c.caption;
+    EXPECT_EQ(label->width(), qRound(f.model.Get(c.label).width / 15)) << c.caption;
+    EXPECT_EQ(label->text() == QString::fromStdString(c.caption), c.whole)
+        << c.caption << " shown as " << label->text().toStdString();
+  }
+  EXPECT_LE(f.binding->Widget("lblRecordMode")->geometry().right(),
+            f.binding->Widget("lblTagNumber")->geometry().left());
 }
 
 TEST(FormBinding, GeometryInTwipsAndInPanelUnits) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -101,6 +102,34 @@ TEST(KeyPreview, AltAndAnAccessLetterOpensTheMenuInstead) {
   QTest::keyClick(file, Qt::Key_Down);
   EXPECT_EQ(f.keys, (std::vector<std::string>{"down 18"}));
   file->close();
+}
+
+// A menu opened with the mouse and closed with Escape leaves the menu bar holding the focus;
+// the next key is the window's, it does not open the menu anew, and the focus is back on the
+// control that had it.
+TEST(KeyPreview, AKeyAfterAMenuClosesGoesToTheWindow) {
+  struct Case {
+    Qt::Key key;
+    const char* down;
+  };
+  for (const Case& c : {Case{Qt::Key_Up, "down 38"}, Case{Qt::Key_Down, "down 40"},
+                        Case{Qt::Key_Space, "down 32"}}) {
+    Previewed f;
+    QWidget* exit = f.binding->Widget("cmdExit");
+    exit->setFocus();
+    QMenu* file = f.binding->Menu("mnuFile");
+    QMenuBar* bar = f.window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    QTest::keyClick(file, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), bar) << "the bar keeps the focus after Escape";
+    QTest::keyClick(bar, c.key);
+    EXPECT_FALSE(file->isVisible()) << c.down;
+    EXPECT_EQ(f.keys, (std::vector<std::string>{c.down, "up"}));
+    EXPECT_EQ(QApplication::focusWidget(), exit) << c.down;
+  }
 }
 
 }  // namespace

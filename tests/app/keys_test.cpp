@@ -53,6 +53,11 @@ TEST(Keys, EachKeyActsOnItsOwnPart) {
        [](ShellRig& rig, const engine::MeterState&, int) {
          EXPECT_FALSE(rig.main->State().Recording);
        }},
+      {"F1 opens the user guide", 112,
+       [](ShellRig& rig, const engine::MeterState&, int) {
+         EXPECT_EQ(rig.documents.opened,
+                   std::vector<std::string>{rig.dir.string() + "/hv3 Zovoziv User Guide V1.0.pdf"});
+       }},
       {"any other key does nothing", 'Q',
        [](ShellRig& rig, const engine::MeterState& before, int gain) {
          EXPECT_EQ(rig.store.settings.Gain, gain);

@@ -133,7 +133,7 @@ const Row kMenuTree[] = {
     {"mnuRecExport", "mnuRecording", "Export Recording...", "e-"},
     {"mnuhelp", "", "&Help"},
     {"mnuhelpAbout", "mnuhelp", "&About"},
-    {"mnuHelpHelp", "mnuhelp", "Help", "v-e-"},
+    {"mnuHelpHelp", "mnuhelp", "Help"},
 };
 
 std::string Key(const core::Control& c) {

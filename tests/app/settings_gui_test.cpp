@@ -301,9 +301,18 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
   w.Set_About_Handler([&] { ++shown; });
   w.Click("mnuhelpAbout");
   EXPECT_EQ(shown, 1);
+  const std::string guide = rig.dir.string() + "/hv3 Zovoziv User Guide V1.0.pdf";
+  EXPECT_TRUE(rig.Get("mnuHelpHelp").visible && rig.Get("mnuHelpHelp").enabled);
+  rig.dialogs.messages.clear();
   w.Click("mnuHelpHelp");
-  EXPECT_EQ(rig.documents.opened,
-            std::vector<std::string>{rig.dir.string() + "/hv3 Zovoziv User Guide V1.0.pdf"});
+  EXPECT_EQ(rig.documents.opened, std::vector<std::string>{guide});
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+  // No program for PDF documents: a message names the file instead.
+  rig.documents.viewerInstalled = false;
+  w.Click("mnuHelpHelp");
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_NE(rig.dialogs.messages[0].text.find(guide), std::string::npos);
+  EXPECT_EQ(rig.dialogs.messages[0].title, "hv3 Zovoziv");
 }
 
 TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {

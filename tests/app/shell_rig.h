@@ -72,7 +72,11 @@ class FakeLauncher : public app::ProgramLauncher {
 class FakeOpener : public app::DocumentOpener {
  public:
   std::vector<std::string> opened;
-  void Open_Document(const std::string& path) override { opened.push_back(path); }
+  bool viewerInstalled = true;
+  bool Open_Document(const std::string& path) override {
+    opened.push_back(path);
+    return viewerInstalled;
+  }
 };
 
 // Each test works in a folder of its own, named after it.

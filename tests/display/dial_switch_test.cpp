@@ -26,8 +26,9 @@ struct Events {
 struct Layout : core::LayoutSink {
   Layout(Events& e, doubles::RecordingSurface& panel) : events(e), panel(panel) {}
   void Form_Resize() override {
-    events.log.push_back("layout after " + std::to_string(panel.Calls_Of(SurfaceOp::Line).size()) +
-                         " lines");
+    events.log.push_back("layout after " +
+                         std::to_string(panel.Calls_Of(SurfaceOp::ShowOverlay).size()) +
+                         " needles");
   }
   Events& events;
   doubles::RecordingSurface& panel;
@@ -65,10 +66,10 @@ TEST_F(DialSwitchTest, MarksTheItemShowsTheBdMenuForAutoSetAndRunsNeedleThenLayo
       EXPECT_EQ(form.Get("mnuViewDialType", i).checked, i == c.index) << c.index << " " << i;
     }
     EXPECT_EQ(form.Get("mnuSetNeedleBD").visible, c.bdMenu) << c.index;
-    // One needle update (erase and draw) before the layout pass; none on an unknown type.
-    const int lines = c.index <= 2 ? 2 : 0;
+    // One needle update before the layout pass; none on an unknown type.
+    const int needles = c.index <= 2 ? 1 : 0;
     ASSERT_EQ(events.log.size(), 1u);
-    EXPECT_EQ(events.log[0], "layout after " + std::to_string(lines) + " lines") << c.index;
+    EXPECT_EQ(events.log[0], "layout after " + std::to_string(needles) + " needles") << c.index;
   }
 }
 

@@ -65,7 +65,8 @@ struct LayoutCase {
   double windowWidth, windowHeight;
 };
 
-// NonClientHeight 735, NonClientWidth 120 throughout.
+// NonClientHeight 735, NonClientWidth 120 throughout: a maximised window's panel is centred in
+// its client width, the window's less 120.
 const LayoutCase kCases[] = {
     {"normal, graph and recording hidden", WindowState::Normal, 16120, 5000, 28800, 30000, 0, false,
      0, 16000, 10000, 16120, 10735},
@@ -76,11 +77,14 @@ const LayoutCase kCases[] = {
     {"normal, work area too low for the stack and the position bar", WindowState::Normal, 16120,
      5000, 28800, 9000, 0, true, 0, 11280, 7050, 11400, 9000},
     {"maximised on a wide screen: centred", WindowState::Maximised, 28800, 16000, 28800, 16000, 0,
-     false, 2188, 24424, 15265, 28800, 16000},
+     false, 2128, 24424, 15265, 28800, 16000},
     {"maximised on a narrow screen: full width from the left", WindowState::Maximised, 12000, 16000,
-     12000, 16000, 0, false, 0, 12000, 7500, 12000, 16000},
+     12000, 16000, 0, false, 0, 11880, 7425, 12000, 16000},
     {"maximised with graph and recording", WindowState::Maximised, 28800, 16000, 28800, 16000, 5,
-     true, 8780, 11240, 7025, 28800, 16000},
+     true, 8720, 11240, 7025, 28800, 16000},
+    // Without a window manager a maximised window keeps its size: centred within it.
+    {"maximised, the window narrower than the screen", WindowState::Maximised, 20120, 10735, 28800,
+     16000, 0, false, 2000, 16000, 10000, 20120, 10735},
 };
 
 TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
@@ -120,13 +124,78 @@ TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
     const core::Control& exit = rig.Get("cmdExit");
     EXPECT_DOUBLE_EQ(exit.left + exit.width, p.left + p.width);
     EXPECT_DOUBLE_EQ(exit.top + exit.height, p.height);
-    EXPECT_EQ(exit.width, 855);
+    EXPECT_DOUBLE_EQ(exit.width, exit.height);
 
     // One pass, even though the window answered every size it was given with a resize.
     EXPECT_EQ(rig.draws, 1);
     EXPECT_EQ(rig.graphInits, 1);
     EXPECT_EQ(rig.panelPxWidth, core::Round_Half_Even(p.width / 15));
   }
+}
+
+// From the minimum width up, at 96 and 192 dpi: the Exit button stays in the panel's corner and
+// never reaches over the BD box; it keeps its full size once the panel has room for it.
+TEST(WindowLayout, ExitButtonKeepsClearOfTheBdBox) {
+  for (double tpp : {15.0, 7.5}) {
+    for (double width = 8000; width <= 30000; width += 250) {
+      LayoutRig rig;
+      rig.window.tppX = rig.window.tppY = tpp;
+      rig.layout.Measure_Window_Borders();
+      rig.window.width = width;
+      rig.layout.Form_Resize();
+      const core::Control& p = rig.Get("picMeterPanel");
+      const core::Control& exit = rig.Get("cmdExit");
+      const double unit = p.width / 2000;  // twips per panel unit
+      const double bdLeft = p.left + (700 + 1000) * unit;
+      const double bdRight = bdLeft + 200 * unit;
+      const double bdBottom = (1200 - 100) * unit;
+      const std::string where = std::to_string(tpp) + " " + std::to_string(width);
+      EXPECT_DOUBLE_EQ(exit.left + exit.width, p.left + p.width) << where;
+      EXPECT_DOUBLE_EQ(exit.top + exit.height, p.height) << where;
+      EXPECT_TRUE(exit.top >= bdBottom - 1e-9 || exit.left >= bdRight) << where;
+      EXPECT_LT(bdLeft, exit.left + exit.width) << where;
+      const double room = 150 * unit;
+      EXPECT_DOUBLE_EQ(exit.width, room >= 855 ? 855 : room) << where;
+    }
+  }
+}
+
+TEST(WindowLayout, FitsAWindowIntoTheWorkArea) {
+  const core::WorkArea area{0, 400, 19200, 14000};  // a panel 400 twips high at the top
+  struct Case {
+    const char* what;
+    double left, top, width, height;
+    double fittedLeft, fittedTop;
+  };
+  const Case cases[] = {
+      {"inside: unchanged", 1000, 1000, 8000, 6000, 1000, 1000},
+      {"over the bottom edge: moved up", 1000, 12000, 8000, 6000, 1000, 8400},
+      {"over the left edge: moved right", -3000, 1000, 8000, 6000, 0, 1000},
+      {"above the work area: moved down", 1000, 0, 8000, 6000, 1000, 400},
+      {"over the right and bottom edges", 15000, 15000, 8000, 6000, 11200, 8400},
+      {"higher than the area: its top at the area's", 1000, 3000, 8000, 20000, 1000, 400},
+      {"wider than the area: its left at the area's", 500, 1000, 25000, 6000, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    const display::WindowPlace p =
+        display::Fit_To_Work_Area(c.left, c.top, c.width, c.height, area);
+    EXPECT_DOUBLE_EQ(p.left, c.fittedLeft) << c.what;
+    EXPECT_DOUBLE_EQ(p.top, c.fittedTop) << c.what;
+  }
+
+  // The layout moves a normal window only, and only where it lies outside.
+  LayoutRig rig;
+  rig.window.workAreaHeight = 14000;
+  rig.window.top = 12000;
+  rig.layout.Form_Resize();
+  rig.window.log.clear();
+  rig.layout.Fit_Window_To_Work_Area();
+  EXPECT_DOUBLE_EQ(rig.window.top, 14000 - rig.window.height);
+  EXPECT_EQ(rig.window.log, (std::vector<std::string>{"top"}));
+  rig.window.state = WindowState::Maximised;
+  rig.window.top = 12000;
+  rig.layout.Fit_Window_To_Work_Area();
+  EXPECT_DOUBLE_EQ(rig.window.top, 12000);
 }
 
 TEST(WindowLayout, LaysOutThePanelChildrenAndCoordinates) {

@@ -12,10 +12,17 @@ using doubles::SurfaceOp;
 using namespace display_test;
 
 struct NeedleTest : DisplayFixture {
+  // The overlay calls of one needle update.
   std::vector<SurfaceCall> Step(std::int32_t angle) {
     panel.Clear_Calls();
     display.Draw_Needle(angle);
-    return panel.Calls_Of(SurfaceOp::Line);
+    std::vector<SurfaceCall> out;
+    for (const SurfaceCall& c : panel.Calls()) {
+      if (c.op == SurfaceOp::ShowOverlay || c.op == SurfaceOp::HideOverlay) out.push_back(c);
+    }
+    // The face itself is never drawn on by a needle update.
+    EXPECT_EQ(out.size(), panel.Calls().size());
+    return out;
   }
   void Set_Dial(int d) { store.settings.DialType_Index = static_cast<std::int16_t>(d); }
 };
@@ -25,7 +32,7 @@ double Line_Units(const SurfaceCall& l, double cy) {
   return std::atan2(l.x2, l.y2 - cy) * 65536 / 6.28318;
 }
 
-TEST_F(NeedleTest, EachDialErasesTheOldLineInDialColourThenDrawsTheNew) {
+TEST_F(NeedleTest, EachDialMovesTheNeedleLineBetweenItsRadii) {
   struct Case {
     int dial;
     double cy, inner, outer;
@@ -35,33 +42,29 @@ TEST_F(NeedleTest, EachDialErasesTheOldLineInDialColourThenDrawsTheNew) {
     Set_Dial(c.dial);
     state.Work = {};
     Step(1000);
-    const auto lines = Step(-3000);
-    ASSERT_EQ(lines.size(), 2u) << c.dial;
-    const SurfaceCall& erase = lines[0];
-    const SurfaceCall& draw = lines[1];
-    EXPECT_EQ(erase.colour, kDial);
-    EXPECT_NEAR(Line_Units(erase, c.cy), 1000, 0.5);
+    const auto calls = Step(-3000);
+    ASSERT_GE(calls.size(), 1u) << c.dial;
+    const SurfaceCall& draw = calls[0];
+    EXPECT_EQ(draw.op, SurfaceOp::ShowOverlay);
+    EXPECT_EQ(draw.slot, 0);
     EXPECT_EQ(draw.colour, kNeedle);
     EXPECT_NEAR(Line_Units(draw, c.cy), -3000, 0.5);
     EXPECT_NEAR(std::hypot(draw.x1, draw.y1 - c.cy), c.inner, 1e-3);
     EXPECT_NEAR(std::hypot(draw.x2, draw.y2 - c.cy), c.outer, 1e-3);
-    EXPECT_EQ(erase.drawWidth, 4);
     EXPECT_EQ(draw.drawWidth, 4);
-    // The erase repeats the previous line exactly.
-    const auto again = Step(500);
-    EXPECT_EQ(again[0].x1, draw.x1);
-    EXPECT_EQ(again[0].y2, draw.y2);
+    // One needle line at a time: the new one takes the old one's slot.
+    ASSERT_TRUE(panel.Overlay(0).has_value());
+    EXPECT_NEAR(Line_Units(*panel.Overlay(0), c.cy), -3000, 0.5);
   }
 }
 
-TEST_F(NeedleTest, FrozenNeedleTakesTheFreezeColourButErasesInDialColour) {
-  state.NeedleFrozen = true;
+TEST_F(NeedleTest, FrozenNeedleTakesTheFreezeColour) {
   for (int dial : {0, 1, 2}) {
     Set_Dial(dial);
-    const auto lines = Step(2000);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].colour, kDial);
-    EXPECT_EQ(lines[1].colour, kFrozen);
+    state.NeedleFrozen = true;
+    EXPECT_EQ(Step(2000)[0].colour, kFrozen);
+    state.NeedleFrozen = false;
+    EXPECT_EQ(Step(2000)[0].colour, kNeedle);
   }
 }
 
@@ -95,36 +98,34 @@ TEST_F(NeedleTest, ContinuousShadowKeepsItsStateBetween4000And6000) {
   const Case steps[] = {{0, false},    {5000, false}, {6001, true},   {5000, true},
                         {4001, true},  {3999, false}, {5000, false},  {6500, true},
                         {-7000, true}, {-4500, true}, {-3000, false}, {-6001, true}};
-  bool before = false;
   for (const Case& c : steps) {
-    const auto lines = Step(c.angle);
+    Step(c.angle);
     EXPECT_EQ(display.Work().ShadowShown, c.shown) << c.angle;
-    std::vector<SurfaceCall> erased, shadows;
-    for (const SurfaceCall& l : lines) {
-      if (l.colour == kDial) erased.push_back(l);
-      if (l.colour == kShadow) shadows.push_back(l);
-    }
-    // The old shadow is erased only if it was shown.
-    EXPECT_EQ(erased.size(), before ? 2u : 1u) << c.angle;
-    ASSERT_EQ(shadows.size(), c.shown ? 1u : 0u) << c.angle;
+    const std::optional<SurfaceCall>& shadow = panel.Overlay(1);
+    ASSERT_EQ(shadow.has_value(), c.shown) << c.angle;
     if (c.shown) {
       const std::int32_t s = c.angle > 0 ? c.angle - 14016 : c.angle + 14016;
-      EXPECT_NEAR(Line_Units(shadows[0], 0), s, 0.5) << c.angle;
-      EXPECT_EQ(shadows[0].drawWidth, 4);
+      EXPECT_NEAR(Line_Units(*shadow, 0), s, 0.5) << c.angle;
+      EXPECT_EQ(shadow->colour, kShadow);
+      EXPECT_EQ(shadow->drawWidth, 4);
     }
-    before = c.shown;
   }
 }
 
 TEST_F(NeedleTest, AutoSetDialNeverDrawsAShadow) {
   Set_Dial(1);
-  for (std::int32_t a : {8000, 9000, -9000}) {
-    for (const SurfaceCall& l : Step(a)) EXPECT_NE(l.colour, kShadow);
-  }
+  for (std::int32_t a : {8000, 9000, -9000}) Step(a);
+  EXPECT_FALSE(panel.Overlay(1).has_value());
   EXPECT_FALSE(display.Work().ShadowShown);
 }
 
-TEST_F(NeedleTest, RemoveNeedleCoversTheNeedleArea) {
+TEST_F(NeedleTest, RemoveNeedleHidesTheNeedleAndCoversItsArea) {
+  Set_Dial(2);
+  Step(9000);
+  ASSERT_TRUE(panel.Overlay(0) && panel.Overlay(1));
+  display.Remove_Needle();
+  EXPECT_FALSE(panel.Overlay(0) || panel.Overlay(1));
+
   Set_Dial(0);
   panel.Clear_Calls();
   display.Remove_Needle();
@@ -159,7 +160,7 @@ TEST_F(NeedleTest, RemoveNeedleCoversTheNeedleArea) {
   Set_Dial(3);
   panel.Clear_Calls();
   display.Remove_Needle();
-  EXPECT_TRUE(panel.Calls().empty());
+  EXPECT_TRUE(panel.Calls_Of(SurfaceOp::Circle).empty());
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(ReadoutTest, TextReadoutsBlankThenPrint) {
   state.ModeColour = core::kRed;
   state.ModeText = "Record";
   // Mode line: 18 pt, 23 blanks 414 units wide, "Record" 108; text width = chars x size here.
+  // The BD box is 90 x 45 points: 42 points would make "819.1" 210 wide, so the font shrinks
+  // until it fits within 2 points of either edge.
+  constexpr double kFitted = 86.0 / 5;
   struct Case {
     const char* what;
     std::function<void()> draw;
@@ -120,13 +123,13 @@ TEST_F(ReadoutTest, TextReadoutsBlankThenPrint) {
          state.BdCounting = true;
          display.Update_BdDisplay("7.5");
        },
-       {"bd counting", &bd, 2, 1.5, 2, 9, "7.5", 42, false, kText}},
+       {"bd counting", &bd, 2, 1.5, 2, 9, "7.5", kFitted, false, kText}},
       {"bd dim",
        [&] {
          state.BdCounting = false;
          display.Update_BdDisplay("0.0");
        },
-       {"bd dim", &bd, 2, 1.5, 2, 9, "0.0", 42, false, kDim}},
+       {"bd dim", &bd, 2, 1.5, 2, 9, "0.0", kFitted, false, kDim}},
       {"mode circular",
        [&] {
          store.settings.DialType_Index = 0;

@@ -17,6 +17,7 @@ class FakeWindow : public core::Window {
   double tppX = 15, tppY = 15;
   int captionPx = 23, menuPx = 20, frameHPx = 3, frameWPx = 4;  // 735 and 120 twips
   double screenWidth = 28800, workAreaHeight = 30000;
+  double workAreaLeft = 0, workAreaTop = 0;  // the work area is screenWidth wide
   std::function<void()> onResize;
   std::vector<std::string> log;  // "left", "top", "width", "height", "state" as they are set
   std::vector<std::string>* echo = nullptr;  // also told when the left edge is set
@@ -43,6 +44,9 @@ class FakeWindow : public core::Window {
   int Frame_Width_Px() const override { return frameWPx; }
   double Screen_Width() const override { return screenWidth; }
   double Work_Area_Height() const override { return workAreaHeight; }
+  core::WorkArea Work_Area() const override {
+    return {workAreaLeft, workAreaTop, screenWidth, workAreaHeight};
+  }
 
  private:
   void Resize(double& field, double v, const char* what) {

@@ -32,6 +32,7 @@ SurfaceCall RecordingSurface::Call(SurfaceOp op, std::optional<core::OleColour> 
 }
 
 void RecordingSurface::Set_Size_Pixels(int width, int height) {
+  if (width != width_ || height != height_) overlays_ = {};
   width_ = width;
   height_ = height;
   if (points_) Set_ScaleMode_Points();
@@ -55,12 +56,14 @@ void RecordingSurface::Set_ScaleMode_Points() {
 
 void RecordingSurface::Set_BackColor(core::OleColour colour) {
   back_ = colour;
+  overlays_ = {};
   calls_.push_back(Call(SurfaceOp::BackColor, colour));
 }
 
 void RecordingSurface::Cls() {
   currentX_ = left_;
   currentY_ = top_;
+  overlays_ = {};
   calls_.push_back(Call(SurfaceOp::Cls, back_));
 }
 
@@ -110,6 +113,25 @@ void RecordingSurface::PSet(double x, double y, std::optional<core::OleColour> c
   calls_.push_back(c);
   currentX_ = x;
   currentY_ = y;
+}
+
+void RecordingSurface::Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                                         core::OleColour colour) {
+  SurfaceCall c = Call(SurfaceOp::ShowOverlay, colour);
+  c.slot = slot;
+  c.x1 = x1;
+  c.y1 = y1;
+  c.x2 = x2;
+  c.y2 = y2;
+  calls_.push_back(c);
+  overlays_.at(slot) = c;
+}
+
+void RecordingSurface::Hide_Overlay_Line(int slot) {
+  SurfaceCall c = Call(SurfaceOp::HideOverlay, std::nullopt);
+  c.slot = slot;
+  calls_.push_back(c);
+  overlays_.at(slot).reset();
 }
 
 void RecordingSurface::Print(std::string_view text) {

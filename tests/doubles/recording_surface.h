@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,12 +9,14 @@
 
 namespace doubles {
 
-enum class SurfaceOp { BackColor, Cls, Line, Box, Circle, PSet, Print };
+enum class SurfaceOp { BackColor, Cls, Line, Box, Circle, PSet, Print, ShowOverlay, HideOverlay };
 
 // One drawing call with its arguments and the pen, fill and font state it was made with.
 struct SurfaceCall {
   SurfaceOp op = SurfaceOp::Cls;
-  // Line and Box: the two ends. Circle and PSet: the centre in x1, y1. Print: CurrentX, CurrentY.
+  int slot = 0;  // ShowOverlay, HideOverlay
+  // Line, Box and ShowOverlay: the two ends. Circle and PSet: the centre in x1, y1. Print:
+  // CurrentX, CurrentY.
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   double radius = 0;
   std::optional<double> start, end;
@@ -43,6 +46,8 @@ class RecordingSurface : public core::Surface {
   const std::vector<SurfaceCall>& Calls() const { return calls_; }
   std::vector<SurfaceCall> Calls_Of(SurfaceOp op) const;
   void Clear_Calls() { calls_.clear(); }
+  // The overlay line shown in a slot now, as the call that showed it.
+  const std::optional<SurfaceCall>& Overlay(int slot) const { return overlays_.at(slot); }
 
   void Set_Size_Pixels(int width, int height) override;
   int Width_Pixels() const override { return width_; }
@@ -74,6 +79,9 @@ class RecordingSurface : public core::Surface {
   void Circle(double x, double y, double radius, std::optional<core::OleColour> colour,
               std::optional<double> start, std::optional<double> end) override;
   void PSet(double x, double y, std::optional<core::OleColour> colour) override;
+  void Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
+                         core::OleColour colour) override;
+  void Hide_Overlay_Line(int slot) override;
 
   void Set_CurrentX(double x) override { currentX_ = x; }
   void Set_CurrentY(double y) override { currentY_ = y; }
@@ -99,6 +107,7 @@ class RecordingSurface : public core::Surface {
   double size_ = 0;
   bool bold_ = false, italic_ = false, transparent_ = false;
   std::vector<SurfaceCall> calls_;
+  std::array<std::optional<SurfaceCall>, kOverlaySlots> overlays_;
 };
 
 }  // namespace doubles

@@ -259,6 +259,55 @@ TEST(AudioClock, APositionIsWhatIsHeardNotWhatWasHandedOver) {
   }
 }
 
+// A capture's buffer reaches the callback some time after its first frame entered the
+// microphone; the position counts what has entered the microphone, so that a record stamped
+// with it lines up with its sound in the saved audio.
+TEST(AudioClock, ACapturePositionCountsWhatEnteredTheMicrophone) {
+  constexpr int kRate = 22050;
+  constexpr std::int64_t kMs = 1'000'000;
+  constexpr std::int64_t kAt = 1000 * kMs;
+  // 441 frames (20 ms) ending at frame 22050, the first of them taken 50 ms ago: what enters
+  // now is 30 ms (661 frames) past the end of the buffer.
+  const auto late = platform::Capture_Anchor(22050, 441, kAt, 50 * kMs, kRate);
+  // A host that reports less than the buffer's own length: its first frame is at least that old.
+  const auto tooSoon = platform::Capture_Anchor(22050, 441, kAt, 5 * kMs, kRate);
+  const struct {
+    const char* what;
+    platform::AudioAnchor anchor;
+    std::int64_t nowNs;
+    std::int64_t frames;
+  } kCases[] = {
+      {"as the buffer is handed over", late, kAt, 22050 + 661},
+      {"read just before it was written", late, kAt - 5 * kMs, 22050 + 661},
+      {"on in real time", late, kAt + 10 * kMs, 22050 + 882},
+      {"up to where the next buffer is due", late, kAt + 20 * kMs, 22050 + 661 + 441},
+      {"and no further: a stalled stream holds", late, kAt + 500 * kMs, 22050 + 661 + 441},
+      {"never behind what was handed over", tooSoon, kAt, 22050},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(platform::Frames_At(c.anchor, c.nowNs, kRate), c.frames) << c.what;
+  }
+}
+
+// Callback times in seconds: a latency from them when they make sense, else the stream's.
+TEST(AudioClock, AReportedLatencyFallsBackToTheStreamsOwn) {
+  constexpr std::int64_t kOpened = 8'000'000;
+  const struct {
+    const char* what;
+    double later, earlier;
+    std::int64_t latencyNs;
+  } kCases[] = {
+      {"reported", 100.030, 100.0, 30'000'000},
+      {"not filled in", 0, 0, kOpened},
+      {"the wrong way round", 100.0, 100.030, kOpened},
+      {"from another clock", 1.8e9, 100.0, kOpened},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_NEAR(platform::Reported_Latency_Ns(c.later, c.earlier, kOpened), c.latencyNs, 1000)
+        << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

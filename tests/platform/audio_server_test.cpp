@@ -38,10 +38,14 @@ TEST_F(AudioServer, ARecordingKeepsPaceAndItsSaveLacksTheFirstSecond) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(bytes, static_cast<std::int64_t>(seconds * 44100 / 2));
+  // The position counts sound that has entered the microphone but is still on its way: the
+  // stop waits for it, so the take is as long as the last position said.
+  const std::int64_t last = Ask_Number(device, "status WavFile position");
   Ask(device, "stop WavFile");
   Ask(device, "seek WavFile to start");
   const std::int64_t length = Ask_Number(device, "status WavFile length");
   ASSERT_GE(length, 44100);
+  EXPECT_GE(length, last);
   Ask(device, "delete WavFile from 0 to 44100");
   const auto path = dir_.Path() / "session.wav";
   Ask(device, "save WavFile \"" + path.string() + "\"");

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <set>
 
 #include "core/main_form.h"
 #include "core/virtual_time.h"
@@ -85,14 +86,129 @@ TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
   }
 }
 
-TEST_F(PanelPixelsTest, ErasedNeedleLeavesNoTrace) {
-  for (int dial : {0, 2}) {
-    state.Work = {};
-    Draw(dial);
-    display.Draw_Needle(7000);
-    const QImage once = panel.Image().copy();
-    for (std::int32_t a : {-9000, 4000, 10000, -2503, 7000}) display.Draw_Needle(a);
-    EXPECT_TRUE(panel.Image() == once) << dial;
+QRgb Rgb(core::OleColour c) {
+  return QImage_Surface::To_QColor(c).rgb();
+}
+
+// A panel of any size and device pixel ratio, drawn by the display on the real surfaces.
+struct PanelRig {
+  PanelRig(int widthPx, double dpr, int dial)
+      : panel(widthPx, widthPx * 10 / 16, dpr),
+        knob(1, 1, dpr),
+        bd(1, 1, dpr),
+        display(state, store, form, clock, {panel, knob, bd}) {
+    core::Build_Main_Form(form);
+    store.settings = settings::Default_Settings();
+    settings::Settings& s = store.settings;
+    s.Dial_Color = kDial;
+    s.Panel_Color = kPanel;
+    s.MainNeedle_Color = kNeedle;
+    s.LED_Set_Color = kSet;
+    s.DialType_Index = static_cast<std::int16_t>(dial);
+    store.ShadowNeedle_Color = kBm;
+    const int heightPx = widthPx * 10 / 16;
+    display.Set_Panel_Size(widthPx * 15.0, heightPx * 15.0, widthPx, heightPx);
+    display.Draw_Panel();
+    // The lamp put out covers what lies under it (a tick's end on the traditional dials), so
+    // the face to compare with has it out already.
+    display.Update_LED(kDial);
+  }
+  void Hide_Needle() {
+    panel.Hide_Overlay_Line(0);
+    panel.Hide_Overlay_Line(1);
+  }
+
+  engine::MeterState state;
+  settings::SettingsStore store;
+  core::FormModel form;
+  core::VirtualClock clock;
+  QImage_Surface panel, knob, bd;
+  display::Meter_Display display;
+};
+
+// Every dial at every needle width, on small and large panels at each device pixel ratio: a
+// needle swept across the dial (through SET, both stops and the shadow's thresholds, with the
+// lamp flashing under it) takes nothing of the face with it. The face comes back exactly once
+// the needle is hidden, and the last needle looks as one drawn once on a fresh face.
+TEST(NeedleOverFace, ASweepLeavesTheFaceAsItWas) {
+  const std::int32_t sweep[] = {-16000, -9000, -2503, 0,     3000,  5000,   6500,  4500,
+                                3500,   9000,  12000, 16000, 32768, -20000, -7000, -4500};
+  constexpr std::int32_t kLast = 7000;
+  for (double dpr : {1.0, 1.5, 2.0}) {
+    for (int widthPx : {400, 533, 820, 1600}) {
+      for (int dial : {0, 1, 2}) {
+        PanelRig swept(widthPx, dpr, dial);
+        PanelRig fresh(widthPx, dpr, dial);
+        const QImage face = swept.panel.Image().copy();
+        for (int width = 1; width <= 8; ++width) {
+          const std::string where = "dpr " + std::to_string(dpr) + " width " +
+                                    std::to_string(widthPx) + " dial " + std::to_string(dial) +
+                                    " needle " + std::to_string(width);
+          swept.store.settings.Needle_Width = static_cast<std::int16_t>(width);
+          fresh.store.settings.Needle_Width = static_cast<std::int16_t>(width);
+          for (std::int32_t a : sweep) {
+            swept.display.Draw_Needle(a);
+            swept.display.Update_LED(a == -2503 ? kSet : kDial);
+          }
+          swept.display.Update_LED(kDial);
+          swept.display.Draw_Needle(kLast);
+          fresh.Hide_Needle();
+          fresh.display.Draw_Needle(kLast);
+          ASSERT_TRUE(swept.panel.Image() == fresh.panel.Image()) << where;
+          ASSERT_FALSE(swept.panel.Image() == face) << where << ": no needle shown";
+          swept.Hide_Needle();
+          ASSERT_TRUE(swept.panel.Image() == face) << where;
+        }
+      }
+    }
+  }
+}
+
+// The widest count shows whole in the BD box at every panel size and device pixel ratio: its
+// last digit is drawn, and nothing of it reaches the box's right edge.
+TEST(BdBoxPixels, TheWidestCountFitsTheBox) {
+  for (double dpr : {1.0, 1.5, 2.0}) {
+    for (int widthPx : {400, 533, 600, 820, 1200, 1600}) {
+      PanelRig rig(widthPx, dpr, 1);
+      rig.state.BdCounting = true;
+      rig.display.Update_BdDisplay("819.1");
+      const QImage& box = rig.bd.Image();
+      const QRgb panel = Rgb(kPanel);
+      auto inked = [&](int x) {
+        for (int y = 0; y < box.height(); ++y) {
+          if ((box.pixel(x, y) | 0xFF000000u) != panel) return true;
+        }
+        return false;
+      };
+      const std::string where = std::to_string(dpr) + " " + std::to_string(widthPx);
+      EXPECT_FALSE(inked(box.width() - 1)) << where;
+      int last = box.width() - 1;
+      while (last > 0 && !inked(last)) --last;
+      EXPECT_GT(last, box.width() * 3 / 4) << where << ": the text should fill the box";
+    }
+  }
+}
+
+// The face is drawn smoothed, and the clock, cleared and redrawn every minute, comes back to the
+// same pixels: its smoothed edges do not build up from one drawing to the next.
+TEST(SmoothPanel, EdgesAreSmoothedAndTheClockRedrawsWithoutAFringe) {
+  for (double dpr : {1.0, 1.5, 2.0}) {
+    for (int widthPx : {533, 1600}) {
+      for (int dial : {0, 1}) {
+        PanelRig rig(widthPx, dpr, dial);
+        const std::string where =
+            std::to_string(dpr) + " " + std::to_string(widthPx) + " " + std::to_string(dial);
+        const QImage first = rig.panel.Image().copy();
+        std::set<QRgb> shades;
+        for (int y = 0; y < first.height(); y += 2) {
+          for (int x = 0; x < first.width(); x += 2) shades.insert(first.pixel(x, y));
+        }
+        EXPECT_GT(shades.size(), 20u) << where << ": the edges show no blended shades";
+        for (int minute : {1, 15, 30, 59}) rig.display.Update_Clock(9, minute, 0);
+        rig.display.Update_Clock(0, 0, 0);  // the time Draw_Panel showed
+        EXPECT_TRUE(rig.panel.Image() == first) << where;
+      }
+    }
   }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <memory>
 
 #include "platform/qimage_surface.h"
 
@@ -177,6 +181,75 @@ TEST(SurfaceDpiTest, HighDensityDrawsAtDevicePixels) {
   s.Set_Font("Aerial", 10, false, false);
   single.Set_Font("Aerial", 10, false, false);
   EXPECT_NEAR(s.TextWidth("Demo Mode") / single.TextWidth("Demo Mode"), 1, 0.06);
+}
+
+// Readouts reprint over themselves: blanks and then a new value, in large digits that come from
+// rendered glyphs. Whatever came before, the picture is the one the last value gives on a
+// fresh surface, and the digits are drawn as the font draws them.
+TEST(SurfaceReadouts, AReprintedValueLooksAsOnAFreshSurface) {
+  auto fresh = [] {
+    auto surface = std::make_unique<QImage_Surface>(400, 200, 1.5);
+    surface->Set_Scale(0, 0, 400, 200);
+    surface->Set_BackColor(kWhite);
+    surface->Set_Font("Aerial", 60, true, false);
+    return surface;
+  };
+  auto print = [](QImage_Surface& s, const char* text, core::OleColour colour) {
+    s.Set_ForeColor(colour);
+    s.Set_CurrentX(10);
+    s.Set_CurrentY(10);
+    s.Print("        ");
+    s.Set_CurrentX(10);
+    s.Set_CurrentY(10);
+    s.Print(text);
+  };
+  struct Case {
+    const char* before;
+    core::OleColour beforeColour;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"8.88", kRed, "1.1"},    // wider before: nothing of it may remain
+      {"1.1", kRed, "8.88"},    // narrower before
+      {"5.55", kRed, "5.55"},   // the same digits, first in another colour
+      {"-.--", kBlue, "6.50"},  // the start-up text
+  };
+  for (const Case& c : cases) {
+    auto reprinted = fresh();
+    print(*reprinted, c.before, c.beforeColour);
+    print(*reprinted, c.last, kGreen);
+    auto once = fresh();
+    print(*once, c.last, kGreen);
+    EXPECT_TRUE(reprinted->Image() == once->Image()) << c.before << " then " << c.last;
+  }
+  // The glyphs are the font's: the same text drawn directly by the toolkit inks the same
+  // pixels, give or take its fraction of a pixel in placing them.
+  auto s = fresh();
+  print(*s, "3.05", 0);
+  QImage direct(s->Image().size(), QImage::Format_RGB32);
+  direct.setDotsPerMeterX(s->Image().dotsPerMeterX());
+  direct.setDotsPerMeterY(s->Image().dotsPerMeterY());
+  direct.fill(Qt::white);
+  {
+    QPainter p(&direct);
+    QFont font(QStringLiteral("Aerial"));
+    font.setPointSizeF(60);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(15, 15 + QFontMetricsF(font, &direct).ascent()), QStringLiteral("3.05"));
+  }
+  int ink = 0, differ = 0;
+  for (int y = 0; y < direct.height(); ++y) {
+    for (int x = 0; x < direct.width(); ++x) {
+      const bool a = qGray(s->Image().pixel(x, y)) < 128;
+      const bool b = qGray(direct.pixel(x, y)) < 128;
+      ink += b;
+      differ += a != b;
+    }
+  }
+  EXPECT_GT(ink, 1000);
+  EXPECT_LT(differ, ink / 10);
 }
 
 }  // namespace

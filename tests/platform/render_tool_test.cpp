@@ -39,6 +39,11 @@ TEST_F(RenderTool, BadOptionsAndFilesExitTwoWithAMessage) {
       {"s.txt", "expected STREAM and OUT.png"},
       {"missing.txt out.png", "missing.txt"},
       {"s.txt /nonexistent-folder/out.png", "cannot write"},
+      {"--grid maybe s.txt out.png", "--grid"},
+      {"--needle-width 9 s.txt out.png", "--needle-width"},
+      {"--clock 24:00 s.txt out.png", "--clock"},
+      {"--clock 9:30 s.txt out.png", "--clock"},
+      {"--scale 0.5 s.txt out.png", "--scale"},
       // A device is written directly, never replaced by a plain file.
       {"s.txt /dev/full", "No space left on device"},
   };
@@ -63,6 +68,43 @@ TEST_F(RenderTool, WritesThePanelAfterTheLastSample) {
   // The bottom corner is panel.
   EXPECT_EQ(png.pixelColor(395, 245), png.pixelColor(5, 245));
   EXPECT_NE(png.pixelColor(5, 245), QColor(0, 255, 0));
+}
+
+// Each drawing option changes the picture it is about, and only that; --scale draws the same
+// panel on more device pixels.
+TEST_F(RenderTool, OptionsDrawEachStateOfThePanel) {
+  const std::string base = "--dial 2 --width 400 --graph 2";
+  auto render = [&](const std::string& extra, const char* name) {
+    EXPECT_EQ(Run(base + " " + extra + " s.txt " + name), 0) << extra;
+    return QImage((dir_ / name).c_str());
+  };
+  const QImage plain = render("--grid off --needle-width 2 --clock 03:00", "plain.png");
+  ASSERT_FALSE(plain.isNull());
+  const int panelHeight = 250;
+  // Rows of the panel and of the strip differ where each option draws.
+  auto differs = [&](const QImage& other, int fromRow, int toRow) {
+    for (int y = fromRow; y < toRow; ++y) {
+      for (int x = 0; x < plain.width(); ++x) {
+        if (plain.pixel(x, y) != other.pixel(x, y)) return true;
+      }
+    }
+    return false;
+  };
+  const QImage grid = render("--grid on --needle-width 2 --clock 03:00", "grid.png");
+  EXPECT_FALSE(differs(grid, 0, panelHeight));
+  EXPECT_TRUE(differs(grid, panelHeight, plain.height()));
+  const QImage wide = render("--grid off --needle-width 8 --clock 03:00", "wide.png");
+  EXPECT_TRUE(differs(wide, 0, panelHeight));
+  EXPECT_FALSE(differs(wide, panelHeight, plain.height()));
+  const QImage late = render("--grid off --needle-width 2 --clock 09:30", "late.png");
+  // The clock sits in the top right corner, above y = 850 of the panel.
+  EXPECT_TRUE(differs(late, 0, panelHeight * 350 / 1250));
+  EXPECT_FALSE(differs(late, panelHeight * 350 / 1250, plain.height()));
+  const QImage twice = render("--grid off --needle-width 2 --clock 03:00 --scale 2", "x2.png");
+  EXPECT_EQ(twice.width(), 2 * plain.width());
+  EXPECT_EQ(twice.height(), 2 * plain.height());
+  const QImage half = render("--grid off --needle-width 2 --clock 03:00 --scale 1.5", "x15.png");
+  EXPECT_EQ(half.width(), 600);
 }
 
 }  // namespace

@@ -128,6 +128,35 @@ TEST(LoadSettings, ConvertsEachKeyOnItsOwn) {
   }
 }
 
+// A folder setting that names an existing folder gets its closing "/", also when the value was
+// cut at 254 characters just before it; other values stay as written.
+TEST(LoadSettings, FolderSettingsGetTheirClosingSeparator) {
+  Store s;
+  const std::string rec = s.dir / "rec";
+  std::filesystem::create_directory(rec);
+  Write_File(s.dir / "file", "x");
+  // A folder whose name ends at character 254, so the cut drops the "/" after it.
+  const std::string at254 = rec + "/" + std::string(254 - rec.size() - 1, 'f');
+  std::filesystem::create_directory(at254);
+  struct Case {
+    std::string text, read;
+  };
+  const Case cases[] = {
+      {rec, rec + "/"},
+      {rec + "/", rec + "/"},
+      {s.dir / "missing", s.dir / "missing"},
+      {s.dir / "file", s.dir / "file"},  // a file, not a folder
+      {at254 + "/more", at254 + "/"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* key : {"SavePath", "LoadPath"}) {
+      s.Load(std::string("[Settings]\n") + key + "=" + c.text + "\n");
+      EXPECT_EQ(Field(s.store.settings, key), c.read) << key << "=" << c.text;
+    }
+  }
+}
+
 TEST(SaveSettings, NewFileHasTheThreeSectionsInSaveOrder) {
   Store s;
   s.store.settings = settings::Default_Settings(kScreen);

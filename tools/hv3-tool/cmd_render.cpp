@@ -67,7 +67,40 @@ struct Render_Options {
   int width = 1200;
   int graph = 0;  // graph height step 1..5; 0 none
   double ratio = 1;
+  std::optional<bool> grid;
+  std::optional<int> needleWidth;  // 0 is "off"
+  std::optional<core::WallClockTime> clock;
   std::vector<std::string> paths;
+};
+
+constexpr std::string_view kOwnOptions[] = {"--width", "--graph",        "--scale",
+                                            "--grid",  "--needle-width", "--clock"};
+
+// "HH:MM" on the 24-hour clock.
+std::optional<core::WallClockTime> Clock_Time(std::string_view text) {
+  if (text.size() != 5 || text[2] != ':') return std::nullopt;
+  const auto hour = Number(text.substr(0, 2), 0, 23);
+  const auto minute = Number(text.substr(3, 2), 0, 59);
+  if (!hour || !minute || *hour != std::floor(*hour) || *minute != std::floor(*minute)) {
+    return std::nullopt;
+  }
+  core::WallClockTime t;
+  t.hour = static_cast<int>(*hour);
+  t.minute = static_cast<int>(*minute);
+  return t;
+}
+
+// The replay's own clock for the times, a fixed time of day for the clock face.
+class Fixed_Wall_Clock : public core::Clock {
+ public:
+  Fixed_Wall_Clock(const core::Clock& clock, core::WallClockTime wall)
+      : clock_(clock), wall_(wall) {}
+  std::int64_t Now_Ms() const override { return clock_.Now_Ms(); }
+  core::WallClockTime Wall_Now() const override { return wall_; }
+
+ private:
+  const core::Clock& clock_;
+  core::WallClockTime wall_;
 };
 
 // Nothing when the options are fine; else the message.
@@ -80,8 +113,8 @@ std::optional<std::string> Parse(int argc, char** argv, Render_Options& out) {
     }
     std::string_view name = arg;
     std::string_view value;
-    const bool own =
-        name.starts_with("--width") || name.starts_with("--graph") || name.starts_with("--ratio");
+    bool own = false;
+    for (std::string_view o : kOwnOptions) own = own || name == o;
     if (const auto eq = arg.find('='); eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
@@ -100,10 +133,20 @@ std::optional<std::string> Parse(int argc, char** argv, Render_Options& out) {
       const auto v = Number(value, 1, 5);
       if (!v || *v != std::floor(*v)) return "--graph must be a height step 1..5";
       out.graph = static_cast<int>(*v);
-    } else if (name == "--ratio") {
+    } else if (name == "--scale") {
       const auto v = Number(value, 1, 4);
-      if (!v) return "--ratio must be a device pixel ratio 1..4";
+      if (!v) return "--scale must be a device pixel ratio 1..4 (1, 1.5, 2)";
       out.ratio = *v;
+    } else if (name == "--grid") {
+      if (value != "on" && value != "off") return "--grid must be on or off";
+      out.grid = value == "on";
+    } else if (name == "--needle-width") {
+      const auto v = Number(value, 0, 8);
+      if (!v || *v != std::floor(*v)) return "--needle-width must be 0..8 pixels (0: off)";
+      out.needleWidth = static_cast<int>(*v);
+    } else if (name == "--clock") {
+      out.clock = Clock_Time(value);
+      if (!out.clock) return "--clock must be a time HH:MM";
     } else {
       std::string error;
       if (!device::Apply_Replay_Option(name, value, out.replay, error)) return error;
@@ -139,7 +182,8 @@ int Run_Render(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::printf(
-          "usage: hv3-tool render %s [--width PX] [--graph 1..5] [--ratio R] STREAM OUT.png\n",
+          "usage: hv3-tool render %s [--width PX] [--graph 1..5] [--grid on|off]\n"
+          "       [--needle-width 0..8] [--clock HH:MM] [--scale 1|1.5|2] STREAM OUT.png\n",
           device::kReplayOptionsUsage.data());
       return 0;
     }
@@ -167,10 +211,16 @@ int Run_Render(int argc, char** argv) {
   platform::QImage_Surface bd(1, 1, options.ratio, dpi);
 
   device::Replay_Driver driver(options.replay);
+  settings::Settings& s = driver.Store().settings;
+  if (options.grid) s.GridVisible = *options.grid;
+  if (options.needleWidth) s.Needle_Width = static_cast<std::int16_t>(*options.needleWidth);
+  const Fixed_Wall_Clock fixedClock(driver.Clock(), options.clock.value_or(core::WallClockTime{}));
+  const core::Clock& faceClock =
+      options.clock ? static_cast<const core::Clock&>(fixedClock) : driver.Clock();
   // The colours the window derives from the settings when it applies them.
   settings::Calc_Shadow_Color(driver.Store());
   driver.State().BdDimColour = settings::Calc_Dim_Color(driver.Store().settings);
-  display::Meter_Display display(driver.State(), driver.Store(), driver.Form(), driver.Clock(),
+  display::Meter_Display display(driver.State(), driver.Store(), driver.Form(), faceClock,
                                  {panel, knob, bd});
   display.Set_Panel_Size(widthPx * kTwipsPerPixel, heightPx * kTwipsPerPixel, widthPx, heightPx);
 
@@ -178,7 +228,6 @@ int Run_Render(int argc, char** argv) {
   std::unique_ptr<platform::QImage_Surface> graphSurface;
   std::unique_ptr<graph::Chart_Recorder> chart;
   if (options.graph > 0) {
-    settings::Settings& s = driver.Store().settings;
     s.GraphVisible = true;
     s.GraphHeight_Index.Set_Number(options.graph);
     graphSurface = std::make_unique<platform::QImage_Surface>(

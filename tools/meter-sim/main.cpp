@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "meter_protocol.h"
+#include "mic_feed.h"
 #include "sim_device.h"
 #include "sim_options.h"
 #include "stream_writer.h"
@@ -29,6 +30,8 @@ volatile std::sig_atomic_t gQuit = 0;
 
 constexpr std::int64_t kFrameNs = 20'000'000;
 using sim::kLinkErrorBurst;
+constexpr std::int64_t kMicNs = 1'000'000;  // the microphone's sound goes out this often
+constexpr int kClickStep = 8000;            // the reading's step at a click
 
 std::int64_t Now_Ns() {
   timespec t{};
@@ -119,6 +122,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (o.mode >= 0) ::chmod(device.Path().c_str(), static_cast<mode_t>(o.mode));
+  sim::Mic_Feed mic;
+  if (!o.mic.empty() && !mic.Open(o.mic, Now_Ns(), error)) {
+    std::fprintf(stderr, "hv3-meter-sim: %s\n", error.c_str());
+    return 1;
+  }
   std::printf("%s\n", device.Path().c_str());
   std::fflush(stdout);
 
@@ -137,7 +145,7 @@ int main(int argc, char** argv) {
   std::string unpluggedPath;
   std::int64_t restAt = kNever;
   int splitTurn = 0;
-  int switchesDue = 0, linkErrorsDue = 0;
+  int switchesDue = 0, linkErrorsDue = 0, clicks = 0;
   std::sig_atomic_t switchSeen = 0, burstsSeen = 0;
 
   while (!gQuit) {
@@ -152,6 +160,7 @@ int main(int argc, char** argv) {
     }
     if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
     if (!frameRest.empty()) waitNs = std::min(waitNs, std::max<std::int64_t>(0, restAt - now));
+    if (mic.Is_Open()) waitNs = std::min(waitNs, kMicNs);
     pollfd p{device.Fd(), POLLIN, 0};
     const int ready =
         ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
@@ -176,6 +185,7 @@ int main(int argc, char** argv) {
     }
 
     const std::int64_t t = Now_Ns();
+    mic.Run_Until(t);
     if (meter.Streaming() && !streaming) {
       streaming = true;
       silent = false;
@@ -245,11 +255,17 @@ int main(int argc, char** argv) {
       linkErrorsDue += kLinkErrorBurst;
       nextLinkErrors += Seconds_Ns(o.linkErrorsEvery);
     }
+    // A click marks the frame whose reading steps: it goes into the microphone as the frame
+    // goes out, so a recording's audio shows when the meter sent it.
+    const bool click = o.clickEvery > 0 && tick > 0 && tick % o.clickEvery == 0;
+    if (click) ++clicks;
     std::string frame;
     if (stream) {
       frame = stream->Frame(tick);
     } else {
-      frame = sim::Format_Frame(meter.Frame_Letter(switchesDue, linkErrorsDue), wave.Reading(tick));
+      int reading = wave.Reading(tick);
+      if (clicks % 2 == 1) reading += reading + kClickStep > 65535 ? -kClickStep : kClickStep;
+      frame = sim::Format_Frame(meter.Frame_Letter(switchesDue, linkErrorsDue), reading);
     }
     const int splitAt = o.splitAt >= 0 ? o.splitAt : 1 + splitTurn++ % 5;
     if (splitAt > 0 && static_cast<std::size_t>(splitAt) < frame.size() && frameRest.empty()) {
@@ -259,6 +275,7 @@ int main(int argc, char** argv) {
     } else {
       Send(device.Fd(), frame);
     }
+    if (click) mic.Click(Now_Ns());
     ++tick;
     nextFrame += kFrameNs;
     // After a stall the meter goes on at its own pace; it does not send the missed frames.

@@ -40,6 +40,10 @@ const char* Usage() {
          "  --write S               no device: write S seconds of the stream to standard output\n"
          "                          at once, as the meter streams after its start sequence\n"
          "                          (input for hv3-tool replay), and exit\n"
+         "  --mic FIFO              write a microphone's sound into FIFO in real time (raw\n"
+         "                          16-bit mono, 22050 a second): silence but for clicks\n"
+         "  --click-every N         every N frames the reading steps up or back down, and a\n"
+         "                          5 ms click goes into the microphone as that frame is sent\n"
          "Signals: SIGUSR1 presses the external switch, SIGUSR2 sends six radio-link errors.\n";
 }
 
@@ -175,6 +179,17 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
         error = "--write expects seconds above 0";
         ok = false;
       }
+    } else if (a == "--mic") {
+      ok = value(o.mic);
+    } else if (a == "--click-every") {
+      ok = value(text);
+      char* end = nullptr;
+      const long n = std::strtol(text.c_str(), &end, 10);
+      if (ok && (text.empty() || *end != '\0' || n < 1 || n > 1'000'000)) {
+        error = "--click-every expects a number of frames from 1";
+        ok = false;
+      }
+      o.clickEvery = static_cast<int>(n);
     } else {
       error = "unknown option \"" + a + "\" (try --help)";
       ok = false;

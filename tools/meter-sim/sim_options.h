@@ -33,6 +33,8 @@ struct SimOptions {
   int modeAfterId = -1;  // ... and once it has answered "V"
   std::string log;
   double writeSeconds = 0;  // > 0: write that much of the stream to standard output and exit
+  std::string mic;          // FIFO to write the microphone's sound into; "" = none
+  int clickEvery = 0;       // frames between steps of the reading, each with a click; 0 = none
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`. `help` is set

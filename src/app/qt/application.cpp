@@ -1,4 +1,5 @@
 #include "app/qt/application.h"
+#include <chrono>
 
 #include <QApplication>
 #include <QDialog>
@@ -6,6 +7,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/qt/about_box.h"
@@ -93,11 +95,16 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
   });
   Follow_Screen();
   // HV3_PLAY_LOG=FILE: each sample a playback draws, as its time stamp and the audio clock just
-  // after it was drawn (ms), for measuring how closely the needle follows the sound.
+  // after it was drawn (ms), for measuring how closely the needle follows the sound; then the
+  // monotonic clock (s), which other processes read too, so that a script can set the drawing
+  // beside what it heard.
   if (const char* log = std::getenv("HV3_PLAY_LOG"); log != nullptr && *log != 0) {
     playLog.open(log, std::ios::out | std::ios::trunc);
     main.Player().Set_Sample_Log([this](std::int32_t timeMs, double clockMs) {
-      playLog << timeMs << ',' << clockMs << '\n' << std::flush;
+      const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
+      playLog << timeMs << ',' << clockMs << ',' << std::fixed << now.count() << std::defaultfloat
+              << '\n'
+              << std::flush;
     });
   }
   main.Set_Quit_Handler([this] {

@@ -14,7 +14,7 @@ class Qt_Program_Launcher : public ProgramLauncher {
 // Documents opened by the desktop's handler for their type.
 class Qt_Document_Opener : public DocumentOpener {
  public:
-  void Open_Document(const std::string& path) override;
+  bool Open_Document(const std::string& path) override;
 };
 
 }  // namespace app

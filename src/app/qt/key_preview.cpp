@@ -37,13 +37,29 @@ Key_Preview::Key_Preview(QWidget* window, std::function<void(int)> keyDown,
 
 bool Key_Preview::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::FocusIn) {
+    // The control to give the focus back to when the menu bar lets it go.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (window_ && widget && widget->window() == window_ && !qobject_cast<QMenuBar*>(widget)) {
+      lastFocus_ = widget;
+    }
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (!window_ || !target || target->window() != window_) return false;
   if (QApplication::activeWindow() != window_ || QApplication::activePopupWidget() != nullptr)
     return false;
-  // The menu bar navigating by keyboard owns its keys.
-  if (qobject_cast<QMenuBar*>(target) != nullptr) return false;
+  // A menu closed by Escape leaves the bar holding the focus, navigating by keyboard, where
+  // the arrows and Space would open the menu again. Giving the focus back to the control that
+  // had it ends that; the key is the window's like any other.
+  if (auto* bar = qobject_cast<QMenuBar*>(target)) {
+    if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
+      lastFocus_->setFocus(Qt::OtherFocusReason);
+    } else {
+      bar->clearFocus();
+    }
+  }
   const auto* key = static_cast<QKeyEvent*>(event);
   if (type == QEvent::KeyPress) {
     if (keyDown_) keyDown_(Window_Key_Code(key->key()));

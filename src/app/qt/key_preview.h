@@ -29,6 +29,7 @@ class Key_Preview : public QObject {
   QPointer<QWidget> window_;
   std::function<void(int)> keyDown_;
   std::function<void()> keyUp_;
+  QPointer<QWidget> lastFocus_;
 };
 
 }  // namespace app

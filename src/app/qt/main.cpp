@@ -21,10 +21,15 @@ int main(int argc, char** argv) {
   platform::Port_Table ports;
   std::string error;
   if (parsed.options.portsList && !ports.Apply_Ports_Option(*parsed.options.portsList, error)) {
-    std::fprintf(stderr, "hv3-zovoziv: --ports: %s\n", error.c_str());
+    std::fprintf(stderr, "hv3-zovoziv: %s\n", error.c_str());
     return 2;
   }
   for (const auto& [number, path] : parsed.options.ports) ports.Set_Path(number, path);
+  if (const auto problem = app::Display_Problem(
+          std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+    std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
+    return 2;
+  }
 
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("hv3-zovoziv"));
@@ -49,8 +54,8 @@ int main(int argc, char** argv) {
       QMessageBox::warning(nullptr, title, QString::fromStdString(text));
     }
   };
-  if (!app::Make_App_Folder(folder)) {
-    tell("The application folder " + folder + " cannot be created.", true);
+  if (std::string why; !app::Make_App_Folder(folder, &why)) {
+    tell("The application folder " + folder + " cannot be created: " + why + ".", true);
     return 1;
   }
   app::App_Folder_Lock lock;  // held until the program ends

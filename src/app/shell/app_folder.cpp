@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +41,20 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
+// The folder itself or one on its way that exists as something else blocks it; otherwise the
+// system's own reason (no permission, a read-only file system).
+std::string Why_Not_Made(const fs::path& folder, const std::error_code& made) {
+  std::error_code ec;
+  for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+    if (fs::exists(p, ec) && !fs::is_directory(p, ec))
+      return "the file " + p.string() + " is in the way";
+    if (p == p.parent_path()) break;
+  }
+  std::string text = made ? made.message() : "it is not a folder";
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 // -1 when there is no regular file (links followed) by that name.
 std::intmax_t Regular_Size(const fs::path& p) {
   struct stat st {};
@@ -61,10 +76,13 @@ std::string Choose_App_Folder(const AppFolderInputs& in,
   return (data / kFolderName).string();
 }
 
-bool Make_App_Folder(const std::string& folder) {
+bool Make_App_Folder(const std::string& folder, std::string* why) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  return fs::is_directory(folder, ec);
+  const std::error_code made = ec;
+  if (fs::is_directory(folder, ec)) return true;
+  if (why) *why = Why_Not_Made(folder, made);
+  return false;
 }
 
 std::vector<std::string> Provide_Shipped_Files(const std::string& folder,

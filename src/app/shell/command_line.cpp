@@ -41,8 +41,16 @@ std::string Usage_Text() {
          "  --ports LIST      the whole port table: comma-separated device paths for\n"
          "                    Comm1, Comm2, ...; an empty entry leaves that number free;\n"
          "                    'none' for no ports at all\n"
-         "  --help            show this help and exit\n"
+         "  -h, --help        show this help and exit\n"
          "  --version         show the version and exit\n";
+}
+
+std::optional<std::string> Display_Problem(const char* platform, const char* display,
+                                           const char* wayland) {
+  const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  // A platform named outright (offscreen, a test's) needs no display of ours.
+  if (set(platform) || set(display) || set(wayland)) return std::nullopt;
+  return "cannot open the display (DISPLAY is not set)";
 }
 
 ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
@@ -58,6 +66,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = std::string(arg.substr(eq + 1));
     }
+    if (name == "-h") name = "--help";
     if (name == "--help" || name == "--version") {
       if (value) return Error("option '" + std::string(name) + "' takes no value");
       (name == "--help" ? help : version) = true;

@@ -28,4 +28,9 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args);
 
 std::string Usage_Text();
 
+// Why the program could not show its windows, from $QT_QPA_PLATFORM, $DISPLAY and
+// $WAYLAND_DISPLAY (null when unset): the toolkit would otherwise abort without a display.
+std::optional<std::string> Display_Problem(const char* platform, const char* display,
+                                           const char* wayland);
+
 }  // namespace app

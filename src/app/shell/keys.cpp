@@ -9,6 +9,7 @@ constexpr int kKeyPageUp = 33;
 constexpr int kKeyPageDown = 34;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
+constexpr int kKeyF1 = 112;
 
 }  // namespace
 
@@ -54,6 +55,9 @@ void Main_Window::Form_KeyDown(int keyCode) {
       break;
     case kKeyPageUp:
       p.player.Move_To_Tag(-1);
+      break;
+    case kKeyF1:
+      mnuHelpHelp_Click();
       break;
     default:
       break;

@@ -117,6 +117,7 @@ void Main_Window::Form_Load() {
   st.BdDimColour = settings::Calc_Dim_Color(s);
   p.road.Set_Start_Values();
   p.display.Draw_Panel();
+  p.layout.Fit_Window_To_Work_Area();
   io.events.Process_Events();
   io.serial.Clear_InBuffer();
   if (session.CommPortNumber != 0) io.serial.Set_RThreshold(device::kReceiveThreshold);

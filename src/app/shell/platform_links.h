@@ -16,12 +16,12 @@ class ProgramLauncher {
   virtual bool Start_Detached(const std::string& path) = 0;
 };
 
-// Asking the desktop to open a document with its associated application. The result is not
-// examined by the callers: a missing file or viewer shows nothing.
+// Asking the desktop to open a document with its associated application.
 class DocumentOpener {
  public:
   virtual ~DocumentOpener() = default;
-  virtual void Open_Document(const std::string& path) = 0;
+  // False when no program could be asked to open it (none installed for its type).
+  virtual bool Open_Document(const std::string& path) = 0;
 };
 
 // PATH lookup: the first absolute folder of `pathList` (":"-separated) holding an executable

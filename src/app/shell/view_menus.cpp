@@ -54,7 +54,12 @@ void Main_Window::StartSysInfo() {
 }
 
 void Main_Window::mnuHelpHelp_Click() {
-  parts_->platform.documents.Open_Document(parts_->appFolder + "/" + kUserGuideName);
+  Parts& p = *parts_;
+  const std::string guide = p.appFolder + "/" + kUserGuideName;
+  if (p.platform.documents.Open_Document(guide)) return;
+  p.platform.dialogs.Message_Box(
+      "No program to show PDF documents was found. The user guide is the file " + guide,
+      kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Information);
 }
 
 }  // namespace app
