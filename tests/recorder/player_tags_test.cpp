@@ -165,3 +165,35 @@ TEST(TagKeys, ProgressBoxesAreUnchangedAndTheTraceStaysOverThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trace boxes of the bar's calls: the overview's colour below the tick row.
+int Trace_Boxes(const doubles::RecordingSurface& bar) {
+  const core::OleColour trace = recorder::Bar_Overview::Trace_Colour(bar.BackColor());
+  int n = 0;
+  for (const auto& c : bar.Calls_Of(doubles::SurfaceOp::Box)) {
+    n += c.colour == trace && c.y1 > recorder::Bar_Overview::kTickBottom ? 1 : 0;
+  }
+  return n;
+}
+
+// A recording just made is on the bar once it stops; switching the audio leaves nothing to
+// play, and the bar shows nothing of it then.
+TEST(BarShows, TheHeldRecordingFromStopUntilItIsForgotten) {
+  testing_recorder::RecRig rig(doubles::Current_Test_Name(), {});
+  rig.Record(1000);
+  EXPECT_FALSE(rig.Window().Recorder().Overview().Empty());
+  EXPECT_EQ(rig.Window().Recorder().Overview().RecordCount(),
+            static_cast<std::int32_t>(rig.Records().size()));
+  EXPECT_GT(Trace_Boxes(rig.shell.bar), 0);
+
+  rig.shell.bar.Clear_Calls();
+  rig.Click("mnuRecAudioOff");
+  EXPECT_TRUE(rig.Window().Recorder().Overview().Empty());
+  const auto boxes = rig.shell.bar.Calls_Of(doubles::SurfaceOp::Box);
+  ASSERT_EQ(boxes.size(), 1u) << "the range alone";
+  EXPECT_EQ(boxes[0].colour, recorder::Recording_Panel::kButtonShadow);
+}
+
+}  // namespace
