@@ -155,6 +155,8 @@ void Player::cmdPlay_Click() {
     form_.Set_Focus("cmdStop");
     state_.RecordNumber = playStartRecord_ == 0 ? 1 : playStartRecord_;
     state_.RestartPending = true;
+    looping_ = true;
+    jumped_ = false;
     while (state_.PlayingBack) {
       Play_Next_Sample();
       if (closing_ && state_.PlayingBack) recorder_.cmdStop_Click();
@@ -167,6 +169,7 @@ void Player::cmdPlay_Click() {
       }
     }
   }
+  looping_ = false;
   busy_ = false;
   if (idle_) idle_();
 }
@@ -177,6 +180,7 @@ void Player::Show_Progress() {
   const double done =
       recordCount_ > 0 ? static_cast<double>(state_.RecordNumber) / recordCount_ * Bar_Width() : 0;
   bar_.Box(state_.SelectionStart, 25, done, 75, std::nullopt, true);
+  recorder_.Overview().Draw(bar_, state_.SelectionStart, done);
 }
 
 void Player::Play_Next_Sample() {
@@ -198,6 +202,12 @@ void Player::Play_Next_Sample() {
       // STOP (or the close) came during the wait and has ended the playback.
       state_.NewSample = false;
       return;
+    }
+    if (jumped_) {
+      // A Page key moved the playback during the wait: go on from its record.
+      jumped_ = false;
+      state_.NewSample = false;
+      continue;
     }
     t = Clock_Ms();
     ++state_.RecordNumber;
@@ -227,6 +237,7 @@ bool Player::Wait_For_Clock(std::int32_t due) {
   events_.Process_Events();
   for (;;) {
     if (!state_.PlayingBack || closing_) return false;
+    if (jumped_) return true;
     Query_Position();
     const double t = Clock_Ms();
     if (!Query_Playing() || t >= due) return true;
@@ -236,6 +247,7 @@ bool Player::Wait_For_Clock(std::int32_t due) {
 }
 
 void Player::Stop_Playback() {
+  looping_ = false;
   audio_.Send("stop WavFile", nullptr);
   display_.Remove_Needle();
   display_.Print_Panel_Word("END");

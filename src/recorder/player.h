@@ -75,6 +75,11 @@ class Player {
   void picFilePosition_MouseMove(int button, double x);
   void picFilePosition_MouseUp(int button, double x);
 
+  // Page Down (+1) and Page Up (-1): the play range starts at the next or previous tag, whose
+  // time the play time shows. During a playback it goes on from that tag, within the range
+  // being played. Nothing while recording.
+  void Move_To_Tag(int direction);
+
   // Closing the window: PLAY's loop and its pauses end now, and the live values are put back
   // before the shutdown saves the settings. While PLAY runs the close waits for it (Busy); the
   // idle handler runs when it has returned.
@@ -115,6 +120,8 @@ class Player {
   double Bar_Width() const;
   // The bar's time under x: x / W of the recording, in whole seconds.
   void Show_Time_At(double x);
+  void Show_Tag_Tip(double x);
+  void Jump_To_Tag(int direction);
 
   core::FormModel& form_;
   engine::MeterState& state_;
@@ -153,6 +160,14 @@ class Player {
   std::int16_t savedBdTotal_ = 0;
   bool savedBdCounting_ = false;
   bool liveValuesSaved_ = false;
+
+  // The tag the last Page key moved the range start to, while the start is still there: tags
+  // closer together than a bar unit are reached one by one.
+  std::int32_t tagRecord_ = 0;
+  std::int32_t tagStart_ = -1;
+  // The playback loop runs (past its opening pause); a Page key has moved it to another record.
+  bool looping_ = false;
+  bool jumped_ = false;
 
   bool busy_ = false;
   bool closing_ = false;

@@ -31,6 +31,7 @@ void Player::picFilePosition_MouseDown(int button, double x) {
   bar_.Cls();
   bar_.Set_CurrentX(x);
   bar_.Set_CurrentY(0);
+  recorder_.Overview().Draw(bar_);
   if (std::floor(x) >= kStartZone) state_.SelectionStart = static_cast<std::int32_t>(std::floor(x));
 }
 
@@ -38,11 +39,19 @@ void Player::picFilePosition_MouseMove(int button, double x) {
   x = std::clamp(x, 0.0, Bar_Width());
   bar_.Set_DrawWidth(1);
   bar_.Set_ForeColor(Recording_Panel::kButtonShadow);
+  Show_Tag_Tip(x);
   if ((button & kLeft) == 0) return;
   Show_Time_At(x);
   if (x > state_.SelectionStart) {
     bar_.Box(state_.SelectionStart, 0, std::floor(x), 100, std::nullopt, true);
+    recorder_.Overview().Draw(bar_, state_.SelectionStart, std::floor(x));
   }
+}
+
+// The tag under the pointer names itself in the bar's tool tip.
+void Player::Show_Tag_Tip(double x) {
+  const auto tag = recorder_.Overview().Tag_At(bar_, x);
+  form_.Set_ToolTip(form_.Id("picFilePosition"), tag ? "Tag " + std::to_string(tag->number) : "");
 }
 
 void Player::picFilePosition_MouseUp(int button, double x) {
@@ -57,7 +66,7 @@ void Player::picFilePosition_MouseUp(int button, double x) {
   }
   form_.Set_Caption("lblPlayTime",
                     core::Format_PlayTime(core::Round_Half_Even(recorder_.DurationMs() / 1000.0)));
-  Draw_Play_Range(bar_, state_);
+  Draw_Play_Range(bar_, state_, recorder_.Overview());
 }
 
 }  // namespace recorder

@@ -74,14 +74,14 @@ void Player::cmdLoad_Click() {
   recorder_.Set_DurationMs(file_.DurationMs());
   form_.Set_Caption("lblPlayTime",
                     core::Format_PlayTime(core::Round_Half_Even(recorder_.DurationMs() / 1000.0)));
-  form_.Set_Enabled("cmdPlay", true);
-  state_.SelectionStart = 0;
-  state_.SelectionEnd = core::Round_Half_Even(Bar_Width());
-  Draw_Play_Range(bar_, state_);
-  form_.Set_Enabled("cmdLoad", true);
   // A loaded file is not the buffer: nothing to save, but it is the open recording now.
   recorder_.Forget_Recording();
   recorder_.Hold_Loaded_File(path);
+  form_.Set_Enabled("cmdPlay", true);
+  state_.SelectionStart = 0;
+  state_.SelectionEnd = core::Round_Half_Even(Bar_Width());
+  Draw_Play_Range(bar_, state_, recorder_.Overview());
+  form_.Set_Enabled("cmdLoad", true);
   form_.Set_Enabled("cmdSave", false);
   state_.OverrideLive = false;
 }

@@ -139,6 +139,7 @@ void Recorder::Set_Up_Audio() {
 
 void Recorder::Open_Buffer() {
   file_.Close();
+  overview_.Clear();
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
   loaded_ = false;
@@ -236,6 +237,7 @@ void Recorder::Stop_Recording() {
   recordingSavable_ = true;
   // The bar's times while the recording is held are this recording's.
   durationMs_ = file_.DurationMs();
+  overview_.Compute(file_);
 }
 
 void Recorder::Finish_Stop(WaitEnd wait) {
@@ -247,7 +249,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   state_.RecordNumber = 1;
   if (recordingSavable_) form_.Set_Enabled("cmdSave", true);
   if (Rec_Rule(store_)) form_.Set_Enabled("cmdRecord", true);
-  Draw_Play_Range(bar_, state_);
+  Draw_Position_Bar();
   Show_Mode(state_.InputStatus, store_.settings.Text_Color);
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
@@ -280,18 +282,28 @@ void Recorder::Check_Write_Fault() {
 
 void Recorder::Close_Recording_File() {
   file_.Close();
+  Drop_Overview();
   export_.Update_Export_Item(false, false);
 }
 
 void Recorder::Forget_Recording() {
   recordingSavable_ = false;
   loaded_ = false;
+  Drop_Overview();
   export_.Update_Export_Item(false, false);
+}
+
+// Nothing to play is shown as nothing on the bar.
+void Recorder::Drop_Overview() {
+  if (overview_.Empty()) return;
+  overview_.Clear();
+  Draw_Position_Bar();
 }
 
 void Recorder::Hold_Loaded_File(const std::string& path) {
   recordingFilePath_ = path;
   loaded_ = true;
+  overview_.Compute(file_);
   export_.Update_Export_Item(true, false);
 }
 

@@ -14,10 +14,12 @@
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "engine/meter_state.h"
+#include "recorder/bar_overview.h"
 #include "recorder/export_menu.h"
 #include "recorder/record_wait.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
+#include "recorder/recording_panel.h"
 #include "settings/settings.h"
 
 namespace recorder {
@@ -104,6 +106,10 @@ class Recorder : public core::RecordWriter {
   bool RecordingSavable() const { return recordingSavable_; }
   const std::string& DateTimeName() const { return dateTimeName_; }
   Recording_File& RecordingFile() { return file_; }
+  // The held or loaded recording as the position bar shows it; empty while none is.
+  const Bar_Overview& Overview() const { return overview_; }
+  // The bar redrawn: the play range boxed and the overview over it (every layout pass).
+  void Draw_Position_Bar() { Draw_Play_Range(bar_, state_, overview_); }
 
   // Closing the window. While a command waits, the close must wait for it: Busy tells so,
   // Window_Closing makes the wait end (record start at once, stop's within kCloseGraceMs), and
@@ -150,6 +156,7 @@ class Recorder : public core::RecordWriter {
   bool Cut_For_Close(std::int64_t graceMs) const;
   void Leave_Marker();
   void Remove_Marker();
+  void Drop_Overview();
 
   core::FormModel& form_;
   engine::MeterState& state_;
@@ -168,6 +175,7 @@ class Recorder : public core::RecordWriter {
   MeterIdentity heldMeter_;  // the meter the held recording was made with
 
   Recording_File file_;
+  Bar_Overview overview_;
   Record_Writer writer_;
   bool recordingSavable_ = false;
   bool loaded_ = false;  // the open recording is a file LOAD opened, not the buffer

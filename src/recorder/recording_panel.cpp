@@ -43,11 +43,13 @@ bool Rec_Rule(const settings::SettingsStore& store) {
   return store.session.CommPortNumber != 0 && (s.RecordingMode_Index == 1 || !s.SavePath.empty());
 }
 
-void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state) {
+void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state,
+                     const Bar_Overview& overview) {
   bar.Cls();
   bar.Set_ForeColor(Recording_Panel::kButtonShadow);
   bar.Box(state.SelectionStart, 0, state.SelectionEnd, 100, std::nullopt, true);
   bar.Set_CurrentX(state.SelectionStart);
+  overview.Draw(bar);
 }
 
 void Recording_Panel::mnuViewRecording_Click() {

@@ -9,6 +9,7 @@
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "engine/meter_state.h"
+#include "recorder/bar_overview.h"
 #include "settings/settings.h"
 
 namespace recorder {
@@ -28,8 +29,10 @@ bool Create_Empty_File(const std::string& path);
 
 // REC may be offered: a device port in use, and Manual mode or a save folder set.
 bool Rec_Rule(const settings::SettingsStore& store);
-// The selected play range on the position bar: the bar cleared, the range boxed.
-void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state);
+// The selected play range on the position bar: the bar cleared, the range boxed, and the
+// recording's overview over it.
+void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state,
+                     const Bar_Overview& overview);
 
 // The recording panel fraRecord: its view item, the audio choice and the save mode. Each of
 // these leaves the recorder's buttons in the Empty state (nothing to play or save).
@@ -49,8 +52,6 @@ class Recording_Panel {
   void mnuRecSaveMode_Click(int index);
 
   bool Rec_Rule() const { return recorder::Rec_Rule(store_); }
-  // The selected play range on the position bar, as every layout pass redraws it.
-  void Draw_Selection(core::Surface& bar) const { Draw_Play_Range(bar, state_); }
   // The shared file dialog's initial folder, set when the panel is shown.
   const std::string& File_Dialog_Folder() const { return fileDialogFolder_; }
 

@@ -18,10 +18,11 @@ TEST(WindowKeyCode, LettersAndTheMappedKeys) {
     int qtKey;
     int code;
   };
-  const Case cases[] = {{Qt::Key_Space, 32}, {Qt::Key_Up, 38},   {Qt::Key_Down, 40},
-                        {Qt::Key_C, 67},     {Qt::Key_Z, 90},    {Qt::Key_T, 84},
-                        {Qt::Key_0, 48},     {Qt::Key_F1, 112},  {Qt::Key_Escape, 27},
-                        {Qt::Key_Left, 37},  {Qt::Key_Eacute, 0}};
+  const Case cases[] = {{Qt::Key_Space, 32}, {Qt::Key_Up, 38},     {Qt::Key_Down, 40},
+                        {Qt::Key_C, 67},     {Qt::Key_Z, 90},      {Qt::Key_T, 84},
+                        {Qt::Key_0, 48},     {Qt::Key_F1, 112},    {Qt::Key_Escape, 27},
+                        {Qt::Key_Left, 37},  {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
+                        {Qt::Key_Eacute, 0}};
   for (const Case& c : cases) EXPECT_EQ(app::Window_Key_Code(c.qtKey), c.code) << c.qtKey;
 }
 

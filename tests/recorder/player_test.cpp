@@ -78,7 +78,11 @@ TEST(PlayRange, TheBarShowsTimesAndTheRange) {
   p.rig.shell.bar.Clear_Calls();
   p.Mouse(MouseAction::Up, 1, 755.8);
   EXPECT_EQ(p.Get("lblPlayTime").caption, "01:40");
-  const auto boxes = p.rig.shell.bar.Calls_Of(doubles::SurfaceOp::Box);
+  // The range's box; the recording's overview is drawn over it in other colours.
+  std::vector<doubles::SurfaceCall> boxes;
+  for (const auto& box : p.rig.shell.bar.Calls_Of(doubles::SurfaceOp::Box)) {
+    if (box.colour == recorder::Recording_Panel::kButtonShadow) boxes.push_back(box);
+  }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].x1, 250);
   EXPECT_EQ(boxes[0].x2, 755);

@@ -6,5 +6,6 @@ if(TARGET hv3_shell)
       ${CMAKE_CURRENT_LIST_DIR}/date_time_name_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/recorder_recovery_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/player_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/player_tags_test.cpp
     LIBS hv3_shell)
 endif()

@@ -5,6 +5,8 @@ namespace app {
 namespace {
 
 constexpr int kKeySpace = 32;
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 constexpr int kKeyF1 = 112;
@@ -47,6 +49,12 @@ void Main_Window::Form_KeyDown(int keyCode) {
       break;
     case 'T':
       p.engine.Add_Tag();
+      break;
+    case kKeyPageDown:
+      p.player.Move_To_Tag(+1);
+      break;
+    case kKeyPageUp:
+      p.player.Move_To_Tag(-1);
       break;
     case kKeyF1:
       mnuHelpHelp_Click();

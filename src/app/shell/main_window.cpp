@@ -50,7 +50,7 @@ void Main_Window::Parts::Draw_Panel() {
   display.Draw_Panel();
 }
 void Main_Window::Parts::Draw_Selection() {
-  recordingPanel.Draw_Selection(platform.picFilePosition);
+  recorder.Draw_Position_Bar();
 }
 
 core::FormModel Main_Window::Parts::Built_Form() {

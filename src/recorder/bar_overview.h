@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/surface.h"
+#include "core/types.h"
+#include "recorder/recording_file.h"
+
+namespace recorder {
+
+// A tagged record of the open recording.
+struct BarTag {
+  std::int32_t record = 0;  // from 1
+  std::int32_t number = 0;  // 0..65535
+  std::int32_t timeMs = 0;
+};
+
+// The position bar's picture of the open recording: the reading as a min-max trace, the
+// body-motion and frozen stretches as a band along the bottom, and a tick for every tag.
+// Record n lies at n / RecordCount of the bar's width, where PLAY and the progress put it.
+// Scanning the file is the slow part, so it is done once per recording; drawing works from
+// the scan alone.
+class Bar_Overview {
+ public:
+  // Bar units (the bar runs 0..100 down): ticks at the top, the trace, the band at the bottom.
+  static constexpr double kTickBottom = 22;
+  static constexpr double kTraceTop = 26;
+  static constexpr double kTraceBottom = 86;
+  static constexpr double kBandTop = 90;
+  static constexpr double kBarHeight = 100;
+  // A pointer this many pixels from a tick is over it.
+  static constexpr double kTickReachPx = 3;
+  // Records are folded into at most this many slots; a short recording keeps one per record.
+  static constexpr std::int32_t kMaxSlots = 65536;
+
+  // Reads every record of `file`; an empty or closed file leaves nothing to draw.
+  void Compute(Recording_File& file);
+  void Clear();
+  bool Empty() const { return recordCount_ == 0; }
+  std::int32_t RecordCount() const { return recordCount_; }
+  const std::vector<BarTag>& Tags() const { return tags_; }
+
+  // Draws the pixel columns that meet bar units [fromX, toX] (everything by default) over
+  // what the bar holds, leaving its pen and colours as they were.
+  void Draw(core::Surface& bar, double fromX = 0, double toX = 1e9) const;
+
+  // The tag whose tick is under the pointer at x, the nearest when several are.
+  std::optional<BarTag> Tag_At(const core::Surface& bar, double x) const;
+  // The first tag after record `position` (direction +1) or the last before it (-1) among
+  // records first..last.
+  std::optional<BarTag> Tag_Beside(double position, int direction, std::int32_t first,
+                                   std::int32_t last) const;
+
+  // Colours from the bar's own: black or white, whichever reads better over the back colour
+  // and both boxes; the band a faint mix of it into the back colour.
+  static core::OleColour Trace_Colour(core::OleColour back);
+  static core::OleColour Band_Colour(core::OleColour back);
+
+ private:
+  struct Slot {
+    std::uint16_t low = 0xFFFF;
+    std::uint16_t high = 0;
+    bool motion = false;  // a record of it showed body motion or a frozen needle
+  };
+  struct Column {
+    int low = 0xFFFF;
+    int high = -1;
+    bool motion = false;
+  };
+  std::vector<Column> Fold(int widthPx) const;
+  double Trace_Y(int value) const;
+
+  std::int32_t recordCount_ = 0;
+  std::int32_t recordsPerSlot_ = 1;
+  std::uint16_t lowest_ = 0;
+  std::uint16_t highest_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<BarTag> tags_;  // by record
+  // The last fold, for the bar's width in pixels then: a layout pass redraws from it.
+  mutable std::vector<Column> columns_;
+  mutable int columnsWidthPx_ = -1;
+};
+
+}  // namespace recorder

@@ -1,0 +1,57 @@
+#include <cmath>
+#include <string>
+
+#include "core/play_time.h"
+#include "core/types.h"
+#include "recorder/player.h"
+#include "recorder/recording_panel.h"
+
+namespace recorder {
+
+void Player::Move_To_Tag(int direction) {
+  const Bar_Overview& overview = recorder_.Overview();
+  if (state_.Recording || recorder_.Busy() || overview.Empty() || overview.Tags().empty()) return;
+  if (state_.PlayingBack) {
+    // The opening and closing pauses set the record themselves.
+    if (looping_) Jump_To_Tag(direction);
+    return;
+  }
+  const double w = Bar_Width();
+  const std::int32_t count = overview.RecordCount();
+  const double position = tagStart_ == state_.SelectionStart
+                              ? tagRecord_
+                              : (w > 0 ? state_.SelectionStart / w * count : 0);
+  const auto tag = overview.Tag_Beside(position, direction, 1, count);
+  if (!tag) return;
+  // PLAY starts at the record nearest the range start; rounding the start down keeps that at
+  // or before the tag.
+  state_.SelectionStart = static_cast<std::int32_t>(std::floor(tag->record * w / count));
+  if (state_.SelectionEnd <= state_.SelectionStart) {
+    state_.SelectionEnd = core::Round_Half_Even(w);
+  }
+  tagRecord_ = tag->record;
+  tagStart_ = state_.SelectionStart;
+  form_.Set_Caption("lblPlayTime",
+                    core::Format_PlayTime(core::Round_Half_Even(tag->timeMs / 1000.0)));
+  Draw_Play_Range(bar_, state_, overview);
+}
+
+// Only the range being played: its end still ends the playback, and the progress runs from
+// its start. Page Up from just past a tag goes to the one before it.
+void Player::Jump_To_Tag(int direction) {
+  const std::int32_t first = std::max(playStartRecord_, 1);
+  const std::int32_t last = std::min(playEndRecord_, recordCount_ - 1);
+  const double position = direction > 0 ? state_.RecordNumber : state_.RecordNumber - 1;
+  const auto tag = recorder_.Overview().Tag_Beside(position, direction, first, last);
+  if (!tag) return;
+  state_.RecordNumber = tag->record;
+  jumped_ = true;
+  const double seekTo = tag->timeMs * static_cast<double>(state_.AudioBytesPerSec) / 1000.0;
+  audio_.Send("seek WavFile to " + std::to_string(std::llround(seekTo)), nullptr);
+  audio_.Send("play WavFile", nullptr);
+  state_.AudioSecond = tag->timeMs / 1000;
+  form_.Set_Caption("lblPlayTime", core::Format_PlayTime(state_.AudioSecond));
+  Draw_Play_Range(bar_, state_, recorder_.Overview());
+}
+
+}  // namespace recorder
