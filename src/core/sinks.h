@@ -75,4 +75,49 @@ class LayoutSink {
   virtual void Form_Resize() = 0;
 };
 
+// Recording > Save mode; the device link sets it back when the meter cannot keep a recording.
+class SaveModeSwitch {
+ public:
+  virtual ~SaveModeSwitch() = default;
+  virtual void mnuRecSaveMode_Click(int index) = 0;
+};
+
+// The sample road's record start: what every recording sets apart from its audio and file.
+class RecordStart {
+ public:
+  virtual ~RecordStart() = default;
+  virtual void Start_Recording() = 0;
+};
+
+// The sample road's playback step: the record in CurrentRecord processed, drawn and plotted.
+class PlaybackStep {
+ public:
+  virtual ~PlaybackStep() = default;
+  virtual void Play_Sample() = 0;
+};
+
+// STOP during a playback ends it.
+class PlaybackStop {
+ public:
+  virtual ~PlaybackStop() = default;
+  virtual void Stop_Playback() = 0;
+};
+
+// The owner of the one open recording file, as the recording panel needs it.
+class RecordingFileOwner {
+ public:
+  virtual ~RecordingFileOwner() = default;
+  // Closes the file; nothing when none is open.
+  virtual void Close_Recording_File() = 0;
+  // Save is no longer offered for the buffer.
+  virtual void Forget_Recording() = 0;
+};
+
+// A command that made a close wait has returned, so the held close may run now.
+class CommandIdle {
+ public:
+  virtual ~CommandIdle() = default;
+  virtual void Command_Returned() = 0;
+};
+
 }  // namespace core

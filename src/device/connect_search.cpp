@@ -58,7 +58,7 @@ void Device_Link::Run_Search() {
   }
   if (store_.session.CommPortNumber != 0) {
     port_.Set_RThreshold(5);
-    if (recSaveMode_) recSaveMode_(store_.settings.RecordingMode_Index);
+    if (saveMode_ != nullptr) saveMode_->mnuRecSaveMode_Click(store_.settings.RecordingMode_Index);
   }
 }
 

@@ -36,7 +36,7 @@ Device_Link::Device_Link(Wiring w)
       store_(w.store),
       info_(w.info),
       display_(w.display),
-      recSaveMode_(std::move(w.mnuRecSaveMode_Click)),
+      saveMode_(w.saveMode),
       softwareVersion_(std::move(w.softwareVersion)),
       receiver_(w.receiver) {
   port_.Set_OnPortLost([this] { Port_Lost(); });

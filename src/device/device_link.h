@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +40,8 @@ class Device_Link {
     settings::SettingsStore& store;
     DeviceInfo& info;
     core::MeterDisplay& display;
-    std::function<void(int)> mnuRecSaveMode_Click;
+    // Where the save mode is set back after a search; none: it is left as it is.
+    core::SaveModeSwitch* saveMode;
     std::string softwareVersion;  // "Version 1.0.3"
     // The input side the port's receive events go to; none: they are not listened to.
     core::ReceiveSink* receiver = nullptr;
@@ -113,7 +113,7 @@ class Device_Link {
   settings::SettingsStore& store_;
   DeviceInfo& info_;
   core::MeterDisplay& display_;
-  std::function<void(int)> recSaveMode_;
+  core::SaveModeSwitch* saveMode_;
   std::string softwareVersion_;
 
   core::ReceiveSink* receiver_;

@@ -26,7 +26,8 @@ Player::Player(const PlayerWiring& w)
       bar_(w.positionBar),
       recorder_(w.recorder),
       file_(w.recorder.RecordingFile()),
-      playSample_(w.playSample) {}
+      playbackStep_(w.playbackStep),
+      idle_(w.idle) {}
 
 double Player::Bar_Width() const {
   return bar_.ScaleWidth();
@@ -161,7 +162,7 @@ void Player::cmdPlay_Click() {
       Play_Next_Sample();
       if (closing_ && state_.PlayingBack) recorder_.cmdStop_Click();
       if (state_.NewSample && state_.PlayingBack) {
-        playSample_();
+        playbackStep_.Play_Sample();
         if (log_) {
           Query_Position();
           log_(state_.CurrentRecord.TimeMs, Clock_Ms());
@@ -171,7 +172,7 @@ void Player::cmdPlay_Click() {
   }
   looping_ = false;
   busy_ = false;
-  if (idle_) idle_();
+  idle_.Command_Returned();
 }
 
 void Player::Show_Progress() {

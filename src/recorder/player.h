@@ -39,8 +39,8 @@ struct PlayerWiring {
   // Holds the one open recording file and its path and duration; its STOP ends a playback
   // (through Stop_Playback).
   Recorder& recorder;
-  // The sample road's playback step: the record in CurrentRecord processed, drawn and plotted.
-  std::function<void()> playSample;
+  core::PlaybackStep& playbackStep;
+  core::CommandIdle& idle;  // PLAY, which held a close, has returned
 };
 
 // One drawn sample of a playback: its time stamp and the audio clock just after it was drawn,
@@ -85,7 +85,6 @@ class Player {
   // idle handler runs when it has returned.
   bool Busy() const { return busy_; }
   void Window_Closing() { closing_ = true; }
-  void Set_Idle_Handler(std::function<void()> idle) { idle_ = std::move(idle); }
   void Stop_For_Close();
 
   void Set_Sample_Log(PlayedSampleLog log) { log_ = std::move(log); }
@@ -138,7 +137,7 @@ class Player {
   core::Surface& bar_;
   Recorder& recorder_;
   Recording_File& file_;
-  std::function<void()> playSample_;
+  core::PlaybackStep& playbackStep_;
 
   std::int32_t recordCount_ = 0;
   std::int32_t playStartRecord_ = 0;
@@ -171,7 +170,7 @@ class Player {
 
   bool busy_ = false;
   bool closing_ = false;
-  std::function<void()> idle_;
+  core::CommandIdle& idle_;
   PlayedSampleLog log_;
 };
 

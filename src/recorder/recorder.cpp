@@ -42,7 +42,9 @@ Recorder::Recorder(const RecorderWiring& w)
       dialogs_(w.dialogs),
       display_(w.display),
       bar_(w.positionBar),
-      startRecording_(w.startRecording),
+      recordStart_(w.recordStart),
+      playbackStop_(w.playbackStop),
+      idle_(w.idle),
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
       writer_(w.state, w.store, file_),
@@ -50,7 +52,7 @@ Recorder::Recorder(const RecorderWiring& w)
 
 void Recorder::Leave() {
   busy_ = false;
-  if (idle_) idle_();
+  idle_.Command_Returned();
 }
 
 void Recorder::Show_Mode(const std::string& text, core::OleColour colour) {
@@ -83,7 +85,7 @@ void Recorder::cmdRecord_Click() {
   writeFault_ = false;
   faultTold_ = false;
   export_.Update_Export_Item(recordingSavable_, true);
-  startRecording_();
+  recordStart_.Start_Recording();
   Set_Up_Audio();
   Open_Buffer();
   dateTimeName_ = DateTimeName_Now(clock_);
@@ -207,7 +209,7 @@ void Recorder::cmdStop_Click() {
     state_.Recording = false;
     Remove_Marker();
   }
-  if (state_.PlayingBack && stopPlayback_) stopPlayback_();
+  if (state_.PlayingBack) playbackStop_.Stop_Playback();
   Finish_Stop(wait);
   if (writeFault_ && !faultTold_) {
     failures.insert(failures.begin(), "The recording could not be written to \"" +

@@ -42,8 +42,9 @@ struct RecorderWiring {
   core::Dialogs& dialogs;
   core::MeterDisplay& display;
   core::Surface& positionBar;  // picFilePosition
-  // The sample road's record start: what every recording sets apart from its audio and file.
-  std::function<void()> startRecording;
+  core::RecordStart& recordStart;
+  core::PlaybackStop& playbackStop;  // STOP during a playback
+  core::CommandIdle& idle;           // a command that held a close has returned
   // Where the audio device spools a capture (named in the marker that lets an interrupted
   // recording be recovered); "" when it keeps none.
   std::string audioSpoolPath;
@@ -56,7 +57,7 @@ struct RecorderWiring {
 // REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
 // of audio (or of samples), and keeps the recording by the save mode. It owns the open
 // recording file and what only the recorder reads.
-class Recorder : public core::RecordWriter {
+class Recorder : public core::RecordWriter, public core::RecordingFileOwner {
  public:
   // Audio that does not move for this long is dead (the audio device itself gives a dead input
   // 5 s before it goes on with silence); a meter that sends nothing for this long is gone.
@@ -78,8 +79,8 @@ class Recorder : public core::RecordWriter {
   void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
   // Closing the file or forgetting the recording (the audio switched, the panel shown or
   // hidden, another save mode) also takes the export item away.
-  void Close_Recording_File();
-  void Forget_Recording();
+  void Close_Recording_File() override;
+  void Forget_Recording() override;
 
   // A file LOAD opened is the open recording, and what Export offers; PLAY starting takes the
   // export item away until STOP.
@@ -117,17 +118,11 @@ class Recorder : public core::RecordWriter {
   // still running as STOP does; `unattended` (a signal) shows no message.
   bool Busy() const { return busy_; }
   void Window_Closing();
-  void Set_Idle_Handler(std::function<void()> idle) { idle_ = std::move(idle); }
   void Stop_For_Close(bool unattended);
 
   // The clock's tick: a recording whose records could not be written is stopped here, out of
   // the receive event that found the fault.
   void Check_Write_Fault();
-
-  // STOP during a playback; the player sets it.
-  void Set_Playback_Stop(std::function<void()> stopPlayback) {
-    stopPlayback_ = std::move(stopPlayback);
-  }
 
  private:
   // Record start and the stop parts.
@@ -169,7 +164,9 @@ class Recorder : public core::RecordWriter {
   core::Dialogs& dialogs_;
   core::MeterDisplay& display_;
   core::Surface& bar_;
-  std::function<void()> startRecording_;
+  core::RecordStart& recordStart_;
+  core::PlaybackStop& playbackStop_;
+  core::CommandIdle& idle_;
   std::string audioSpoolPath_;
   std::function<MeterIdentity()> meterIdentity_;
   MeterIdentity heldMeter_;  // the meter the held recording was made with
@@ -197,8 +194,6 @@ class Recorder : public core::RecordWriter {
   bool writeFault_ = false;
   bool faultTold_ = false;
   std::string faultReason_;
-  std::function<void()> idle_;
-  std::function<void()> stopPlayback_;
   Export_Menu export_;
 };
 

@@ -27,16 +27,17 @@ bool Create_Empty_File(const std::string& path) {
 
 Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& state,
                                  settings::SettingsStore& store, core::AudioDevice& audio,
-                                 core::Dialogs& dialogs, core::LayoutSink& layout, PanelHooks hooks)
+                                 core::Dialogs& dialogs, core::LayoutSink& layout,
+                                 core::RecordingFileOwner& recording,
+                                 EmptyFileCreator createEmptyFile)
     : form_(form),
       state_(state),
       store_(store),
       audio_(audio),
       dialogs_(dialogs),
       layout_(layout),
-      hooks_(std::move(hooks)) {
-  if (!hooks_.createEmptyFile) hooks_.createEmptyFile = Create_Empty_File;
-}
+      recording_(recording),
+      createEmptyFile_(std::move(createEmptyFile)) {}
 
 bool Rec_Rule(const settings::SettingsStore& store) {
   const settings::Settings& s = store.settings;
@@ -74,7 +75,7 @@ void Recording_Panel::mnuViewRecording_Click() {
       form_.Set_Enabled(button, false);
     }
     audio_.Send("close WavFile", nullptr);
-    if (hooks_.closeRecordingFile) hooks_.closeRecordingFile();
+    recording_.Close_Recording_File();
     form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
     Forget_Recording();
   } else {
@@ -96,7 +97,7 @@ void Recording_Panel::mnuViewRecording_Click() {
 }
 
 void Recording_Panel::Forget_Recording() {
-  if (hooks_.forgetRecording) hooks_.forgetRecording();
+  recording_.Forget_Recording();
 }
 
 void Recording_Panel::Set_Empty_State() {
@@ -157,8 +158,8 @@ void Recording_Panel::mnuRecSaveMode_Click(int index) {
     return;
   }
   if (!s.SavePath.empty()) {
-    if (hooks_.closeRecordingFile) hooks_.closeRecordingFile();
-    if (!hooks_.createEmptyFile(s.SavePath + "temp.hvd")) s.SavePath.clear();
+    recording_.Close_Recording_File();
+    if (!createEmptyFile_(s.SavePath + "temp.hvd")) s.SavePath.clear();
     form_.Set_Enabled("cmdSave", true);
     if (devicePort) form_.Set_Enabled("cmdRecord", true);
     form_.Set_ToolTip(modeLabel, s.SavePath + "Date Time");

@@ -14,18 +14,11 @@
 
 namespace recorder {
 
-// What the panel needs from the recording-file owner and the file system.
-struct PanelHooks {
-  std::function<void()> closeRecordingFile;  // close RecordingFile (nothing when none is open)
-  std::function<void()> forgetRecording;     // Save is no longer offered for the buffer
-  // Creates the file when it is missing and leaves an existing one as it is; false when it
-  // cannot be opened for writing. The save-folder test uses it.
-  std::function<bool(const std::string& path)> createEmptyFile;
-};
-
 // Opens the file for writing, creating it when missing, and closes it again; an existing file
 // keeps its contents. False when it cannot be opened.
 bool Create_Empty_File(const std::string& path);
+// How the save-folder test creates its probe file (Create_Empty_File outside tests).
+using EmptyFileCreator = std::function<bool(const std::string& path)>;
 
 // REC may be offered: a device port in use, and Manual mode or a save folder set.
 bool Rec_Rule(const settings::SettingsStore& store);
@@ -36,7 +29,7 @@ void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state,
 
 // The recording panel fraRecord: its view item, the audio choice and the save mode. Each of
 // these leaves the recorder's buttons in the Empty state (nothing to play or save).
-class Recording_Panel {
+class Recording_Panel : public core::SaveModeSwitch {
  public:
   static constexpr double kFrameHeight = 1215;
   static constexpr double kPositionBarHeight = 300;
@@ -44,12 +37,13 @@ class Recording_Panel {
 
   Recording_Panel(core::FormModel& form, engine::MeterState& state, settings::SettingsStore& store,
                   core::AudioDevice& audio, core::Dialogs& dialogs, core::LayoutSink& layout,
-                  PanelHooks hooks);
+                  core::RecordingFileOwner& recording,
+                  EmptyFileCreator createEmptyFile = Create_Empty_File);
 
   void mnuViewRecording_Click();
   void mnuRecAudioOn_Click();
   void mnuRecAudioOff_Click();
-  void mnuRecSaveMode_Click(int index);
+  void mnuRecSaveMode_Click(int index) override;
 
   bool Rec_Rule() const { return recorder::Rec_Rule(store_); }
   // The shared file dialog's initial folder, set when the panel is shown.
@@ -66,7 +60,8 @@ class Recording_Panel {
   core::AudioDevice& audio_;
   core::Dialogs& dialogs_;
   core::LayoutSink& layout_;
-  PanelHooks hooks_;
+  core::RecordingFileOwner& recording_;
+  EmptyFileCreator createEmptyFile_;
   std::string fileDialogFolder_;
 };
 

@@ -7,8 +7,8 @@
 namespace device_test {
 
 LinkTest::LinkTest()
-    : link({port, clock, events, form, dialogs, splash, state, store, info, display,
-            [this](int index) { saveModes.push_back(index); }, "Version 1.0.3", &receiver}) {
+    : link({port, clock, events, form, dialogs, splash, state, store, info, display, &saveModeLog,
+            "Version 1.0.3", &receiver}) {
   core::Build_Main_Form(form);
   store.settings.Text_Color = kTextColour;
   store.settings.RecordingMode_Index = 2;

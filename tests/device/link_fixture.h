@@ -63,6 +63,13 @@ class StandInReceiver : public core::ReceiveSink {
   std::function<void()> onComm;
 };
 
+// Keeps the save modes the link sets back.
+struct SaveModeLog : core::SaveModeSwitch {
+  explicit SaveModeLog(std::vector<int>& modes) : modes(modes) {}
+  void mnuRecSaveMode_Click(int index) override { modes.push_back(index); }
+  std::vector<int>& modes;
+};
+
 class LinkTest : public ::testing::Test {
  protected:
   LinkTest();
@@ -85,6 +92,7 @@ class LinkTest : public ::testing::Test {
   device::DeviceInfo info;
   ModeLineDisplay display{state};
   std::vector<int> saveModes;
+  SaveModeLog saveModeLog{saveModes};
   StandInReceiver receiver;
   device::Device_Link link;
 };

@@ -21,7 +21,7 @@ struct CountingLayout : core::LayoutSink {
   void Form_Resize() override { ++passes; }
 };
 
-struct PanelRig {
+struct PanelRig : core::RecordingFileOwner {
   core::FormModel form;
   engine::MeterState state;
   settings::SettingsStore store;
@@ -35,17 +35,10 @@ struct PanelRig {
   doubles::ScratchFolder scratch{"hv3-panel-"};
   const fs::path& dir = scratch.path;
   recorder::Recording_Panel panel{
-      form,
-      state,
-      store,
-      audio,
-      dialogs,
-      layout,
-      recorder::PanelHooks{[this] { ++fileCloses; }, [this] { savable = false; },
-                           [this](const std::string& path) {
-                             created.push_back(path);
-                             return folderWritable && recorder::Create_Empty_File(path);
-                           }}};
+      form, state, store, audio, dialogs, layout, *this, [this](const std::string& path) {
+        created.push_back(path);
+        return folderWritable && recorder::Create_Empty_File(path);
+      }};
 
   PanelRig() {
     core::Build_Main_Form(form);
@@ -54,6 +47,8 @@ struct PanelRig {
     std::ofstream(state.ClockFilePath) << "mp3";
   }
   const core::Control& Get(const char* name) { return form.Get(name); }
+  void Close_Recording_File() override { ++fileCloses; }
+  void Forget_Recording() override { savable = false; }
 };
 
 TEST(SaveMode, ModeChoiceTestsTheFolderAndSetsTheButtons) {

@@ -71,8 +71,6 @@ void Main_Window::Form_Load() {
     // A close asked for during the start sequence has waited for its end.
     Run_Held_Close();
   });
-  p.recorder.Set_Idle_Handler([this] { Run_Held_Close(); });
-  p.player.Set_Idle_Handler([this] { Run_Held_Close(); });
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();

@@ -9,14 +9,15 @@
 
 namespace app {
 
-Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::string folder)
+Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::string folder,
+                          core::CommandIdle& idle)
     : platform(p),
       store(s),
       appFolder(std::move(folder)),
       recorder(recorder::RecorderWiring{
           form, state, s, p.clock, p.events, p.serial, device::kReceiveThreshold, p.audio,
-          p.dialogs, display, p.picFilePosition, [this] { road.Start_Recording(); },
-          p.audioSpoolPath, std::string(kProgramTitle) + " " + kVersionNumbers,
+          p.dialogs, display, p.picFilePosition, *this, *this, idle, p.audioSpoolPath,
+          std::string(kProgramTitle) + " " + kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
           }}),
@@ -26,17 +27,12 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       road(state, s, form, device, {p.clock, p.timers, p.serial, p.audio},
            {display, recorder, &graph, &layout}),
       engine(road.Engine()),
-      recordingPanel(form, state, s, p.audio, p.dialogs, layout,
-                     recorder::PanelHooks{[this] { recorder.Close_Recording_File(); },
-                                          [this] { recorder.Forget_Recording(); },
-                                          {}}),
+      recordingPanel(form, state, s, p.audio, p.dialogs, layout, recorder),
       player(recorder::PlayerWiring{form, state, s, p.clock, p.events, p.serial,
                                     device::kReceiveThreshold, p.audio, p.dialogs, display, road,
-                                    engine, p.picFilePosition, recorder,
-                                    [this] { road.Play_Sample(); }}),
+                                    engine, p.picFilePosition, recorder, *this, idle}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
-                                       state, s, device, display,
-                                       [this](int i) { recordingPanel.mnuRecSaveMode_Click(i); },
+                                       state, s, device, display, &recordingPanel,
                                        std::string("Version ") + kVersionNumbers, &road}) {}
 
 void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
@@ -61,9 +57,8 @@ core::FormModel Main_Window::Parts::Built_Form() {
 
 Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& store,
                          std::string appFolder)
-    : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder))) {
-  Parts& p = *parts_;
-  p.recorder.Set_Playback_Stop([&p] { p.player.Stop_Playback(); });
+    : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder),
+                                     static_cast<core::CommandIdle&>(*this))) {
   Build_Click_Table();
 }
 

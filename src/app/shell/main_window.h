@@ -13,6 +13,7 @@
 #include "core/form_model.h"
 #include "core/mouse.h"
 #include "core/serial_port.h"
+#include "core/sinks.h"
 #include "core/surface.h"
 #include "core/timers.h"
 #include "core/window.h"
@@ -64,7 +65,7 @@ struct AboutInfo {
 // The Qt layer shows Form() (observing its changes) and turns user input into the calls below.
 //
 // Form() also holds "frmMain" itself (caption, back colour = the window background).
-class Main_Window {
+class Main_Window : private core::CommandIdle {
  public:
   struct Parts;  // the owned objects; only the shell's own files see inside
 
@@ -160,6 +161,8 @@ class Main_Window {
  private:
   void Build_Click_Table();
   void Run_Held_Close();
+  // A recorder or player command that held a close has returned.
+  void Command_Returned() override { Run_Held_Close(); }
   void Apply_Colour_Item(std::string_view name);
   void Show_Text_Colour_On_Knob();
 

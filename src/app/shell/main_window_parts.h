@@ -25,16 +25,23 @@ namespace app {
 // The objects of the main window, built in dependency order: the state and the model first,
 // then the display (which the road draws through), the layout, the sample road and the panels.
 //
-// Parts itself is what the layout redraws, so the layout needs none of the objects it redraws
-// when it is built.
-struct Main_Window::Parts : core::LayoutTargets {
-  Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+// Parts itself is what the layout redraws, and what the recorder and the player reach the road
+// and each other through, so none of them needs an object built after it.
+struct Main_Window::Parts : core::LayoutTargets,
+                            core::RecordStart,
+                            core::PlaybackStep,
+                            core::PlaybackStop {
+  Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder,
+        core::CommandIdle& idle);
 
   // core::LayoutTargets
   void Panel_Sized(double widthTwips, double heightTwips, int widthPx, int heightPx) override;
   void Init_Graph() override;
   void Draw_Panel() override;
   void Draw_Selection() override;
+  void Start_Recording() override { road.Start_Recording(); }
+  void Play_Sample() override { road.Play_Sample(); }
+  void Stop_Playback() override { player.Stop_Playback(); }
   static core::FormModel Built_Form();
 
   Platform platform;
