@@ -113,6 +113,16 @@ class RecordingFileOwner {
   virtual void Forget_Recording() = 0;
 };
 
+// What the main window leaves to the toolkit around it.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  // The shutdown has run: leave the event loop.
+  virtual void Quit() = 0;
+  // Help > About: the about box, modally.
+  virtual void Show_About() = 0;
+};
+
 // A command that made a close wait has returned, so the held close may run now.
 class CommandIdle {
  public:

@@ -297,8 +297,7 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
     }
   }
 
-  int shown = 0;
-  w.Set_About_Handler([&] { ++shown; });
+  const int& shown = rig.abouts;
   w.Click("mnuhelpAbout");
   EXPECT_EQ(shown, 1);
   const std::string guide = rig.dir.string() + "/hv3 Zovoziv User Guide V1.0.pdf";

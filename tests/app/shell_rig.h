@@ -96,7 +96,7 @@ inline void Write_File(const fs::path& p, const std::string& text) {
 }
 
 // A main window on the doubles, in a fresh application folder of its own.
-struct ShellRig {
+struct ShellRig : core::WindowHost {
   EventLog log;
   doubles::ScratchFolder scratch;
   const fs::path& dir = scratch.path;
@@ -113,6 +113,7 @@ struct ShellRig {
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
   int quits = 0;
+  int abouts = 0;  // about boxes asked for
 
   explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
       : scratch("hv3-shell-", name), clock(0, wall) {
@@ -120,14 +121,15 @@ struct ShellRig {
     events.Set_Hook([this] { log.push_back("events"); });
     window.echo = &log;
   }
-  ~ShellRig() { main.reset(); }
+  ~ShellRig() override { main.reset(); }
+  void Quit() override { ++quits; }
+  void Show_About() override { ++abouts; }
 
   app::Main_Window& Build() {
     main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,
                                programs, documents, panel, knob, bd, graph, bar,
                                (dir / "capture-wavfile.wav").string()},
-                 store, dir.string());
-    main->Set_Quit_Handler([this] { ++quits; });
+                 store, dir.string(), *this);
     return *main;
   }
   app::Main_Window& Load() {

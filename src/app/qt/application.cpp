@@ -37,7 +37,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
       window(&mainWidget, mainWidget.menuBar()),
       serial(std::move(ports)),
       audio(appFolder),
-      main(Platform_Of(*this), store, std::move(appFolder)),
+      main(Platform_Of(*this), store, std::move(appFolder), *this),
       binding(main.Form(), window),
       keys(
           &mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); },
@@ -88,11 +88,6 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
     main.Measure_Window_Borders_And_Resize();
   });
   mainWidget.Set_On_Close([this] { main.Request_Close(false); });
-  main.Set_About_Handler([this] {
-    About_Box box(
-        main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
-    box.exec();
-  });
   Follow_Screen();
   // HV3_PLAY_LOG=FILE: each sample a playback draws, as its time stamp and the audio clock just
   // after it was drawn (ms), for measuring how closely the needle follows the sound; then the
@@ -107,14 +102,21 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
               << std::flush;
     });
   }
-  main.Set_Quit_Handler([this] {
-    quit = true;
-    mainWidget.hide();
-    splashWidget.hide();
-    // Before the event loop has started (a close during the load) there is nothing to leave,
-    // and telling Qt to quit then would end every later modal box at once.
-    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
-  });
+}
+
+void Application::Parts::Quit() {
+  quit = true;
+  mainWidget.hide();
+  splashWidget.hide();
+  // Before the event loop has started (a close during the load) there is nothing to leave,
+  // and telling Qt to quit then would end every later modal box at once.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+void Application::Parts::Show_About() {
+  About_Box box(
+      main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
+  box.exec();
 }
 
 void Application::Parts::Follow_Screen() {

@@ -24,8 +24,10 @@
 namespace app {
 
 // Every object of the program, in the order they are built (and destroyed in reverse).
-struct Application::Parts {
+struct Application::Parts : core::WindowHost {
   Parts(std::string appFolder, platform::Port_Table ports);
+  void Quit() override;
+  void Show_About() override;
   // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
   // lost; the layout pass that follows repaints it).
   void Follow_Screen();

@@ -68,9 +68,7 @@ void Main_Window::Build_Click_Table() {
   plain("mnuRecExport", [&p] { p.recorder.Export().mnuRecExport_Click(); });
 
   // Help
-  plain("mnuhelpAbout", [&p] {
-    if (p.showAbout) p.showAbout();
-  });
+  plain("mnuhelpAbout", [&p] { p.host.Show_About(); });
   plain("mnuHelpHelp", [this] { mnuHelpHelp_Click(); });
 
   // The panel's and the recording panel's controls

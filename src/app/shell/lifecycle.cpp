@@ -191,7 +191,7 @@ void Main_Window::Form_QueryUnload(bool fromSignal) {
   io.audio.Send("close WavFile", nullptr);
   p.recorder.Close_Recording_File();
   p.link.Com_Close();
-  if (p.quit) p.quit();
+  p.host.Quit();
 }
 
 void Main_Window::cmdExit_Click() {

@@ -10,8 +10,9 @@
 namespace app {
 
 Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::string folder,
-                          core::CommandIdle& idle)
+                          core::CommandIdle& idle, core::WindowHost& windowHost)
     : platform(p),
+      host(windowHost),
       store(s),
       appFolder(std::move(folder)),
       recorder(recorder::RecorderWiring{
@@ -56,9 +57,9 @@ core::FormModel Main_Window::Parts::Built_Form() {
 }
 
 Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& store,
-                         std::string appFolder)
+                         std::string appFolder, core::WindowHost& host)
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder),
-                                     static_cast<core::CommandIdle&>(*this))) {
+                                     static_cast<core::CommandIdle&>(*this), host)) {
   Build_Click_Table();
 }
 
@@ -124,14 +125,6 @@ void Main_Window::Form_Resize() {
 void Main_Window::Measure_Window_Borders_And_Resize() {
   parts_->layout.Measure_Window_Borders();
   parts_->layout.Form_Resize();
-}
-
-void Main_Window::Set_Quit_Handler(std::function<void()> quit) {
-  parts_->quit = std::move(quit);
-}
-
-void Main_Window::Set_About_Handler(std::function<void()> showAbout) {
-  parts_->showAbout = std::move(showAbout);
 }
 
 }  // namespace app

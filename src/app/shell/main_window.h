@@ -71,7 +71,8 @@ class Main_Window : private core::CommandIdle {
 
   // `appFolder` is the chosen application folder (no trailing "/"); `store` is the process's
   // settings store.
-  Main_Window(const Platform& platform, settings::SettingsStore& store, std::string appFolder);
+  Main_Window(const Platform& platform, settings::SettingsStore& store, std::string appFolder,
+              core::WindowHost& host);
   ~Main_Window();
   Main_Window(const Main_Window&) = delete;
   Main_Window& operator=(const Main_Window&) = delete;
@@ -101,8 +102,6 @@ class Main_Window : private core::CommandIdle {
   // True when the shutdown could not store the session config or the settings (the user has
   // been told): the program then ends with status 1.
   bool Saves_Failed() const;
-  // Called once the shutdown has run: the Qt layer quits its event loop here.
-  void Set_Quit_Handler(std::function<void()> quit);
 
   void cmdExit_Click();
   void mnuExit_Click();
@@ -155,8 +154,6 @@ class Main_Window : private core::CommandIdle {
   void cmdSysInfo_Click();
   void StartSysInfo();
   void mnuHelpHelp_Click();
-  // Set by the Qt layer: shows the about box modally (the &About item runs it).
-  void Set_About_Handler(std::function<void()> showAbout);
 
  private:
   void Build_Click_Table();

@@ -32,7 +32,7 @@ struct Main_Window::Parts : core::LayoutTargets,
                             core::PlaybackStep,
                             core::PlaybackStop {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder,
-        core::CommandIdle& idle);
+        core::CommandIdle& idle, core::WindowHost& host);
 
   // core::LayoutTargets
   void Panel_Sized(double widthTwips, double heightTwips, int widthPx, int heightPx) override;
@@ -45,6 +45,7 @@ struct Main_Window::Parts : core::LayoutTargets,
   static core::FormModel Built_Form();
 
   Platform platform;
+  core::WindowHost& host;
   settings::SettingsStore& store;
   std::string appFolder;
 
@@ -65,8 +66,6 @@ struct Main_Window::Parts : core::LayoutTargets,
   // Click handlers by control name; array handlers receive the index.
   std::unordered_map<std::string, std::function<void(int)>> clicks;
 
-  std::function<void()> quit;
-  std::function<void()> showAbout;
   bool keyReleased = true;  // KeyReleased: T tags once per press, not per repeat
   bool loading = false;
   bool closeHeld = false;        // a close asked for during the load
