@@ -8,12 +8,12 @@ namespace recorder {
 
 Export_Menu::Export_Menu(core::FormModel& form, core::Dialogs& dialogs,
                          const settings::SettingsStore& store, std::string equipment,
-                         std::function<std::optional<ExportSource>()> source)
+                         ExportSourceOwner& source)
     : form_(form),
       dialogs_(dialogs),
       store_(store),
       equipment_(std::move(equipment)),
-      source_(std::move(source)) {}
+      source_(source) {}
 
 void Export_Menu::Update_Export_Item(bool haveRecording, bool recordingOrPlaying) {
   form_.Set_Enabled("mnuRecExport", haveRecording && !recordingOrPlaying);
@@ -24,7 +24,7 @@ void Export_Menu::Show_Problem(const std::string& text) {
 }
 
 void Export_Menu::mnuRecExport_Click() {
-  const std::optional<ExportSource> source = source_ ? source_() : std::nullopt;
+  const std::optional<ExportSource> source = source_.Export_Source();
   if (!source) return;
   core::FileDialogRequest request;
   request.title = kTitle;

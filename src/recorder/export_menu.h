@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,16 +18,23 @@ struct ExportSource {
   std::string meterSerial;  // ... and its serial number
 };
 
+// Who holds the recording the export item offers (the recorder, which owns the menu).
+class ExportSourceOwner {
+ public:
+  virtual ~ExportSourceOwner() = default;
+  // The recording on offer, or nothing.
+  virtual std::optional<ExportSource> Export_Source() = 0;
+};
+
 // "Export Recording..." (mnuRecExport) at the end of the Recording menu.
 class Export_Menu {
  public:
   static constexpr const char* kTitle = "Export Recording";
   static constexpr const char* kFilter = "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv";
 
-  // `source` gives the recording on offer, or nothing; `equipment` is the program and its
-  // version, for the EDF+ header.
+  // `equipment` is the program and its version, for the EDF+ header.
   Export_Menu(core::FormModel& form, core::Dialogs& dialogs, const settings::SettingsStore& store,
-              std::string equipment, std::function<std::optional<ExportSource>()> source);
+              std::string equipment, ExportSourceOwner& source);
 
   // Offered while a recording is held or loaded and neither a recording nor a playback runs.
   void Update_Export_Item(bool haveRecording, bool recordingOrPlaying);
@@ -44,7 +50,7 @@ class Export_Menu {
   core::Dialogs& dialogs_;
   const settings::SettingsStore& store_;
   std::string equipment_;
-  std::function<std::optional<ExportSource>()> source_;
+  ExportSourceOwner& source_;
 };
 
 }  // namespace recorder

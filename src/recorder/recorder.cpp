@@ -48,7 +48,7 @@ Recorder::Recorder(const RecorderWiring& w)
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
       writer_(w.state, w.store, file_),
-      export_(w.form, w.dialogs, w.store, w.equipment, [this] { return Export_Source(); }) {}
+      export_(w.form, w.dialogs, w.store, w.equipment, *this) {}
 
 void Recorder::Leave() {
   busy_ = false;

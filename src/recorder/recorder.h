@@ -57,7 +57,9 @@ struct RecorderWiring {
 // REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
 // of audio (or of samples), and keeps the recording by the save mode. It owns the open
 // recording file and what only the recorder reads.
-class Recorder : public core::RecordWriter, public core::RecordingFileOwner {
+class Recorder : public core::RecordWriter,
+                 public core::RecordingFileOwner,
+                 public ExportSourceOwner {
  public:
   // Audio that does not move for this long is dead (the audio device itself gives a dead input
   // 5 s before it goes on with silence); a meter that sends nothing for this long is gone.
@@ -89,7 +91,7 @@ class Recorder : public core::RecordWriter, public core::RecordingFileOwner {
 
   // "Export Recording...": the held or loaded recording, written out first.
   Export_Menu& Export() { return export_; }
-  std::optional<ExportSource> Export_Source();
+  std::optional<ExportSource> Export_Source() override;
 
   // At start, after the load: a recording the last run did not stop is finished as STOP would
   // have, and the user told once what was recovered and where.

@@ -19,13 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ExportMenuRig {
+struct ExportMenuRig : recorder::ExportSourceOwner {
   doubles::ScratchFolder folder{"hv3-export-menu-"};
   core::FormModel form;
   doubles::ScriptedDialogs dialogs;
   settings::SettingsStore store;
   std::optional<recorder::ExportSource> source;
-  recorder::Export_Menu menu{form, dialogs, store, "hv3 Zovoziv 1.0.3", [this] { return source; }};
+  recorder::Export_Menu menu{form, dialogs, store, "hv3 Zovoziv 1.0.3", *this};
+
+  std::optional<recorder::ExportSource> Export_Source() override { return source; }
 
   ExportMenuRig() {
     core::Build_Main_Form(form);
