@@ -109,15 +109,33 @@ check_sync() {
   awk -v a="$(head -1 "$work/late")" -v b="$p99" 'BEGIN { exit !(a >= 0 && b < 5) }' ||
     fail "drawn out of step: earliest $(head -1 "$work/late") ms, 99th percentile $p99 ms"
 }
+# await_load_dialog shown|gone: until the program's file dialog is on the screen, or has closed.
+await_load_dialog() {
+  local up
+  for _ in $(seq 1 150); do
+    up=$(xdotool search --all --onlyvisible --pid "$prog" --name '^Load File for Playback$' \
+      2>/dev/null | head -1)
+    case $1 in
+      shown) [ -n "$up" ] && { sleep 0.5; return 0; } ;;  # and has taken the focus
+      gone) [ -z "$up" ] && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "the load dialog is not $1"
+  return 1
+}
 # play DIR HVD: LOAD through the dialog, PLAY, two looks at the needle, then STOP, and the live
 # needle moves again.
 play() {
   local dir=$1 hvd=$2
   click LOAD
-  sleep 1.5
+  await_load_dialog shown || return
   xdotool type --delay 5 "$hvd"
   xdotool key Return
-  sleep 1
+  # The dialog is modal: a click on PLAY while it still works through the typed name is
+  # refused, and a slow build takes well over a second to get to the Return.
+  await_load_dialog gone || return
+  sleep 0.5
   click PLAY
   sleep 2.5
   check_needle "$dir" "$hvd" "e2e_playback_${case}_1"
