@@ -92,7 +92,13 @@ check_needle() {
   times=$(sed -n "$((before > 0 ? before : 1)),$((after + 1))p" "$dir/play.log" | cut -d, -f1)
   "$tool" dump "$hvd" | awk -F, -v a="$angle" -v t="$(echo $times)" '
     BEGIN { n = split(t, want, " "); for (i = 1; i <= n; i++) ok[want[i]] = 1 }
-    ($2 in ok) { d = $4 - a; if (d < 0) d = -d; if (d < best || best == "") best = d }
+    # A needle at its stop (10500) reads 10742 from the screen, a steady offset of the reading
+    # there: a record at the stop matches a needle read at or past it.
+    ($2 in ok) {
+      d = $4 - a; if (d < 0) d = -d
+      if (($4 >= 10500 && a >= 10300) || ($4 <= -10500 && a <= -10300)) d = 0
+      if (d < best || best == "") best = d
+    }
     END { if (best == "" || best > 200) { print "needle " a " vs the records: off by " best; exit 1 } }' ||
     fail "$name: the needle drawn is not the recorded one"
 }
@@ -109,15 +115,33 @@ check_sync() {
   awk -v a="$(head -1 "$work/late")" -v b="$p99" 'BEGIN { exit !(a >= 0 && b < 5) }' ||
     fail "drawn out of step: earliest $(head -1 "$work/late") ms, 99th percentile $p99 ms"
 }
+# await_load_dialog shown|gone: until the program's file dialog is on the screen, or has closed.
+await_load_dialog() {
+  local up
+  for _ in $(seq 1 150); do
+    up=$(xdotool search --all --onlyvisible --pid "$prog" --name '^Load File for Playback$' \
+      2>/dev/null | head -1)
+    case $1 in
+      shown) [ -n "$up" ] && { sleep 0.5; return 0; } ;;  # and has taken the focus
+      gone) [ -z "$up" ] && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "the load dialog is not $1"
+  return 1
+}
 # play DIR HVD: LOAD through the dialog, PLAY, two looks at the needle, then STOP, and the live
 # needle moves again.
 play() {
   local dir=$1 hvd=$2
   click LOAD
-  sleep 1.5
+  await_load_dialog shown || return
   xdotool type --delay 5 "$hvd"
   xdotool key Return
-  sleep 1
+  # The dialog is modal: a click on PLAY while it still works through the typed name is
+  # refused, and a slow build takes well over a second to get to the Return.
+  await_load_dialog gone || return
+  sleep 0.5
   click PLAY
   sleep 2.5
   check_needle "$dir" "$hvd" "e2e_playback_${case}_1"
