@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -47,17 +48,49 @@ QImage_Surface::~QImage_Surface() {
 
 // One painter stays open across drawing calls (opening one per call costs more than a short
 // line); it is closed before the image is read, filled or replaced.
-void QImage_Surface::Fill_Blank(const QRect& inner) const {
+void QImage_Surface::Fill_Blank(const QRegion& covered) const {
   if (!pendingBlank_) return;
   const Blank blank = *pendingBlank_;
   pendingBlank_.reset();
-  const QRegion left = QRegion(blank.rect & image_.rect()) - QRegion(inner);
-  for (const QRect& r : left) {
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-      auto* line = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
-      std::fill(line + r.left(), line + r.right() + 1, blank.colour);
-    }
+  const QRegion left = QRegion(blank.rect & image_.rect()) - covered;
+  QRect changed;
+  for (const QRect& r : left) changed |= Fill_Changed(r, blank.colour);
+  if (!changed.isEmpty()) Damage(QRectF(changed), 2);
+}
+
+QRect QImage_Surface::Fill_Changed(const QRect& rect, QRgb colour) const {
+  const QRect r = rect & image_.rect();
+  QRect changed;
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int row = r.top(); row <= r.bottom(); ++row) {
+    auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
+    QRgb* from = line + r.left();
+    QRgb* to = line + r.right() + 1;
+    if (std::all_of(from, to, [colour](QRgb p) { return p == colour; })) continue;
+    std::fill(from, to, colour);
+    changed |= QRect(r.left(), row, r.width(), 1);
   }
+  return changed;
+}
+
+QRect QImage_Surface::Copy_Changed(const QImage& from, QPoint at) const {
+  const QRect r = QRect(at, from.size()) & image_.rect();
+  if (r.isEmpty()) return {};
+  const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
+  QRect changed;
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  const uchar* source = from.constBits();
+  const qsizetype sourceStride = from.bytesPerLine();
+  for (int row = r.top(); row <= r.bottom(); ++row) {
+    uchar* to = bits + row * stride + r.left() * sizeof(QRgb);
+    const uchar* src = source + (row - at.y()) * sourceStride + (r.left() - at.x()) * sizeof(QRgb);
+    if (std::memcmp(to, src, bytes) == 0) continue;
+    std::memcpy(to, src, bytes);
+    changed |= QRect(r.left(), row, r.width(), 1);
+  }
+  return changed;
 }
 
 QPainter& QImage_Surface::Painter() {
@@ -248,7 +281,7 @@ QPointF QImage_Surface::To_User(QPointF logicalPx) const {
   return {left_ + logicalPx.x() / width_ * scaleW_, top_ + logicalPx.y() / height_ * scaleH_};
 }
 
-void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) {
+void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
   const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
   if (composing_ && face) {
@@ -423,20 +456,20 @@ void QImage_Surface::Print(std::string_view text) {
   const QFontMetricsF fm(font_, &image_);
   const QPointF at = To_Device(currentX_, currentY_);
   const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
-  {
-    if (!Print_From_Glyphs(s, at, fm.ascent())) {
-      QPainter& p = Painter();
-      // Whole pixels: a smoothed fill would take the slow path and leave half-covered edges.
-      if (!fontTransparent_) p.fillRect(cell.toAlignedRect(), To_QColor(back_));
-      p.setFont(font_);
-      p.setPen(To_QColor(fore_));
-      p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
-    }
+  // Glyph texts report only the pixels they changed.
+  const bool fromGlyphs = Print_From_Glyphs(s, at, fm.ascent());
+  if (!fromGlyphs) {
+    QPainter& p = Painter();
+    // Whole pixels: a smoothed fill would take the slow path and leave half-covered edges.
+    if (!fontTransparent_) p.fillRect(cell.toAlignedRect(), To_QColor(back_));
+    p.setFont(font_);
+    p.setPen(To_QColor(fore_));
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
   }
   // As after a line of text: the next one starts below, at the left edge.
   currentX_ = left_;
   currentY_ += fm.height() / image_.height() * scaleH_;
-  Damage(cell, 2);
+  if (!fromGlyphs) Damage(cell, 2);
 }
 
 bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double ascent) {
@@ -453,29 +486,45 @@ bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double a
     pendingBlank_ = Blank{cell, To_QColor(back_).rgb()};
     return true;
   }
-  // The glyph cells cover the text's cell but for a pixel at its edges (rounding).
-  Fill_Blank(cell.adjusted(1, 1, -1, -1));
-  QPainter& p = Painter();
-  p.setCompositionMode(QPainter::CompositionMode_Source);
+  // Where each cell goes, so that the blank is filled only where no glyph lands.
+  struct Cell {
+    QChar c;
+    QRect rect;
+  };
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<std::size_t>(text.size()));
+  QRegion covered;
   double x = at.x();
   for (const QChar c : text) {
     const double advance = fm.horizontalAdvance(c);
+    QRect rect;
     if (c == u' ') {
-      p.fillRect(QRectF(x, at.y(), advance, fm.height()).toAlignedRect(), To_QColor(back_));
+      rect = QRectF(x, at.y(), advance, fm.height()).toAlignedRect();
     } else {
       // Whole pixels: the glyph's own edges are smoothed already.
-      p.drawImage(QPointF(std::round(x), std::round(at.y())), Glyph(c, ascent));
+      const QPoint to(static_cast<int>(std::round(x)), static_cast<int>(std::round(at.y())));
+      rect = QRect(to, Glyph(c, ascent).size());
     }
+    cells.push_back({c, rect});
+    covered += rect;
     x += advance;
   }
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Fill_Blank(covered);
+  End_Painting();
+  const QRgb back = To_QColor(back_).rgb();
+  QRect changed;
+  for (const Cell& cell : cells) {
+    changed |= cell.c == u' ' ? Fill_Changed(cell.rect, back)
+                              : Copy_Changed(Glyph(cell.c, ascent), cell.rect.topLeft());
+  }
+  if (!changed.isEmpty()) Damage(QRectF(changed), 2);
   return true;
 }
 
 // One character in its advance cell, on the back colour: the digits' ink lies within their
 // advance, so cells set side by side make the text.
 const QImage& QImage_Surface::Glyph(QChar c, double ascent) {
-  const QString key = font_.key() + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
+  const QString key = fontKey_ + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
                       QString::number(back_) + QChar(u'|') + c;
   auto found = glyphs_.find(key);
   if (found != glyphs_.end()) return found->second;
@@ -507,6 +556,7 @@ void QImage_Surface::Set_Font(std::string_view face, double sizePoints, bool bol
   font_.setPointSizeF(sizePoints > 0.5 ? sizePoints : 0.5);
   font_.setBold(bold);
   font_.setItalic(italic);
+  fontKey_ = font_.key();
 }
 
 }  // namespace platform
