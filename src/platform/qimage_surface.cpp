@@ -60,25 +60,27 @@ void QImage_Surface::Fill_Blank(const QRegion& covered) const {
 
 QRect QImage_Surface::Fill_Changed(const QRect& rect, QRgb colour) const {
   const QRect r = rect & image_.rect();
-  QRect changed;
+  if (r.isEmpty()) return {};
+  const std::size_t rest = static_cast<std::size_t>(r.width() - 1) * sizeof(QRgb);
+  int top = r.bottom() + 1, bottom = -1;
   uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   for (int row = r.top(); row <= r.bottom(); ++row) {
-    auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
-    QRgb* from = line + r.left();
-    QRgb* to = line + r.right() + 1;
-    if (std::all_of(from, to, [colour](QRgb p) { return p == colour; })) continue;
-    std::fill(from, to, colour);
-    changed |= QRect(r.left(), row, r.width(), 1);
+    QRgb* from = reinterpret_cast<QRgb*>(bits + row * stride) + r.left();
+    // A run is all one colour when each pixel equals the next.
+    if (*from == colour && std::memcmp(from, from + 1, rest) == 0) continue;
+    std::fill(from, from + r.width(), colour);
+    top = std::min(top, row);
+    bottom = row;
   }
-  return changed;
+  return bottom < 0 ? QRect() : QRect(r.left(), top, r.width(), bottom - top + 1);
 }
 
 QRect QImage_Surface::Copy_Changed(const QImage& from, QPoint at) const {
   const QRect r = QRect(at, from.size()) & image_.rect();
   if (r.isEmpty()) return {};
   const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
-  QRect changed;
+  int top = r.bottom() + 1, bottom = -1;
   uchar* bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
   const uchar* source = from.constBits();
@@ -88,9 +90,10 @@ QRect QImage_Surface::Copy_Changed(const QImage& from, QPoint at) const {
     const uchar* src = source + (row - at.y()) * sourceStride + (r.left() - at.x()) * sizeof(QRgb);
     if (std::memcmp(to, src, bytes) == 0) continue;
     std::memcpy(to, src, bytes);
-    changed |= QRect(r.left(), row, r.width(), 1);
+    top = std::min(top, row);
+    bottom = row;
   }
-  return changed;
+  return bottom < 0 ? QRect() : QRect(r.left(), top, r.width(), bottom - top + 1);
 }
 
 QPainter& QImage_Surface::Painter() {
@@ -488,25 +491,30 @@ bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double a
   }
   // Where each cell goes, so that the blank is filled only where no glyph lands.
   struct Cell {
-    QChar c;
+    const QImage* glyph;  // null for a space
     QRect rect;
   };
+  // Cleared only here, so the glyphs found below stay put until they are drawn.
+  if (glyphs_.size() > 256) glyphs_.clear();
+  const QString keyPrefix = fontKey_ + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
+                            QString::number(back_) + QChar(u'|');
   std::vector<Cell> cells;
   cells.reserve(static_cast<std::size_t>(text.size()));
   QRegion covered;
   double x = at.x();
   for (const QChar c : text) {
     const double advance = fm.horizontalAdvance(c);
-    QRect rect;
+    Cell cell{nullptr, {}};
     if (c == u' ') {
-      rect = QRectF(x, at.y(), advance, fm.height()).toAlignedRect();
+      cell.rect = QRectF(x, at.y(), advance, fm.height()).toAlignedRect();
     } else {
       // Whole pixels: the glyph's own edges are smoothed already.
       const QPoint to(static_cast<int>(std::round(x)), static_cast<int>(std::round(at.y())));
-      rect = QRect(to, Glyph(c, ascent).size());
+      cell.glyph = &Glyph(keyPrefix + c, c, ascent);
+      cell.rect = QRect(to, cell.glyph->size());
     }
-    cells.push_back({c, rect});
-    covered += rect;
+    covered += cell.rect;
+    cells.push_back(cell);
     x += advance;
   }
   Fill_Blank(covered);
@@ -514,8 +522,8 @@ bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double a
   const QRgb back = To_QColor(back_).rgb();
   QRect changed;
   for (const Cell& cell : cells) {
-    changed |= cell.c == u' ' ? Fill_Changed(cell.rect, back)
-                              : Copy_Changed(Glyph(cell.c, ascent), cell.rect.topLeft());
+    changed |=
+        cell.glyph ? Copy_Changed(*cell.glyph, cell.rect.topLeft()) : Fill_Changed(cell.rect, back);
   }
   if (!changed.isEmpty()) Damage(QRectF(changed), 2);
   return true;
@@ -523,12 +531,9 @@ bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double a
 
 // One character in its advance cell, on the back colour: the digits' ink lies within their
 // advance, so cells set side by side make the text.
-const QImage& QImage_Surface::Glyph(QChar c, double ascent) {
-  const QString key = fontKey_ + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
-                      QString::number(back_) + QChar(u'|') + c;
+const QImage& QImage_Surface::Glyph(const QString& key, QChar c, double ascent) {
   auto found = glyphs_.find(key);
   if (found != glyphs_.end()) return found->second;
-  if (glyphs_.size() > 256) glyphs_.clear();
   const QFontMetricsF fm(font_, &image_);
   // One pixel more than the advance, so that cells set at rounded places leave no gap.
   QImage glyph(static_cast<int>(std::ceil(fm.horizontalAdvance(c))) + 1,

@@ -113,7 +113,7 @@ class QImage_Surface : public core::Surface {
   // Digit texts (the readouts) are put together from glyphs rendered once per font and colour:
   // glyphs this large would otherwise be rasterised from their outlines at every change.
   bool Print_From_Glyphs(const QString& text, QPointF at, double ascent);
-  const QImage& Glyph(QChar c, double ascent);
+  const QImage& Glyph(const QString& key, QChar c, double ascent);
   // Write only the pixels that differ and return the rows' span that changed (empty when none
   // did): a readout change then repaints just the digits that changed.
   QRect Fill_Changed(const QRect& rect, QRgb colour) const;
