@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -47,17 +48,52 @@ QImage_Surface::~QImage_Surface() {
 
 // One painter stays open across drawing calls (opening one per call costs more than a short
 // line); it is closed before the image is read, filled or replaced.
-void QImage_Surface::Fill_Blank(const QRect& inner) const {
+void QImage_Surface::Fill_Blank(const QRegion& covered) const {
   if (!pendingBlank_) return;
   const Blank blank = *pendingBlank_;
   pendingBlank_.reset();
-  const QRegion left = QRegion(blank.rect & image_.rect()) - QRegion(inner);
-  for (const QRect& r : left) {
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-      auto* line = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
-      std::fill(line + r.left(), line + r.right() + 1, blank.colour);
-    }
+  const QRegion left = QRegion(blank.rect & image_.rect()) - covered;
+  QRect changed;
+  for (const QRect& r : left) changed |= Fill_Changed(r, blank.colour);
+  if (!changed.isEmpty()) Damage(QRectF(changed), 2);
+}
+
+QRect QImage_Surface::Fill_Changed(const QRect& rect, QRgb colour) const {
+  const QRect r = rect & image_.rect();
+  if (r.isEmpty()) return {};
+  const std::size_t rest = static_cast<std::size_t>(r.width() - 1) * sizeof(QRgb);
+  int top = r.bottom() + 1, bottom = -1;
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  for (int row = r.top(); row <= r.bottom(); ++row) {
+    QRgb* from = reinterpret_cast<QRgb*>(bits + row * stride) + r.left();
+    // A run is all one colour when each pixel equals the next.
+    if (*from == colour && std::memcmp(from, from + 1, rest) == 0) continue;
+    std::fill(from, from + r.width(), colour);
+    top = std::min(top, row);
+    bottom = row;
   }
+  return bottom < 0 ? QRect() : QRect(r.left(), top, r.width(), bottom - top + 1);
+}
+
+QRect QImage_Surface::Copy_Changed(const QImage& from, QPoint at) const {
+  const QRect r = QRect(at, from.size()) & image_.rect();
+  if (r.isEmpty()) return {};
+  const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
+  int top = r.bottom() + 1, bottom = -1;
+  uchar* bits = image_.bits();
+  const qsizetype stride = image_.bytesPerLine();
+  const uchar* source = from.constBits();
+  const qsizetype sourceStride = from.bytesPerLine();
+  for (int row = r.top(); row <= r.bottom(); ++row) {
+    uchar* to = bits + row * stride + r.left() * sizeof(QRgb);
+    const uchar* src = source + (row - at.y()) * sourceStride + (r.left() - at.x()) * sizeof(QRgb);
+    if (std::memcmp(to, src, bytes) == 0) continue;
+    std::memcpy(to, src, bytes);
+    top = std::min(top, row);
+    bottom = row;
+  }
+  return bottom < 0 ? QRect() : QRect(r.left(), top, r.width(), bottom - top + 1);
 }
 
 QPainter& QImage_Surface::Painter() {
@@ -248,7 +284,7 @@ QPointF QImage_Surface::To_User(QPointF logicalPx) const {
   return {left_ + logicalPx.x() / width_ * scaleW_, top_ + logicalPx.y() / height_ * scaleH_};
 }
 
-void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) {
+void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
   const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
   if (composing_ && face) {
@@ -423,20 +459,20 @@ void QImage_Surface::Print(std::string_view text) {
   const QFontMetricsF fm(font_, &image_);
   const QPointF at = To_Device(currentX_, currentY_);
   const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
-  {
-    if (!Print_From_Glyphs(s, at, fm.ascent())) {
-      QPainter& p = Painter();
-      // Whole pixels: a smoothed fill would take the slow path and leave half-covered edges.
-      if (!fontTransparent_) p.fillRect(cell.toAlignedRect(), To_QColor(back_));
-      p.setFont(font_);
-      p.setPen(To_QColor(fore_));
-      p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
-    }
+  // Glyph texts report only the pixels they changed.
+  const bool fromGlyphs = Print_From_Glyphs(s, at, fm.ascent());
+  if (!fromGlyphs) {
+    QPainter& p = Painter();
+    // Whole pixels: a smoothed fill would take the slow path and leave half-covered edges.
+    if (!fontTransparent_) p.fillRect(cell.toAlignedRect(), To_QColor(back_));
+    p.setFont(font_);
+    p.setPen(To_QColor(fore_));
+    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
   }
   // As after a line of text: the next one starts below, at the left edge.
   currentX_ = left_;
   currentY_ += fm.height() / image_.height() * scaleH_;
-  Damage(cell, 2);
+  if (!fromGlyphs) Damage(cell, 2);
 }
 
 bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double ascent) {
@@ -453,33 +489,51 @@ bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double a
     pendingBlank_ = Blank{cell, To_QColor(back_).rgb()};
     return true;
   }
-  // The glyph cells cover the text's cell but for a pixel at its edges (rounding).
-  Fill_Blank(cell.adjusted(1, 1, -1, -1));
-  QPainter& p = Painter();
-  p.setCompositionMode(QPainter::CompositionMode_Source);
+  // Where each cell goes, so that the blank is filled only where no glyph lands.
+  struct Cell {
+    const QImage* glyph;  // null for a space
+    QRect rect;
+  };
+  // Cleared only here, so the glyphs found below stay put until they are drawn.
+  if (glyphs_.size() > 256) glyphs_.clear();
+  const QString keyPrefix = fontKey_ + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
+                            QString::number(back_) + QChar(u'|');
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<std::size_t>(text.size()));
+  QRegion covered;
   double x = at.x();
   for (const QChar c : text) {
     const double advance = fm.horizontalAdvance(c);
+    Cell cell{nullptr, {}};
     if (c == u' ') {
-      p.fillRect(QRectF(x, at.y(), advance, fm.height()).toAlignedRect(), To_QColor(back_));
+      cell.rect = QRectF(x, at.y(), advance, fm.height()).toAlignedRect();
     } else {
       // Whole pixels: the glyph's own edges are smoothed already.
-      p.drawImage(QPointF(std::round(x), std::round(at.y())), Glyph(c, ascent));
+      const QPoint to(static_cast<int>(std::round(x)), static_cast<int>(std::round(at.y())));
+      cell.glyph = &Glyph(keyPrefix + c, c, ascent);
+      cell.rect = QRect(to, cell.glyph->size());
     }
+    covered += cell.rect;
+    cells.push_back(cell);
     x += advance;
   }
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  Fill_Blank(covered);
+  End_Painting();
+  const QRgb back = To_QColor(back_).rgb();
+  QRect changed;
+  for (const Cell& cell : cells) {
+    changed |=
+        cell.glyph ? Copy_Changed(*cell.glyph, cell.rect.topLeft()) : Fill_Changed(cell.rect, back);
+  }
+  if (!changed.isEmpty()) Damage(QRectF(changed), 2);
   return true;
 }
 
 // One character in its advance cell, on the back colour: the digits' ink lies within their
 // advance, so cells set side by side make the text.
-const QImage& QImage_Surface::Glyph(QChar c, double ascent) {
-  const QString key = font_.key() + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
-                      QString::number(back_) + QChar(u'|') + c;
+const QImage& QImage_Surface::Glyph(const QString& key, QChar c, double ascent) {
   auto found = glyphs_.find(key);
   if (found != glyphs_.end()) return found->second;
-  if (glyphs_.size() > 256) glyphs_.clear();
   const QFontMetricsF fm(font_, &image_);
   // One pixel more than the advance, so that cells set at rounded places leave no gap.
   QImage glyph(static_cast<int>(std::ceil(fm.horizontalAdvance(c))) + 1,
@@ -507,6 +561,7 @@ void QImage_Surface::Set_Font(std::string_view face, double sizePoints, bool bol
   font_.setPointSizeF(sizePoints > 0.5 ? sizePoints : 0.5);
   font_.setBold(bold);
   font_.setItalic(italic);
+  fontKey_ = font_.key();
 }
 
 }  // namespace platform

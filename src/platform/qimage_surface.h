@@ -102,7 +102,7 @@ class QImage_Surface : public core::Surface {
   QPointF To_Device(double x, double y) const;
   double Pen_Px() const { return drawWidth_ * dpr_; }
   // Tells the widget of a changed area, and notes it as stale while overlays are shown.
-  void Damage(const QRectF& deviceRect, double margin, bool face = true);
+  void Damage(const QRectF& deviceRect, double margin, bool face = true) const;
   // Reports a line's area in short pieces: the box around a long slanting line would have the
   // widget copy a large square of unchanged pixels at every sample.
   void Damage_Line(QPointF a, QPointF b, double margin, bool face = true);
@@ -113,7 +113,11 @@ class QImage_Surface : public core::Surface {
   // Digit texts (the readouts) are put together from glyphs rendered once per font and colour:
   // glyphs this large would otherwise be rasterised from their outlines at every change.
   bool Print_From_Glyphs(const QString& text, QPointF at, double ascent);
-  const QImage& Glyph(QChar c, double ascent);
+  const QImage& Glyph(const QString& key, QChar c, double ascent);
+  // Write only the pixels that differ and return the rows' span that changed (empty when none
+  // did): a readout change then repaints just the digits that changed.
+  QRect Fill_Changed(const QRect& rect, QRgb colour) const;
+  QRect Copy_Changed(const QImage& from, QPoint at) const;
 
   struct OverlayLine {
     bool shown = false;
@@ -130,13 +134,13 @@ class QImage_Surface : public core::Surface {
   mutable QImage image_;
   // A run of spaces printed over a readout is filled only when something else is drawn: when
   // the readout's text follows at the same place, its glyph cells cover most of the blank,
-  // which is then filled only around them.
+  // which is then filled only around them (a pixel set twice would count as changed).
   struct Blank {
     QRect rect;  // device pixels
     QRgb colour;
   };
   mutable std::optional<Blank> pendingBlank_;
-  void Fill_Blank(const QRect& inner) const;
+  void Fill_Blank(const QRegion& covered) const;
   // The face with the overlays over it, kept only while an overlay is shown; stale_ lists the
   // row spans (device pixels) where it lags the face.
   struct Span {
@@ -156,6 +160,7 @@ class QImage_Surface : public core::Surface {
   int drawWidth_ = 1;
   double currentX_ = 0, currentY_ = 0;
   QFont font_;
+  QString fontKey_ = font_.key();  // font_.key(), which is slow to make, for the glyph cache
   bool fontTransparent_ = false;
   bool smooth_ = false;
   std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character
