@@ -14,6 +14,13 @@ std::string Reason(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
+std::string Folder_Of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 bool Write_All(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t done = ::write(fd, data, size);
@@ -25,13 +32,6 @@ bool Write_All(int fd, const char* data, std::size_t size) {
   }
   return true;
 }
-
-std::string Folder_Of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-}  // namespace
 
 std::string Write_Failure_Reason(const std::string& path) {
   const std::string probe = Folder_Of(path) + ".hv3-write-test-" + std::to_string(::getpid());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/owned_file.h"
+#include "recorder/file_copy.h"
 
 namespace recorder {
 namespace {
@@ -34,18 +35,6 @@ void Put32(std::string& out, std::uint32_t v) {
 void Put16(std::string& out, std::uint16_t v) {
   out += static_cast<char>(v & 0xFF);
   out += static_cast<char>(v >> 8);
-}
-
-bool Write_All(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done == 0) errno = ENOSPC;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
 }
 
 // Copies `bytes` from `in` at `offset` to the end of `out`; false with errno set.
