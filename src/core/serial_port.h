@@ -31,6 +31,14 @@ class SerialPort {
   virtual void Set_Handshaking_None() = 0;
   virtual void Set_InputLen(int chars) = 0;  // characters per read
 
+  // Whether device `number` is there to be used, found without opening it where the port can
+  // (opening toggles DTR, which resets some boards): None, or why not, as Last_Error tells it.
+  // A port without such a test opens and closes the device.
+  virtual PortError Check_Present(int number) {
+    Set_CommPort(number);
+    if (!Open()) return Last_Error();
+    return Close() ? PortError::None : PortError::Other;
+  }
   virtual bool Open() = 0;   // false on failure, see Last_Error
   virtual bool Close() = 0;  // false on failure
   virtual bool PortOpen() const = 0;

@@ -96,21 +96,16 @@ void Device_Link::Init_Ports() {
   info_.PortPresent[0] = false;
   unusable_.clear();
   for (int n = 1; n <= 16; ++n) {
-    info_.PortPresent[static_cast<std::size_t>(n)] = true;
-    port_.Set_CommPort(n);
-    bool ok = port_.Open();
-    if (!ok) {
-      const core::PortError error = port_.Last_Error();
-      const std::string path = port_.Device_Path(n);
-      // A file that is not there is simply no port; one that is there but refuses is worth
-      // telling the user about when no meter is found.
-      if (error != core::PortError::NoDevice && !path.empty()) {
-        unusable_.push_back({n, path, Open_Failure_Reason(n)});
-      }
-    } else {
-      ok = port_.Close();
+    // Listing opens nothing (see Check_Present): a port is shown when its device is there and
+    // the user may use it.
+    const core::PortError error = port_.Check_Present(n);
+    const std::string path = port_.Device_Path(n);
+    // A file that is not there is simply no port; one that is there but refuses is worth
+    // telling the user about when no meter is found.
+    if (error != core::PortError::None && error != core::PortError::NoDevice && !path.empty()) {
+      unusable_.push_back({n, path, Open_Failure_Reason(n)});
     }
-    if (!ok) info_.PortPresent[static_cast<std::size_t>(n)] = false;
+    info_.PortPresent[static_cast<std::size_t>(n)] = error == core::PortError::None;
   }
   form_.Set_Visible(form_.Id(kPortMenu, 0), true);
   for (int n = 1; n <= 16; ++n) {

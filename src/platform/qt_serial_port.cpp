@@ -98,6 +98,41 @@ void Qt_Serial_Port::Fail(core::PortError kind, std::string text) {
   errorText_ = std::move(text);
 }
 
+bool Qt_Serial_Port::Usable_Device(int number) {
+  const std::string& path = table_.Path(number);
+  if (path.empty()) {
+    Fail(core::PortError::NoDevice, "no device for Comm" + std::to_string(number) + ":");
+    return false;
+  }
+  // Of the default table only real serial adapters are opened: opening the console or a
+  // placeholder UART is no use, and opening any port toggles its DTR line (which resets some
+  // boards). A device named on the command line is used as given.
+  if (!table_.Given(number) &&
+      !Is_Serial_Adapter(std::filesystem::path(path).filename().string())) {
+    Fail(core::PortError::NoDevice, path + " is not a serial adapter");
+    return false;
+  }
+  return true;
+}
+
+core::PortError Qt_Serial_Port::Check_Present(int number) {
+  if (!Usable_Device(number)) return error_;
+  const std::string& path = table_.Path(number);
+  if (::access(path.c_str(), F_OK) != 0) {
+    Fail(core::PortError::NoDevice, std::strerror(errno));
+  } else if (::access(path.c_str(), R_OK | W_OK) != 0) {
+    Fail(errno == EACCES ? core::PortError::PermissionDenied : core::PortError::Other,
+         std::strerror(errno));
+  } else if (!table_.Given(number) && !Ownership(number).holder.empty()) {
+    // A service that grabs new adapters (a modem manager) holds it: it would refuse the open.
+    // Only asked of the default table; a named device's other end may be held on purpose.
+    Fail(core::PortError::Busy, "another program is using it");
+  } else {
+    Fail(core::PortError::None, "");
+  }
+  return error_;
+}
+
 bool Qt_Serial_Port::Open() {
   // A device lost while being read, with no event loop since to close it: it counts as closed
   // already, so it must not hold up the next opening.
@@ -109,19 +144,8 @@ bool Qt_Serial_Port::Open() {
     Fail(core::PortError::Busy, "the port is already open");
     return false;
   }
+  if (!Usable_Device(number_)) return false;
   const std::string& path = table_.Path(number_);
-  if (path.empty()) {
-    Fail(core::PortError::NoDevice, "no device for Comm" + std::to_string(number_) + ":");
-    return false;
-  }
-  // Of the default table only real serial adapters are opened: opening the console or a
-  // placeholder UART is no use, and opening any port toggles its DTR line (which resets some
-  // boards). A device named on the command line is used as given.
-  if (!table_.Given(number_) &&
-      !Is_Serial_Adapter(std::filesystem::path(path).filename().string())) {
-    Fail(core::PortError::NoDevice, path + " is not a serial adapter");
-    return false;
-  }
   if (!settingsValid_) {
     Fail(core::PortError::Other, "invalid line settings");
     return false;

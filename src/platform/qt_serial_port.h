@@ -31,6 +31,8 @@ class Qt_Serial_Port final : public core::SerialPort {
   void Set_Handshaking_None() override;
   void Set_InputLen(int chars) override { inputLen_ = chars; }
 
+  // Looks at the device file and its holders; opens nothing.
+  core::PortError Check_Present(int number) override;
   bool Open() override;
   bool Close() override;
   bool PortOpen() const override;
@@ -55,6 +57,7 @@ class Qt_Serial_Port final : public core::SerialPort {
  private:
   static constexpr qint64 kReadBufferBytes = 64 * 1024;  // minutes of frames
 
+  bool Usable_Device(int number);  // the table's tests before any open; Fail()s when not
   void Pull_Waiting();
   void Ask_Low_Latency();
   void Raise_If_Due();

@@ -23,6 +23,7 @@ TEST_F(LinkTest, MeterOnPort5IsFoundAfterPorts1To4AreProbed) {
   for (const char* c : {"U\r", "R\r", "O\r"}) expected.push_back({5, c, 4 * kPortProbeMs + 1248});
   EXPECT_EQ(Writes_Since(), expected);
   EXPECT_EQ(Port_Menu(), "Comm1:|Comm2:|Comm3:|Comm4:|Comm5:*");
+  EXPECT_EQ(port.Opens(), 6) << "listing opens none; each probe opens once, the start once more";
   EXPECT_EQ(form.Get("mnuConnectionPortComm", 5).toolTip, "/dev/scripted5");
   EXPECT_EQ(store.session.CommPortNumber, 5);
   EXPECT_TRUE(state.ConnectResolved);

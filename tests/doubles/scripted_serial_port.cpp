@@ -10,15 +10,20 @@ std::string ScriptedSerialPort::Device_Path(int number) const {
   return ports_.count(number) ? "/dev/scripted" + std::to_string(number) : "";
 }
 
+core::PortError ScriptedSerialPort::Check_Present(int number) {
+  const auto it = ports_.find(number);
+  error_ = it == ports_.end() ? core::PortError::NoDevice : it->second;
+  return error_;
+}
+
 bool ScriptedSerialPort::Open() {
   if (open_) {
     error_ = core::PortError::Busy;
     return false;
   }
-  auto it = ports_.find(port_);
-  error_ = it == ports_.end() ? core::PortError::NoDevice : it->second;
-  if (error_ != core::PortError::None) return false;
+  if (Check_Present(port_) != core::PortError::None) return false;
   open_ = true;
+  ++opens_;
   return true;
 }
 

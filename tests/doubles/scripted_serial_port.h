@@ -52,6 +52,7 @@ class ScriptedSerialPort : public core::SerialPort {
   void Set_InBufferSize(int) override {}
   void Set_Handshaking_None() override {}
   void Set_InputLen(int) override {}
+  core::PortError Check_Present(int number) override;  // as Open would, without opening
   bool Open() override;
   bool Close() override;
   bool PortOpen() const override { return open_; }
@@ -73,6 +74,7 @@ class ScriptedSerialPort : public core::SerialPort {
   }
 
   const std::string& Settings() const { return settings_; }
+  int Opens() const { return opens_; }
 
  private:
   const core::Clock& clock_;
@@ -86,6 +88,7 @@ class ScriptedSerialPort : public core::SerialPort {
   std::string settings_;
   int port_ = 1;
   int threshold_ = 0;
+  int opens_ = 0;
   bool open_ = false;
   core::PortError error_ = core::PortError::None;
 };

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -221,6 +222,35 @@ TEST_F(QtSerialPortTest, OpenErrorsSayWhy) {
     EXPECT_FALSE(p.Open());
     EXPECT_EQ(p.Last_Error(), c.error);
     EXPECT_FALSE(p.PortOpen());
+  }
+}
+
+// Listing the ports must not open them: an open toggles DTR, and some boards reset on that.
+TEST_F(QtSerialPortTest, CheckingAPortOpensNothing) {
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, pty.Path().c_str(), IN_OPEN), 0);
+  const auto opened = [&] {
+    char events[256];
+    return ::read(watch, events, sizeof events) > 0;
+  };
+
+  EXPECT_EQ(port.Check_Present(3), core::PortError::None) << port.Last_Error_Text();
+  EXPECT_FALSE(opened());
+  EXPECT_FALSE(port.PortOpen());
+  ASSERT_TRUE(port.Open());
+  EXPECT_TRUE(opened()) << "the watch sees an open";
+  port.Close();
+  ::close(watch);
+
+  const std::pair<std::string, core::PortError> cases[] = {
+      {"", core::PortError::NoDevice},
+      {"/dev/no-such-tty", core::PortError::NoDevice},
+  };
+  for (const auto& [path, error] : cases) {
+    platform::Qt_Serial_Port p(Table_With(4, path));
+    EXPECT_EQ(p.Check_Present(4), error) << path;
+    EXPECT_EQ(p.Last_Error(), error) << path;
   }
 }
 
