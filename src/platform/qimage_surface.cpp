@@ -76,8 +76,9 @@ QRect QImage_Surface::Fill_Changed(const QRect& rect, QRgb colour) const {
   return bottom < 0 ? QRect() : QRect(r.left(), top, r.width(), bottom - top + 1);
 }
 
-QRect QImage_Surface::Copy_Changed(const QImage& from, QPoint at) const {
-  const QRect r = QRect(at, from.size()) & image_.rect();
+QRect QImage_Surface::Copy_Changed(const QImage& from, const QRect& to) const {
+  const QPoint at = to.topLeft();
+  const QRect r = QRect(at, from.size()) & to & image_.rect();
   if (r.isEmpty()) return {};
   const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
   int top = r.bottom() + 1, bottom = -1;
@@ -221,6 +222,8 @@ void QImage_Surface::Rebuild() {
   End_Painting();
   Hide_Overlays();
   glyphs_.clear();  // rendered for the old resolution
+  placed_.clear();
+  Forget_Metrics();
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
@@ -287,6 +290,7 @@ QPointF QImage_Surface::To_User(QPointF logicalPx) const {
 void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
   const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
+  if (face && !placing_) Forget_Placed(grown.toAlignedRect());
   if (composing_ && face) {
     const QRect r = grown.toAlignedRect() & image_.rect();
     const std::size_t start = stale_.size();
@@ -318,6 +322,7 @@ void QImage_Surface::Set_BackColor(core::OleColour colour) {
   End_Painting();
   Hide_Overlays();
   image_.fill(To_QColor(back_));
+  placed_.clear();
   if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
 }
 
@@ -325,6 +330,7 @@ void QImage_Surface::Cls() {
   End_Painting();
   Hide_Overlays();
   image_.fill(To_QColor(back_));
+  placed_.clear();
   currentX_ = left_;
   currentY_ = top_;
   if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
@@ -456,9 +462,9 @@ void QImage_Surface::PSet(double x, double y, std::optional<core::OleColour> col
 
 void QImage_Surface::Print(std::string_view text) {
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetricsF fm(font_, &image_);
+  const QFontMetricsF& fm = Metrics();
   const QPointF at = To_Device(currentX_, currentY_);
-  const QRectF cell(at.x(), at.y(), fm.horizontalAdvance(s), fm.height());
+  const QRectF cell(at.x(), at.y(), Advance(s), fm.height());
   // Glyph texts report only the pixels they changed.
   const bool fromGlyphs = Print_From_Glyphs(s, at, fm.ascent());
   if (!fromGlyphs) {
@@ -476,57 +482,79 @@ void QImage_Surface::Print(std::string_view text) {
 }
 
 bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double ascent) {
-  // Glyphs are opaque cells of the back colour, so transparent text is drawn as usual.
-  if (fontTransparent_) return false;
-  for (const QChar c : text) {
-    if (!c.isDigit() && c != u'.' && c != u'-' && c != u' ') return false;
-  }
-  const QFontMetricsF fm(font_, &image_);
-  const QRect cell =
-      QRectF(at.x(), at.y(), fm.horizontalAdvance(text), fm.height()).toAlignedRect();
+  if (!Glyph_Text(text)) return false;
+  const QFontMetricsF& fm = Metrics();
   if (text.trimmed().isEmpty()) {
+    const QRect cell = QRectF(at.x(), at.y(), Advance(text), fm.height()).toAlignedRect();
     Fill_Blank({});
     pendingBlank_ = Blank{cell, To_QColor(back_).rgb()};
     return true;
   }
-  // Where each cell goes, so that the blank is filled only where no glyph lands.
-  struct Cell {
-    const QImage* glyph;  // null for a space
-    QRect rect;
-  };
   // Cleared only here, so the glyphs found below stay put until they are drawn.
-  if (glyphs_.size() > 256) glyphs_.clear();
-  const QString keyPrefix = fontKey_ + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
-                            QString::number(back_) + QChar(u'|');
-  std::vector<Cell> cells;
+  if (glyphs_.size() > 256) {
+    glyphs_.clear();
+    placed_.clear();
+  }
+  const QString style = fontKey_ + QChar(u'|') + QString::number(fore_) + QChar(u'|') +
+                        QString::number(back_) + QChar(u'|');
+  // Each cell owns the pixels from its place to the next cell's (a glyph is a pixel wider than
+  // its advance, and the cell after it drew over that edge), so cells never overlap and one
+  // that is as before can be left alone.
+  const int top = static_cast<int>(std::round(at.y()));
+  const int height = static_cast<int>(std::ceil(fm.height()));
+  std::vector<PlacedCell> cells;
   cells.reserve(static_cast<std::size_t>(text.size()));
-  QRegion covered;
+  std::vector<int> lefts;
   double x = at.x();
   for (const QChar c : text) {
-    const double advance = fm.horizontalAdvance(c);
-    Cell cell{nullptr, {}};
-    if (c == u' ') {
-      cell.rect = QRectF(x, at.y(), advance, fm.height()).toAlignedRect();
-    } else {
-      // Whole pixels: the glyph's own edges are smoothed already.
-      const QPoint to(static_cast<int>(std::round(x)), static_cast<int>(std::round(at.y())));
-      cell.glyph = &Glyph(keyPrefix + c, c, ascent);
-      cell.rect = QRect(to, cell.glyph->size());
-    }
-    covered += cell.rect;
-    cells.push_back(cell);
-    x += advance;
+    lefts.push_back(static_cast<int>(std::round(x)));
+    cells.push_back({c == u' ' ? nullptr : &Glyph(style + c, c, ascent), {}});
+    x += Advance(c);
   }
-  Fill_Blank(covered);
+  lefts.push_back(static_cast<int>(std::round(x)));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const bool last = i + 1 == cells.size();
+    const int width = !last            ? lefts[i + 1] - lefts[i]
+                      : cells[i].glyph ? cells[i].glyph->width()
+                                       : lefts[i + 1] - lefts[i] + 1;
+    cells[i].rect = QRect(lefts[i], top, std::max(width, 0), height);
+  }
+  const QRect covered(cells.front().rect.topLeft(), cells.back().rect.bottomRight());
+  Fill_Blank(QRegion(covered));
   End_Painting();
+
+  const QPoint place(lefts.front(), top);
+  auto before = std::find_if(placed_.begin(), placed_.end(),
+                             [&](const PlacedText& t) { return t.at == place; });
+  const bool sameStyle = before != placed_.end() && before->style == style;
   const QRgb back = To_QColor(back_).rgb();
   QRect changed;
-  for (const Cell& cell : cells) {
-    changed |=
-        cell.glyph ? Copy_Changed(*cell.glyph, cell.rect.topLeft()) : Fill_Changed(cell.rect, back);
+  placing_ = true;
+  for (const PlacedCell& cell : cells) {
+    if (sameStyle &&
+        std::find(before->cells.begin(), before->cells.end(), cell) != before->cells.end()) {
+      continue;
+    }
+    changed |= cell.glyph ? Copy_Changed(*cell.glyph, cell.rect) : Fill_Changed(cell.rect, back);
   }
   if (!changed.isEmpty()) Damage(QRectF(changed), 2);
+  placing_ = false;
+  if (before == placed_.end()) {
+    // A handful of texts at most (the readouts); beyond that, start again.
+    if (placed_.size() >= 8) placed_.clear();
+    before = placed_.insert(placed_.end(), PlacedText{place, {}, {}, {}});
+  }
+  before->style = style;
+  before->cells = std::move(cells);
+  before->bounds = covered;
   return true;
+}
+
+void QImage_Surface::Forget_Placed(const QRect& deviceRect) const {
+  for (PlacedText& t : placed_) {
+    if (!t.bounds.intersects(deviceRect)) continue;
+    std::erase_if(t.cells, [&](const PlacedCell& c) { return c.rect.intersects(deviceRect); });
+  }
 }
 
 // One character in its advance cell, on the back colour: the digits' ink lies within their
@@ -534,10 +562,9 @@ bool QImage_Surface::Print_From_Glyphs(const QString& text, QPointF at, double a
 const QImage& QImage_Surface::Glyph(const QString& key, QChar c, double ascent) {
   auto found = glyphs_.find(key);
   if (found != glyphs_.end()) return found->second;
-  const QFontMetricsF fm(font_, &image_);
   // One pixel more than the advance, so that cells set at rounded places leave no gap.
-  QImage glyph(static_cast<int>(std::ceil(fm.horizontalAdvance(c))) + 1,
-               static_cast<int>(std::ceil(fm.height())), QImage::Format_RGB32);
+  QImage glyph(static_cast<int>(std::ceil(Advance(c))) + 1,
+               static_cast<int>(std::ceil(Metrics().height())), QImage::Format_RGB32);
   glyph.setDotsPerMeterX(image_.dotsPerMeterX());
   glyph.setDotsPerMeterY(image_.dotsPerMeterY());
   glyph.fill(To_QColor(back_));
@@ -552,16 +579,61 @@ const QImage& QImage_Surface::Glyph(const QString& key, QChar c, double ascent) 
 
 double QImage_Surface::TextWidth(std::string_view text) const {
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetricsF fm(font_, &image_);
-  return fm.horizontalAdvance(s) / image_.width() * std::abs(scaleW_);
+  return Advance(s) / image_.width() * std::abs(scaleW_);
+}
+
+const QFontMetricsF& QImage_Surface::Metrics() const {
+  if (!metrics_) metrics_.emplace(font_, &image_);
+  return *metrics_;
+}
+
+bool QImage_Surface::Glyph_Text(const QString& text) const {
+  // Glyphs are opaque cells of the back colour, so transparent text is drawn as usual.
+  if (fontTransparent_) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return c.isDigit() || c == u'.' || c == u'-' || c == u' '; });
+}
+
+double QImage_Surface::Advance(const QString& text) const {
+  // A text put together from glyphs is as wide as their advances: no shaping to ask for (a
+  // counter's every value is a text not seen before).
+  if (Glyph_Text(text)) {
+    double width = 0;
+    for (const QChar c : text) width += Advance(c);
+    return width;
+  }
+  if (advances_.size() > 256) advances_.clear();
+  const auto [it, added] = advances_.try_emplace(text, 0.0);
+  if (added) it->second = Metrics().horizontalAdvance(text);
+  return it->second;
+}
+
+double QImage_Surface::Advance(QChar c) const {
+  const auto [it, added] = charAdvances_.try_emplace(c.unicode(), 0.0);
+  if (added) it->second = Metrics().horizontalAdvance(c);
+  return it->second;
+}
+
+void QImage_Surface::Forget_Metrics() {
+  metrics_.reset();
+  advances_.clear();
+  charAdvances_.clear();
 }
 
 void QImage_Surface::Set_Font(std::string_view face, double sizePoints, bool bold, bool italic) {
+  const double size = sizePoints > 0.5 ? sizePoints : 0.5;
+  // The readouts set their font at every change; the same font keeps its metrics.
+  if (face == fontFace_ && size == font_.pointSizeF() && bold == font_.bold() &&
+      italic == font_.italic()) {
+    return;
+  }
+  fontFace_ = std::string(face);
   font_ = QFont(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
-  font_.setPointSizeF(sizePoints > 0.5 ? sizePoints : 0.5);
+  font_.setPointSizeF(size);
   font_.setBold(bold);
   font_.setItalic(italic);
   fontKey_ = font_.key();
+  Forget_Metrics();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -10,6 +11,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -112,12 +115,42 @@ class QImage_Surface : public core::Surface {
 
   // Digit texts (the readouts) are put together from glyphs rendered once per font and colour:
   // glyphs this large would otherwise be rasterised from their outlines at every change.
+  // The font's metrics on this image and the advances asked of it, kept until the font or the
+  // resolution changes: a readout change asks the same few again and again.
+  const QFontMetricsF& Metrics() const;
+  double Advance(const QString& text) const;
+  double Advance(QChar c) const;
+  void Forget_Metrics();
+  mutable std::optional<QFontMetricsF> metrics_;
+  mutable std::unordered_map<QString, double> advances_;
+  mutable std::unordered_map<char16_t, double> charAdvances_;
+
+  bool Glyph_Text(const QString& text) const;  // digits, point, minus and spaces, opaque
   bool Print_From_Glyphs(const QString& text, QPointF at, double ascent);
   const QImage& Glyph(const QString& key, QChar c, double ascent);
   // Write only the pixels that differ and return the rows' span that changed (empty when none
   // did): a readout change then repaints just the digits that changed.
   QRect Fill_Changed(const QRect& rect, QRgb colour) const;
-  QRect Copy_Changed(const QImage& from, QPoint at) const;
+  QRect Copy_Changed(const QImage& from, const QRect& to) const;  // `from` clipped to `to`
+
+  // What the glyph path last put at each place, so that a change copies only the cells that
+  // differ: at large sizes comparing an unchanged digit's rows costs more than the rest of the
+  // change. A cell is left alone when it and every cell overlapping it are as before; any other
+  // drawing over a text forgets it.
+  struct PlacedCell {
+    const QImage* glyph;  // null for a space
+    QRect rect;
+    bool operator==(const PlacedCell&) const = default;
+  };
+  struct PlacedText {
+    QPoint at;
+    QString style;  // font and colours
+    std::vector<PlacedCell> cells;
+    QRect bounds;
+  };
+  void Forget_Placed(const QRect& deviceRect) const;
+  mutable std::vector<PlacedText> placed_;
+  bool placing_ = false;  // the glyph path's own writes do not make it forget
 
   struct OverlayLine {
     bool shown = false;
@@ -160,7 +193,8 @@ class QImage_Surface : public core::Surface {
   int drawWidth_ = 1;
   double currentX_ = 0, currentY_ = 0;
   QFont font_;
-  QString fontKey_ = font_.key();  // font_.key(), which is slow to make, for the glyph cache
+  std::optional<std::string> fontFace_;  // as given, to tell a font set again from a new one
+  QString fontKey_ = font_.key();        // font_.key(), which is slow to make, for the glyph cache
   bool fontTransparent_ = false;
   bool smooth_ = false;
   std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character

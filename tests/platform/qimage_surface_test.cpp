@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
+#include <vector>
 
 #include "platform/qimage_surface.h"
 
@@ -203,24 +204,36 @@ TEST(SurfaceReadouts, AReprintedValueLooksAsOnAFreshSurface) {
     s.Set_CurrentY(10);
     s.Print(text);
   };
+  struct Step {
+    const char* text;
+    core::OleColour colour;
+  };
   struct Case {
-    const char* before;
-    core::OleColour beforeColour;
+    std::vector<Step> before;
+    bool coverBetween;  // a box drawn over the readout before the last value
     const char* last;
   };
   const Case cases[] = {
-      {"8.88", kRed, "1.1"},    // wider before: nothing of it may remain
-      {"1.1", kRed, "8.88"},    // narrower before
-      {"5.55", kRed, "5.55"},   // the same digits, first in another colour
-      {"-.--", kBlue, "6.50"},  // the start-up text
+      {{{"8.88", kRed}}, false, "1.1"},    // wider before: nothing of it may remain
+      {{{"1.1", kRed}}, false, "8.88"},    // narrower before
+      {{{"5.55", kRed}}, false, "5.55"},   // the same digits, first in another colour
+      {{{"-.--", kBlue}}, false, "6.50"},  // the start-up text
+      // Digits left in place while others change around them, as a counter counts on.
+      {{{"12.3", kGreen}, {"12.4", kGreen}, {"99.9", kGreen}}, false, "12.5"},
+      {{{"99.9", kGreen}}, false, "100.0"},
+      // Something else drawn over unchanged digits: they must come back.
+      {{{"12.3", kGreen}}, true, "12.3"},
+      {{{"12.3", kGreen}, {"12.4", kGreen}}, true, "12.5"},
   };
   for (const Case& c : cases) {
     auto reprinted = fresh();
-    print(*reprinted, c.before, c.beforeColour);
+    for (const Step& step : c.before) print(*reprinted, step.text, step.colour);
+    if (c.coverBetween) reprinted->Box(20, 20, 150, 60, kBlue, true);
     print(*reprinted, c.last, kGreen);
     auto once = fresh();
     print(*once, c.last, kGreen);
-    EXPECT_TRUE(reprinted->Image() == once->Image()) << c.before << " then " << c.last;
+    EXPECT_TRUE(reprinted->Image() == once->Image())
+        << c.before.back().text << (c.coverBetween ? ", covered," : "") << " then " << c.last;
   }
   // The glyphs are the font's: the same text drawn directly by the toolkit inks the same
   // pixels, give or take its fraction of a pixel in placing them.
