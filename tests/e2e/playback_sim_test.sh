@@ -5,63 +5,13 @@
 # with the audio clock; STOP puts the live dial back.
 # Usage: playback_sim_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
 set -u
-tool="$1/hv3-tool"
-sim_bin="$1/hv3-meter-sim"
 here=$(dirname "$0")
-source "$here/x_test_common.sh"
-work=$(mktemp -d)
-sim=""
-prog=""
-cleanup() {
-  [ -n "$prog" ] && kill -KILL "$prog" 2>/dev/null
-  [ -n "$sim" ] && kill "$sim" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
+source "$here/sim_session.sh"
 
 # A slow swing of the reading, so the needle stands somewhere else at every moment.
 awk 'BEGIN { for (i = 0; i < 6000; i++) printf "P%04X\r", 20000 + int(6000 * sin(i / 30)) }' \
   >"$work/stream.bin"
 
-# start DIR MODE AUDIO: the meter on a pseudo-terminal and the program on it, its window shown;
-# sets winx and winw to the window's place.
-start() {
-  local dir=$1 mode=$2 audio=$3
-  mkdir -p "$dir/saved"
-  "$sim_bin" --model 40 --stream "$work/stream.bin" >"$dir/.sim" &
-  sim=$!
-  for _ in $(seq 1 100); do [ -s "$dir/.sim" ] && break; sleep 0.02; done
-  printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
-  printf '[Format]\r\nRecordVisible=1\r\n[Settings]\r\nRecordingMode_Index=%s\r\nSavePath=%s/saved/\r\nLoadPath=%s/saved/\r\nAudioEnable=%s\r\n' \
-    "$mode" "$dir" "$dir" "$audio" >"$dir/hv3_Zovoziv.ini"
-  HV3_PLAY_LOG="$dir/play.log" "$bin" --app-dir "$dir" --ports "$(head -1 "$dir/.sim")" \
-    >"$dir/.stdout" 2>&1 &
-  prog=$!
-  local found=""
-  for _ in $(seq 1 150); do
-    found=$(xdotool search --all --pid "$prog" --name '^hv3 Zovoziv$' 2>/dev/null | head -1)
-    [ -n "$found" ] && break
-    sleep 0.2
-  done
-  [ -n "$found" ] || fail "no main window"
-  eval "$(xdotool getwindowgeometry --shell "$found")"
-  winx=$X
-  winy=$Y
-  winw=$WIDTH
-  sleep 1.5  # the meter found and streaming
-}
-finish() {
-  kill -TERM "$prog" 2>/dev/null
-  for _ in $(seq 1 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$prog" 2>/dev/null && { fail "still running after SIGTERM"; kill -KILL "$prog"; }
-  wait "$prog" 2>/dev/null
-  prog=""
-  kill "$sim" 2>/dev/null
-  wait "$sim" 2>/dev/null
-  sim=""
-}
 # The recording panel's buttons, from the window's top-left corner in its default layout.
 click() {
   local dx

@@ -18,10 +18,12 @@ case=""
 fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 
 # The meter streams readings 1, 2, 3, ... 3000 (a minute), so each record's reading tells which
-# frame it was.
+# frame it was; a script may write another stream.bin before its first start.
 awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "P%04X\r", i }' >"$work/stream.bin"
 
-# start DIR MODE AUDIO: the meter on a pseudo-terminal and the program on it, its window shown.
+# start DIR MODE AUDIO: the meter on a pseudo-terminal and the program on it, its window shown
+# (its place in winx, winy and winw), the recordings saved and loaded in DIR/saved, and what
+# playback draws logged to DIR/play.log.
 start() {
   local dir=$1 mode=$2 audio=$3
   mkdir -p "$dir/saved"
@@ -29,9 +31,10 @@ start() {
   sim=$!
   for _ in $(seq 1 100); do [ -s "$dir/.sim" ] && break; sleep 0.02; done
   printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"
-  printf '[Format]\r\nRecordVisible=1\r\n[Settings]\r\nRecordingMode_Index=%s\r\nSavePath=%s/saved/\r\nAudioEnable=%s\r\n' \
-    "$mode" "$dir" "$audio" >"$dir/hv3_Zovoziv.ini"
-  "$bin" --app-dir "$dir" --ports "$(head -1 "$dir/.sim")" >"$dir/.stdout" 2>&1 &
+  printf '[Format]\r\nRecordVisible=1\r\n[Settings]\r\nRecordingMode_Index=%s\r\nSavePath=%s/saved/\r\nLoadPath=%s/saved/\r\nAudioEnable=%s\r\n' \
+    "$mode" "$dir" "$dir" "$audio" >"$dir/hv3_Zovoziv.ini"
+  HV3_PLAY_LOG="$dir/play.log" "$bin" --app-dir "$dir" --ports "$(head -1 "$dir/.sim")" \
+    >"$dir/.stdout" 2>&1 &
   prog=$!
   local found=""
   for _ in $(seq 1 150); do
@@ -40,6 +43,10 @@ start() {
     sleep 0.2
   done
   [ -n "$found" ] || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$found")"
+  winx=$X
+  winy=$Y
+  winw=$WIDTH
   sleep 1.5  # the meter found and streaming
 }
 finish() {  # SIGTERM closes like Exit
