@@ -13,12 +13,11 @@
 #include "device/frame.h"
 #include "device/replay_driver.h"
 #include "doubles/scratch_folder.h"
+#include "doubles/split_delivery.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 
 namespace {
-
-constexpr std::int64_t kGapMs = 15;
 
 struct Outcome {
   std::string recording;  // the file's bytes
@@ -30,14 +29,10 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-// Where each event is cut: an offset into the event, or npos for no cut.
-using Cuts = std::vector<std::size_t>;
-constexpr std::size_t kNoCut = std::string::npos;
+using doubles::Cuts;
+using doubles::kNoCut;
 
-// Replays `stream` in events of `burst` frames 20 ms apart. With `asPieces`, an event cut at
-// c arrives as its first c bytes and, kGapMs later, the rest. Without, the same timing is
-// given as the port would raise whole events: at the cut when the first piece raises the
-// event and ends a frame, else all of it when the rest arrives.
+// Replays `stream` cut by `cuts` (see Deliver_Cut_Events), recording every sample.
 static Outcome Replay(const std::filesystem::path& dir, const std::string& stream,
                       const std::string& model, int burst, const Cuts& cuts, bool asPieces) {
   const std::string path = (dir / "out.hvd").string();
@@ -51,25 +46,7 @@ static Outcome Replay(const std::filesystem::path& dir, const std::string& strea
   device::Replay_Driver driver(options);
   recorder::Record_Writer writer(driver.State(), driver.Store(), file);
   driver.Start(writer);
-  driver.Reset_Stream(stream);
-  std::size_t start = 0;
-  for (std::size_t event = 0; start < stream.size(); ++event) {
-    const std::size_t end = device::Next_Event_End(stream, start, burst);
-    const std::int64_t at = static_cast<std::int64_t>(event) * burst * 20;
-    const std::size_t cut = event < cuts.size() ? cuts[event] : kNoCut;
-    if (cut == kNoCut || cut == 0 || start + cut >= end) {
-      driver.Deliver(end, at, true);
-    } else if (asPieces) {
-      driver.Deliver(start + cut, at, false);
-      driver.Deliver(end, at + kGapMs, true);
-    } else if (cut >= device::kReceiveThreshold && stream[start + cut - 1] == '\r') {
-      driver.Deliver(start + cut, at, true);
-      driver.Deliver(end, at + kGapMs, true);
-    } else {
-      driver.Deliver(end, at + kGapMs, true);
-    }
-    start = end;
-  }
+  doubles::Deliver_Cut_Events(driver, stream, burst, cuts, asPieces);
   EXPECT_TRUE(file.Close());
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
