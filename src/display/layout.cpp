@@ -84,12 +84,25 @@ void Window_Layout::Layout_Pass() {
   const double ncw = nonClientWidth_;
 
   setPanel(meter().left, meter().width, (window_.Height() - (r + nch)) / k);
+  // The panel, and with it the recording panel below, is never narrower than the window's
+  // minimum (narrower, the recording panel's buttons fall outside it): when the height is too
+  // short for the whole stack at that width, the graph gives up height instead.
+  const double minimumPanelHeight = (kMinimumWidth - ncw) / kAspect;
+  double graphRoom = -1;  // the height left for the graph; < 0: as high as its setting asks
+  auto graphHeight = [&](double panelHeight) {
+    const double asked = panelHeight * g / 5;
+    return graphRoom < 0 ? asked : std::min(asked, graphRoom);
+  };
 
   switch (window_.State()) {
     case core::WindowState::Maximised: {
       // Centred within the window as it really is: without a window manager a maximised
       // window need not span the screen.
       const double room = window_.Width() - ncw;
+      if (meter().height < minimumPanelHeight && kAspect * minimumPanelHeight <= room) {
+        graphRoom = std::max(0.0, window_.Height() - (r + nch) - minimumPanelHeight);
+        setPanel(meter().left, meter().width, minimumPanelHeight);
+      }
       setPanel(meter().left, kAspect * meter().height, meter().height);
       setPanel((room - meter().width) / 2, meter().width, meter().height);
       if (meter().width > room) {
@@ -104,11 +117,15 @@ void Window_Layout::Layout_Pass() {
       setPanel(0, w, w / kAspect);
       const double work = window_.Work_Area_Height();
       if (work < k * meter().height + r + b + nch) {
-        const double h = (work - (r + nch)) / k;
+        double h = (work - (r + nch)) / k;
+        if (h < minimumPanelHeight) {
+          h = minimumPanelHeight;
+          graphRoom = std::max(0.0, work - (r + nch) - h);
+        }
         setPanel(0, kAspect * h, h);
-        if (h >= 0) window_.Set_Width(meter().width + ncw);
+        window_.Set_Width(meter().width + ncw);
       }
-      const double height = k * meter().height + r + nch;
+      const double height = meter().height + graphHeight(meter().height) + r + nch;
       if (height >= 0) window_.Set_Height(height);
       break;
     }
@@ -121,12 +138,13 @@ void Window_Layout::Layout_Pass() {
   targets_.Panel_Sized(p.width, p.height,
                        core::Round_Half_Even(p.width / window_.Twips_Per_Pixel_X()),
                        core::Round_Half_Even(p.height / window_.Twips_Per_Pixel_Y()));
-  Place(form_, graphId, p.left, p.height, p.width, p.height * g / 5);
+  const double graph = graphHeight(p.height);
+  Place(form_, graphId, p.left, p.height, p.width, graph);
   Size_Surface(surfaces_.graph, form_.Get(graphId));
   targets_.Init_Graph();
   Place(form_, barId, 200, 0, p.width - 400, b);
   Size_Surface(surfaces_.positionBar, form_.Get(barId));
-  Place(form_, frameId, p.left, k * p.height, p.width, r);
+  Place(form_, frameId, p.left, p.height + graph, p.width, r);
   // The Exit button keeps to the corner below the BD box: on a panel too small for its full
   // size it is made smaller rather than cover the counter.
   const double twipsPerUnit = p.height / -kPanelScaleHeight;

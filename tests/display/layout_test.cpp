@@ -133,6 +133,48 @@ TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
   }
 }
 
+// A screen too short for the stack at the minimum width (a small laptop at 150 %): the panel and
+// the recording panel keep the minimum width, so that every button stays in the window, and
+// the graph gives up height, down to none.
+TEST(WindowLayout, TooShortForTheStackTheGraphYieldsNotTheMinimumWidth) {
+  struct Case {
+    const char* what;
+    WindowState state;
+    double width, height, workArea;
+    double panelLeft, graphHeight, windowHeight;
+  };
+  const Case cases[] = {
+      {"normal: a strip of graph left", WindowState::Normal, 16120, 5000, 7000, 0, 125, 7000},
+      {"normal: no room for the graph", WindowState::Normal, 16120, 5000, 5000, 0, 0, 6875},
+      {"maximised on a short screen", WindowState::Maximised, 12000, 7000, 7000, 2000, 125, 7000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayoutRig rig;
+    rig.window.state = c.state;
+    rig.window.width = c.width;
+    rig.window.height = c.height;
+    rig.window.screenWidth = 28800;
+    rig.window.workAreaHeight = c.workArea;
+    rig.store.settings.GraphVisible = true;
+    rig.store.settings.GraphHeight_Index.Set_Number(5);
+    rig.Show_Recording(true);
+
+    rig.layout.Form_Resize();
+
+    const core::Control& p = rig.Get("picMeterPanel");
+    EXPECT_DOUBLE_EQ(p.width, 7880);
+    EXPECT_DOUBLE_EQ(p.height, 4925);
+    EXPECT_DOUBLE_EQ(p.left, c.panelLeft);
+    EXPECT_DOUBLE_EQ(rig.Get("picGraph").height, c.graphHeight);
+    const core::Control& frame = rig.Get("fraRecord");
+    EXPECT_DOUBLE_EQ(frame.top, p.height + c.graphHeight);
+    EXPECT_DOUBLE_EQ(frame.width, p.width);
+    EXPECT_DOUBLE_EQ(rig.window.width, c.state == WindowState::Normal ? 8000 : c.width);
+    EXPECT_DOUBLE_EQ(rig.window.height, c.windowHeight);
+  }
+}
+
 // From the minimum width up, at 96 and 192 dpi: the Exit button stays in the panel's corner and
 // never reaches over the BD box; it keeps its full size once the panel has room for it.
 TEST(WindowLayout, ExitButtonKeepsClearOfTheBdBox) {
