@@ -10,6 +10,7 @@
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
 #include "app/shell/program_info.h"
+#include "platform/x_display.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,8 +26,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const auto& [number, path] : parsed.options.ports) ports.Set_Path(number, path);
-  if (const auto problem = app::Display_Problem(
-          std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+  if (const auto problem =
+          app::Display_Problem(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                               std::getenv("WAYLAND_DISPLAY"), platform::X_Display_Answers)) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
     return 2;
   }
