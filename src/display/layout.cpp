@@ -29,8 +29,14 @@ WindowPlace Fit_To_Work_Area(double left, double top, double width, double heigh
 
 void Window_Layout::Fit_Window_To_Work_Area() {
   if (window_.State() != core::WindowState::Normal) return;
-  const WindowPlace place = Fit_To_Work_Area(window_.Left(), window_.Top(), window_.Width(),
-                                             window_.Height(), window_.Work_Area());
+  // A window wider than the area is narrowed to it (not below the minimum); the stack follows.
+  const core::WorkArea area = window_.Work_Area();
+  if (window_.Width() > area.width && window_.Width() > kMinimumWidth) {
+    window_.Set_Width(std::max(area.width, kMinimumWidth));
+    Form_Resize();
+  }
+  const WindowPlace place =
+      Fit_To_Work_Area(window_.Left(), window_.Top(), window_.Width(), window_.Height(), area);
   if (place.left != window_.Left()) window_.Set_Left(place.left);
   if (place.top != window_.Top()) window_.Set_Top(place.top);
 }

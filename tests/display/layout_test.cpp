@@ -238,6 +238,17 @@ TEST(WindowLayout, FitsAWindowIntoTheWorkArea) {
   rig.window.top = 12000;
   rig.layout.Fit_Window_To_Work_Area();
   EXPECT_DOUBLE_EQ(rig.window.top, 12000);
+
+  // Wider than the screen: narrowed to it, the stack laid out again, and then placed.
+  LayoutRig wide;
+  wide.window.workAreaHeight = 30000;
+  wide.window.width = 40000;
+  wide.window.left = 2000;
+  wide.layout.Form_Resize();
+  wide.layout.Fit_Window_To_Work_Area();
+  EXPECT_DOUBLE_EQ(wide.window.width, wide.window.Work_Area().width);
+  EXPECT_DOUBLE_EQ(wide.Get("picMeterPanel").width, wide.window.width - 120);
+  EXPECT_DOUBLE_EQ(wide.window.left, 0);
 }
 
 TEST(WindowLayout, LaysOutThePanelChildrenAndCoordinates) {
