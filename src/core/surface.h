@@ -57,11 +57,11 @@ class Surface {
   // A filled disc DrawWidth pixels across.
   virtual void PSet(double x, double y, std::optional<OleColour> colour) = 0;
 
-  // Lines kept over the picture instead of drawn into it (the needle and its shadow), one per
-  // slot, with the pen of DrawWidth: moving or hiding one shows again exactly what lies
-  // beneath, whatever its width, so it eats nothing of the dial and may be smoothed. Cls, a new
-  // back colour and a new size hide them all.
-  static constexpr int kOverlaySlots = 2;
+  // Lines kept over the picture instead of drawn into it (the needle, its shadow, the lamp's
+  // dot as a line of no length), one per slot, with the pen of DrawWidth: moving or hiding one
+  // shows again exactly what lies beneath, whatever its width, so it eats nothing of the dial
+  // and may be smoothed. Cls, a new back colour and a new size hide them all.
+  static constexpr int kOverlaySlots = 3;
   virtual void Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
                                  OleColour colour) = 0;
   virtual void Hide_Overlay_Line(int slot) = 0;

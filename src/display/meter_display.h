@@ -69,6 +69,11 @@ class Meter_Display : public core::MeterDisplay {
   const DisplayWork& Work() const { return work_; }
 
  private:
+  // The panel's overlay slots.
+  static constexpr int kNeedleSlot = 0;
+  static constexpr int kShadowSlot = 1;
+  static constexpr int kLampSlot = 2;
+
   void Knob_Mouse(int button, double x, double y);
   void Show_Line(int slot, const NeedleLineF& line, double cy, core::OleColour colour);
 

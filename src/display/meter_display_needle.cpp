@@ -9,8 +9,6 @@ namespace {
 constexpr std::int32_t kShadowOffset = 14016;  // 77 degrees
 constexpr std::int32_t kShadowOn = 6000;       // 33 degrees
 constexpr std::int32_t kShadowOff = 4000;      // 22 degrees
-constexpr int kNeedleSlot = 0;
-constexpr int kShadowSlot = 1;
 }  // namespace
 
 void Meter_Display::Show_Line(int slot, const NeedleLineF& line, double cy,

@@ -16,20 +16,27 @@ constexpr const char* kWidestCount = "819.1";
 
 void Meter_Display::Update_LED(core::OleColour color) {
   const settings::Settings& s = store_.settings;
-  // The lamp is put out by drawing it again in the dial's colour: it must cover exactly the
-  // pixels it lit, so it is drawn without smoothing.
-  panel_.Set_Smooth(false);
   if (s.DialType_Index == 0) {
+    // The lamp is put out by drawing it again in the dial's colour: it must cover exactly the
+    // pixels it lit, so it is drawn without smoothing.
+    panel_.Set_Smooth(false);
     panel_.Set_DrawWidth(1);
     panel_.Set_FillColor(color);
     panel_.Set_FillStyle(core::FillStyle::Solid);
     panel_.Circle(0, 600, 20, color);
+    panel_.Set_Smooth(true);
   } else if (s.DialType_Index == 1 || s.DialType_Index == 2) {
-    // The dot grows with the window.
+    // The dot grows with the window. It lies over a tick of the scale, so it is kept over the
+    // face as the needle is: out, the tick beneath it shows whole again.
     panel_.Set_DrawWidth(core::Round_Half_Even(panelWidthTwips_ / 800));
-    panel_.PSet(-1060 * std::sin(kLampAngle), 1060 * std::cos(kLampAngle), color);
+    const double x = -1060 * std::sin(kLampAngle);
+    const double y = 1060 * std::cos(kLampAngle);
+    if (color == s.Dial_Color) {
+      panel_.Hide_Overlay_Line(kLampSlot);
+    } else {
+      panel_.Show_Overlay_Line(kLampSlot, x, y, x, y, color);
+    }
   }
-  panel_.Set_Smooth(true);
   engine::Note_Lamp(state_, s, color);
 }
 

@@ -31,19 +31,29 @@ TEST_F(ReadoutTest, LampOnEachDialAndItsColourKept) {
     EXPECT_EQ(circles[0].drawWidth, 1);
     EXPECT_EQ(state.LedColour, colour);
 
+    // On the traditional dials the dot is an overlay (a line of no length): lit, it shows
+    // in its slot; out (the dial's colour), the slot is emptied.
     for (int dial : {1, 2}) {
       store.settings.DialType_Index = static_cast<std::int16_t>(dial);
       state.LedColour = 0;
       Clear();
       display.Update_LED(colour);
-      const auto dots = panel.Calls_Of(SurfaceOp::PSet);
-      ASSERT_EQ(dots.size(), 1u);
-      EXPECT_NEAR(dots[0].x1, -252.0, 0.5);
-      EXPECT_NEAR(dots[0].y1, 1030.0, 0.5);
-      EXPECT_NEAR(std::hypot(dots[0].x1, dots[0].y1), 1060, 1e-6);
-      EXPECT_EQ(dots[0].colour, colour);
-      EXPECT_EQ(dots[0].drawWidth, 22);  // 18000 / 800 = 22.5, halves to even
       EXPECT_EQ(state.LedColour, colour);
+      const auto& dot = panel.Overlay(2);
+      if (colour == kDial) {
+        EXPECT_FALSE(dot.has_value());
+        EXPECT_EQ(panel.Calls_Of(SurfaceOp::HideOverlay).size(), 1u);
+        continue;
+      }
+      ASSERT_TRUE(dot.has_value());
+      EXPECT_NEAR(dot->x1, -252.0, 0.5);
+      EXPECT_NEAR(dot->y1, 1030.0, 0.5);
+      EXPECT_NEAR(std::hypot(dot->x1, dot->y1), 1060, 1e-6);
+      EXPECT_EQ(dot->x2, dot->x1);
+      EXPECT_EQ(dot->y2, dot->y1);
+      EXPECT_EQ(dot->colour, colour);
+      EXPECT_EQ(dot->drawWidth, 22);  // 18000 / 800 = 22.5, halves to even
+      EXPECT_TRUE(panel.Calls_Of(SurfaceOp::PSet).empty());
     }
   }
 }
@@ -58,8 +68,9 @@ TEST_F(ReadoutTest, LampDotGrowsWithThePanel) {
   for (const Case& c : cases) {
     display.Set_Panel_Size(c.twips, c.twips / 1.6, 100, 62);
     Clear();
-    display.Update_LED(kDial);
-    EXPECT_EQ(panel.Calls_Of(SurfaceOp::PSet).at(0).drawWidth, c.width) << c.twips;
+    display.Update_LED(store.settings.LED_Set_Color);
+    ASSERT_TRUE(panel.Overlay(2).has_value()) << c.twips;
+    EXPECT_EQ(panel.Overlay(2)->drawWidth, c.width) << c.twips;
   }
 }
 

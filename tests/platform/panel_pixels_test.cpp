@@ -75,6 +75,7 @@ TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
     if (c.dial != 0) {
       EXPECT_EQ(At(0, 0), Rgb(kPanel));
     }
+    const QImage unlit = panel.Image().copy();
     display.Update_LED(kSet);
     EXPECT_EQ(Along(3000, c.tip, c.cy), Rgb(kNeedle)) << c.dial;
     EXPECT_EQ(Along(3000 + 2000, c.tip, c.cy), Rgb(kDial)) << c.dial;
@@ -83,6 +84,11 @@ TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
     EXPECT_EQ(At(0, 300), Rgb(c.dial == 0 ? kDial : kPanel)) << c.dial;
     display.Update_LED(kBm);
     EXPECT_EQ(At(c.lampX, c.lampY), Rgb(kBm)) << c.dial;
+    // Out again, the traditional dials show the tick beneath the lamp whole.
+    display.Update_LED(kDial);
+    if (c.dial != 0) {
+      EXPECT_TRUE(panel.Image() == unlit) << c.dial;
+    }
   }
 }
 
@@ -109,8 +115,8 @@ struct PanelRig {
     const int heightPx = widthPx * 10 / 16;
     display.Set_Panel_Size(widthPx * 15.0, heightPx * 15.0, widthPx, heightPx);
     display.Draw_Panel();
-    // The lamp put out covers what lies under it (a tick's end on the traditional dials), so
-    // the face to compare with has it out already.
+    // The circular dial's lamp is put out by covering it, so the face to compare with has it
+    // out already (on the traditional dials it is an overlay and leaves the face as it was).
     display.Update_LED(kDial);
   }
   void Hide_Needle() {
