@@ -21,6 +21,31 @@ AudioCapture::~AudioCapture() {
   Drop_Player();
 }
 
+namespace {
+constexpr std::string_view kPlayCopyEnd = "-play.wav";
+}  // namespace
+
+std::filesystem::path AudioCapture::Play_Copy_Path(const std::filesystem::path& spoolPath) {
+  return spoolPath.parent_path() / (spoolPath.stem().string() + std::string(kPlayCopyEnd));
+}
+
+void AudioCapture::Remove_Leftover_Play_Copies(const std::filesystem::path& folder,
+                                               std::string_view spoolPrefix) {
+  const std::string partialEnd = AudioSpool::Partial_Path(std::string(kPlayCopyEnd)).string();
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(spoolPrefix) ||
+        !(name.ends_with(kPlayCopyEnd) || name.ends_with(partialEnd))) {
+      continue;
+    }
+    // Files only (a planted link goes, not what it points to).
+    if (entry.is_symlink(ec) || entry.is_regular_file(ec)) leftovers.push_back(entry.path());
+  }
+  for (const auto& leftover : leftovers) std::filesystem::remove(leftover, ec);
+}
+
 void AudioCapture::Drop_Player() {
   player_.reset();
   if (playCopy_.empty()) return;
@@ -85,7 +110,7 @@ int AudioCapture::Play(std::int64_t from, std::int64_t to) {
       spool_.Refresh_Header();
       skip = *start;
     } else {
-      source.replace_filename(spoolPath_.stem().string() + "-play.wav");
+      source = Play_Copy_Path(spoolPath_);
       if (!spool_.Save(source)) return kAudioWriteFailed;
       playCopy_ = source;
     }

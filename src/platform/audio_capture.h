@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/audio_clock.h"
@@ -25,6 +26,13 @@ namespace platform {
 class AudioCapture : public AudioMedia {
  public:
   AudioCapture(AudioHost* host, std::filesystem::path spoolPath);
+  // Where a spool whose kept audio has gaps is copied whole for playing: STEM-play.wav beside it.
+  static std::filesystem::path Play_Copy_Path(const std::filesystem::path& spoolPath);
+  // Removes the copies for playing (and a copy's unfinished .part) of spools named
+  // `spoolPrefix`* that a session ended while playing left in `folder`. The spools stay: a
+  // killed recording is recovered from them.
+  static void Remove_Leftover_Play_Copies(const std::filesystem::path& folder,
+                                          std::string_view spoolPrefix);
   ~AudioCapture() override;
 
   int Open();  // an empty spool in the current format

@@ -12,6 +12,8 @@
 namespace platform {
 namespace {
 
+constexpr std::string_view kSpoolPrefix = "capture-";  // then the alias, then ".wav"
+
 std::string Key_Of(std::string_view alias) {
   std::string key(alias);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -41,12 +43,16 @@ const char* Time_Format_Text(TimeFormat f) {
 SoundDevice::SoundDevice(std::filesystem::path appDir, AudioBackend backend)
     : appDir_(std::move(appDir)), backend_(backend) {}
 
+void SoundDevice::Remove_Leftovers() const {
+  AudioCapture::Remove_Leftover_Play_Copies(appDir_, kSpoolPrefix);
+}
+
 SoundDevice::~SoundDevice() {
   aliases_.clear();
 }
 
 std::filesystem::path SoundDevice::Spool_Path(std::string_view alias) const {
-  return appDir_ / ("capture-" + Key_Of(alias) + ".wav");
+  return appDir_ / (std::string(kSpoolPrefix) + Key_Of(alias) + ".wav");
 }
 
 AudioHost* SoundDevice::Host() {

@@ -47,6 +47,9 @@ class SoundDevice : public core::AudioDevice {
 
   // Where "open new ... alias NAME" spools its capture.
   std::filesystem::path Spool_Path(std::string_view alias) const;
+  // Removes what a session killed while playing left in the folder (the copies made for
+  // playing); only for the program that holds the folder's lock.
+  void Remove_Leftovers() const;
 
  private:
   struct Alias {

@@ -102,14 +102,19 @@ bool AudioSpool::Delete(std::int64_t from, std::int64_t to) {
   return true;
 }
 
+std::filesystem::path AudioSpool::Partial_Path(const std::filesystem::path& path) {
+  std::filesystem::path part = path;
+  part += ".part";
+  return part;
+}
+
 bool AudioSpool::Save(const std::filesystem::path& path) const {
   if (!file_) return false;
   sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
   SF_INFO inInfo{};
   SNDFILE* in = Open_Owned_Sound_File(path_, SFM_READ, &inInfo);
   if (!in) return false;
-  std::filesystem::path part = path;
-  part += ".part";
+  const std::filesystem::path part = Partial_Path(path);
   SF_INFO outInfo{};
   outInfo.samplerate = rate_;
   outInfo.channels = channels_;

@@ -43,6 +43,8 @@ class AudioSpool {
   // Writes the kept frames as a standard PCM WAV file (through a temporary name, so that a
   // failed save leaves no half file behind).
   bool Save(const std::filesystem::path& path) const;
+  // Where Save writes until the copy is whole: PATH.part.
+  static std::filesystem::path Partial_Path(const std::filesystem::path& path);
 
  private:
   std::filesystem::path path_;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio_fixture.h"
+#include "platform/audio_capture.h"
 #include "platform/audio_clock.h"
 
 namespace {
@@ -349,6 +350,24 @@ TEST(AudioNullDevice, TheRecordingJustMadePlaysWithoutItsDeletedStart) {
   Ask(device, "play WavFile");
   EXPECT_GE(audio_test::Wait_Stopped(device, 2000), 100);
   EXPECT_EQ(Ask_Number(device, "status WavFile position"), length - 4410);
+}
+
+// A session killed while playing a recording with cuts leaves its copy for playing; the next
+// one removes it, and keeps the spool itself (a recording is recovered from it).
+TEST(AudioNullDevice, LeftoverCopiesForPlayingAreRemovedAndSpoolsKept) {
+  audio_test::TempFolder dir;
+  const std::filesystem::path spool =
+      SoundDevice(dir.Path(), AudioBackend::kNull).Spool_Path("WavFile");
+  const std::filesystem::path copy = platform::AudioCapture::Play_Copy_Path(spool);
+  const std::filesystem::path part = platform::AudioSpool::Partial_Path(copy);
+  const std::filesystem::path other = dir.Path() / "take-play.wav";  // not ours
+  for (const auto& p : {spool, copy, part, other}) std::ofstream(p) << "RIFF";
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  device.Remove_Leftovers();
+  EXPECT_TRUE(std::filesystem::exists(spool));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
         main.Request_Close(true);
       }) {
   dialogs.Set_Parent(&mainWidget);
+  audio.Remove_Leftovers();  // the folder's lock is ours
 
   platform::QImage_Surface* surfaces[] = {&picMeterPanel, &picKnob, &picBD, &picGraph,
                                           &picFilePosition};
