@@ -44,6 +44,18 @@ struct LayoutRig {
       form.Set_Geometry(form.Id(name), c.left, c.top, c.width, shown ? h : 0);
     }
   }
+  // The window before a pass; graph step 0 hides the graph.
+  void Start_As(WindowState state, double width, double height, double screenWidth, double workArea,
+                int graphStep, bool recording) {
+    window.state = state;
+    window.width = width;
+    window.height = height;
+    window.screenWidth = screenWidth;
+    window.workAreaHeight = workArea;
+    store.settings.GraphVisible = graphStep > 0;
+    store.settings.GraphHeight_Index.Set_Number(graphStep > 0 ? graphStep : 5);
+    Show_Recording(recording);
+  }
   const core::Control& Get(const char* name) { return form.Get(name); }
 };
 
@@ -91,14 +103,7 @@ TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
   for (const LayoutCase& c : kCases) {
     SCOPED_TRACE(c.what);
     LayoutRig rig;
-    rig.window.state = c.state;
-    rig.window.width = c.width;
-    rig.window.height = c.height;
-    rig.window.screenWidth = c.screenWidth;
-    rig.window.workAreaHeight = c.workArea;
-    rig.store.settings.GraphVisible = c.graphStep > 0;
-    rig.store.settings.GraphHeight_Index.Set_Number(c.graphStep > 0 ? c.graphStep : 5);
-    rig.Show_Recording(c.recording);
+    rig.Start_As(c.state, c.width, c.height, c.screenWidth, c.workArea, c.graphStep, c.recording);
 
     rig.layout.Form_Resize();
 
@@ -151,14 +156,7 @@ TEST(WindowLayout, TooShortForTheStackTheGraphYieldsNotTheMinimumWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LayoutRig rig;
-    rig.window.state = c.state;
-    rig.window.width = c.width;
-    rig.window.height = c.height;
-    rig.window.screenWidth = 28800;
-    rig.window.workAreaHeight = c.workArea;
-    rig.store.settings.GraphVisible = true;
-    rig.store.settings.GraphHeight_Index.Set_Number(5);
-    rig.Show_Recording(true);
+    rig.Start_As(c.state, c.width, c.height, 28800, c.workArea, 5, true);
 
     rig.layout.Form_Resize();
 

@@ -21,18 +21,27 @@ constexpr core::OleColour kNeedle = 0x0000FF;
 constexpr core::OleColour kSet = 0x00FF00;
 constexpr core::OleColour kBm = 0xFF0000;
 
+QRgb Rgb(core::OleColour c) {
+  return QImage_Surface::To_QColor(c).rgb();
+}
+
+// The default settings in colours the tests tell apart.
+settings::Settings Test_Settings() {
+  settings::Settings s = settings::Default_Settings();
+  s.Dial_Color = kDial;
+  s.Panel_Color = kPanel;
+  s.MainNeedle_Color = kNeedle;
+  s.LED_Set_Color = kSet;
+  s.LED_BM_Color = kBm;
+  return s;
+}
+
 // The real surfaces under the display, the panel 1200 x 750 pixels.
 struct PanelPixelsTest : ::testing::Test {
   PanelPixelsTest() : display(state, store, form, clock, {panel, knob, bd}) {
     core::Build_Main_Form(form);
-    store.settings = settings::Default_Settings();
-    settings::Settings& s = store.settings;
-    s.Dial_Color = kDial;
-    s.Panel_Color = kPanel;
-    s.MainNeedle_Color = kNeedle;
-    s.LED_Set_Color = kSet;
-    s.LED_BM_Color = kBm;
-    s.Needle_Width = 4;
+    store.settings = Test_Settings();
+    store.settings.Needle_Width = 4;
     display.Set_Panel_Size(18000, 11250, 1200, 750);
   }
   void Draw(int dial) {
@@ -50,7 +59,6 @@ struct PanelPixelsTest : ::testing::Test {
     const double t = angle * 6.28318 / 65536;
     return At(radius * std::sin(t), cy + radius * std::cos(t));
   }
-  static QRgb Rgb(core::OleColour c) { return QImage_Surface::To_QColor(c).rgb(); }
 
   engine::MeterState state;
   settings::SettingsStore store;
@@ -92,10 +100,6 @@ TEST_F(PanelPixelsTest, NeedleLampAndPanelWhereTheyBelong) {
   }
 }
 
-QRgb Rgb(core::OleColour c) {
-  return QImage_Surface::To_QColor(c).rgb();
-}
-
 // A panel of any size and device pixel ratio, drawn by the display on the real surfaces.
 struct PanelRig {
   PanelRig(int widthPx, double dpr, int dial)
@@ -104,13 +108,8 @@ struct PanelRig {
         bd(1, 1, dpr),
         display(state, store, form, clock, {panel, knob, bd}) {
     core::Build_Main_Form(form);
-    store.settings = settings::Default_Settings();
-    settings::Settings& s = store.settings;
-    s.Dial_Color = kDial;
-    s.Panel_Color = kPanel;
-    s.MainNeedle_Color = kNeedle;
-    s.LED_Set_Color = kSet;
-    s.DialType_Index = static_cast<std::int16_t>(dial);
+    store.settings = Test_Settings();
+    store.settings.DialType_Index = static_cast<std::int16_t>(dial);
     store.ShadowNeedle_Color = kBm;
     const int heightPx = widthPx * 10 / 16;
     display.Set_Panel_Size(widthPx * 15.0, heightPx * 15.0, widthPx, heightPx);
