@@ -67,62 +67,52 @@ void RecordingSurface::Cls() {
   calls_.push_back(Call(SurfaceOp::Cls, back_));
 }
 
-void RecordingSurface::Line(double x1, double y1, double x2, double y2,
-                            std::optional<core::OleColour> colour) {
-  SurfaceCall c = Call(SurfaceOp::Line, colour);
+SurfaceCall RecordingSurface::Call_At(SurfaceOp op, std::optional<core::OleColour> colour,
+                                      double x1, double y1, double x2, double y2) const {
+  SurfaceCall c = Call(op, colour);
   c.x1 = x1;
   c.y1 = y1;
   c.x2 = x2;
   c.y2 = y2;
+  return c;
+}
+
+void RecordingSurface::Draw(const SurfaceCall& c, double endX, double endY) {
   calls_.push_back(c);
-  currentX_ = x2;
-  currentY_ = y2;
+  currentX_ = endX;
+  currentY_ = endY;
+}
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2,
+                            std::optional<core::OleColour> colour) {
+  Draw(Call_At(SurfaceOp::Line, colour, x1, y1, x2, y2), x2, y2);
 }
 
 void RecordingSurface::Box(double x1, double y1, double x2, double y2,
                            std::optional<core::OleColour> colour, bool filled) {
-  SurfaceCall c = Call(SurfaceOp::Box, colour);
-  c.x1 = x1;
-  c.y1 = y1;
-  c.x2 = x2;
-  c.y2 = y2;
+  SurfaceCall c = Call_At(SurfaceOp::Box, colour, x1, y1, x2, y2);
   c.filled = filled;
-  calls_.push_back(c);
-  currentX_ = x2;
-  currentY_ = y2;
+  Draw(c, x2, y2);
 }
 
 void RecordingSurface::Circle(double x, double y, double radius,
                               std::optional<core::OleColour> colour, std::optional<double> start,
                               std::optional<double> end) {
-  SurfaceCall c = Call(SurfaceOp::Circle, colour);
-  c.x1 = x;
-  c.y1 = y;
+  SurfaceCall c = Call_At(SurfaceOp::Circle, colour, x, y);
   c.radius = radius;
   c.start = start;
   c.end = end;
-  calls_.push_back(c);
-  currentX_ = x;
-  currentY_ = y;
+  Draw(c, x, y);
 }
 
 void RecordingSurface::PSet(double x, double y, std::optional<core::OleColour> colour) {
-  SurfaceCall c = Call(SurfaceOp::PSet, colour);
-  c.x1 = x;
-  c.y1 = y;
-  calls_.push_back(c);
-  currentX_ = x;
-  currentY_ = y;
+  Draw(Call_At(SurfaceOp::PSet, colour, x, y), x, y);
 }
 
 void RecordingSurface::Show_Overlay_Line(int slot, double x1, double y1, double x2, double y2,
                                          core::OleColour colour) {
-  SurfaceCall c = Call(SurfaceOp::ShowOverlay, colour);
+  SurfaceCall c = Call_At(SurfaceOp::ShowOverlay, colour, x1, y1, x2, y2);
   c.slot = slot;
-  c.x1 = x1;
-  c.y1 = y1;
-  c.x2 = x2;
-  c.y2 = y2;
   calls_.push_back(c);
   overlays_.at(slot) = c;
 }

@@ -94,6 +94,10 @@ class RecordingSurface : public core::Surface {
 
  private:
   SurfaceCall Call(SurfaceOp op, std::optional<core::OleColour> colour) const;
+  SurfaceCall Call_At(SurfaceOp op, std::optional<core::OleColour> colour, double x1, double y1,
+                      double x2 = 0, double y2 = 0) const;
+  // Keeps a drawing call; the current point moves to its end.
+  void Draw(const SurfaceCall& c, double endX, double endY);
 
   int width_, height_;
   double dpi_;
