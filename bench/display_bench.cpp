@@ -37,6 +37,35 @@ class Paint_Meter : public QObject {
   }
 };
 
+// The display on the real surfaces, its panel `width` x `height` pixels and drawn, the widget of
+// `shown` (the panel or the BD box) on the screen.
+struct Display_Rig {
+  Display_Rig(int width, int height, int dialType, bool showBd)
+      : store(Store_For(dialType)),
+        display(state, store, form, clock, {panel, knob, bdBox}),
+        widget(showBd ? bdBox : panel) {
+    core::Build_Main_Form(form);
+    display.Set_Panel_Size(width * 15.0, height * 15.0, width, height);
+    widget.show();
+    display.Draw_Panel();
+    QApplication::processEvents();
+  }
+  static settings::SettingsStore Store_For(int dialType) {
+    settings::SettingsStore store;
+    store.settings = settings::Default_Settings();
+    store.settings.DialType_Index = static_cast<std::int16_t>(dialType);
+    store.settings.Needle_Width = 4;
+    return store;
+  }
+  engine::MeterState state;
+  settings::SettingsStore store;
+  core::FormModel form;
+  core::VirtualClock clock;
+  platform::QImage_Surface panel, knob, bdBox;
+  display::Meter_Display display;
+  platform::Surface_Widget widget;
+};
+
 // One sample's work, apart so that an instruction count can be taken of it alone.
 [[gnu::noinline]] void One_Sample(display::Meter_Display& display, std::int32_t angle, bool paint) {
   display.Draw_Needle(angle);
@@ -45,24 +74,10 @@ class Paint_Meter : public QObject {
 
 void BM_Needle_Sample(benchmark::State& bench) {
   constexpr int kWidth = 1600, kHeight = 1000;
-  engine::MeterState state;
-  settings::SettingsStore store;
-  store.settings = settings::Default_Settings();
-  store.settings.DialType_Index = static_cast<std::int16_t>(bench.range(0));
-  store.settings.Needle_Width = 4;
-  core::FormModel form;
-  core::Build_Main_Form(form);
-  core::VirtualClock clock;
-  platform::QImage_Surface panel, knob, bd;
-  display::Meter_Display display(state, store, form, clock, {panel, knob, bd});
-  display.Set_Panel_Size(kWidth * 15.0, kHeight * 15.0, kWidth, kHeight);
-  platform::Surface_Widget widget(panel);
-  widget.show();
-  display.Draw_Panel();
-  QApplication::processEvents();
+  Display_Rig rig(kWidth, kHeight, static_cast<int>(bench.range(0)), false);
 
   Paint_Meter meter;
-  widget.installEventFilter(&meter);
+  rig.widget.installEventFilter(&meter);
   // A needle sweeping to both sides, through the shadow's thresholds.
   std::int32_t angle = 0, step = 60;
   // HV3_BENCH_NO_PAINT: the drawing alone, without the widget's update.
@@ -70,9 +85,9 @@ void BM_Needle_Sample(benchmark::State& bench) {
   for (auto _ : bench) {
     angle += step;
     if (angle > 9500 || angle < -9500) step = -step;
-    One_Sample(display, angle, paint);
+    One_Sample(rig.display, angle, paint);
   }
-  widget.removeEventFilter(&meter);
+  rig.widget.removeEventFilter(&meter);
   bench.counters["painted_share"] =
       meter.events == 0 ? 0 : meter.area / meter.events / (kWidth * kHeight);
 }
@@ -84,19 +99,7 @@ void BM_Readout_Change(benchmark::State& bench) {
   const int width = static_cast<int>(bench.range(0));
   const int height = width * 10 / 16;
   const bool bd = bench.range(1) == 1;
-  engine::MeterState state;
-  settings::SettingsStore store;
-  store.settings = settings::Default_Settings();
-  core::FormModel form;
-  core::Build_Main_Form(form);
-  core::VirtualClock clock;
-  platform::QImage_Surface panel, knob, bdBox;
-  display::Meter_Display display(state, store, form, clock, {panel, knob, bdBox});
-  display.Set_Panel_Size(width * 15.0, height * 15.0, width, height);
-  platform::Surface_Widget widget(bd ? bdBox : panel);
-  widget.show();
-  display.Draw_Panel();
-  QApplication::processEvents();
+  Display_Rig rig(width, height, settings::Default_Settings().DialType_Index, bd);
   int tenths = 0;
   char text[16];
   for (auto _ : bench) {
@@ -104,10 +107,10 @@ void BM_Readout_Change(benchmark::State& bench) {
     tenths = bd ? tenths + 1 : (tenths + 5) % 600;
     if (bd) {
       std::snprintf(text, sizeof text, "%d.%d", tenths / 10 % 8192, tenths % 10);
-      display.Update_BdDisplay(text);
+      rig.display.Update_BdDisplay(text);
     } else {
       std::snprintf(text, sizeof text, "%d.%02d", 1 + tenths / 100, tenths % 100);
-      display.Update_BaseDisplay(text);
+      rig.display.Update_BaseDisplay(text);
     }
     QApplication::processEvents();
   }
