@@ -90,11 +90,19 @@ void Window_Layout::Layout_Pass() {
   const double ncw = nonClientWidth_;
 
   setPanel(meter().left, meter().width, (window_.Height() - (r + nch)) / k);
-  // The panel, and with it the recording panel below, is never narrower than the window's
-  // minimum (narrower, the recording panel's buttons fall outside it): when the height is too
-  // short for the whole stack at that width, the graph gives up height instead.
+  // When the height is short for the whole stack, the graph gives up height first, down to none,
+  // and only then does the panel (and with it the recording panel below) go below the window's
+  // minimum width: narrower, the recording panel's buttons fall outside it.
   const double minimumPanelHeight = (kMinimumWidth - ncw) / kAspect;
   double graphRoom = -1;  // the height left for the graph; < 0: as high as its setting asks
+  auto fitPanel = [&](double stackRoom) {
+    double h = stackRoom / k;
+    if (h < minimumPanelHeight) {
+      h = std::min(minimumPanelHeight, stackRoom);
+      graphRoom = std::max(0.0, stackRoom - h);
+    }
+    return h;
+  };
   auto graphHeight = [&](double panelHeight) {
     const double asked = panelHeight * g / 5;
     return graphRoom < 0 ? asked : std::min(asked, graphRoom);
@@ -105,10 +113,7 @@ void Window_Layout::Layout_Pass() {
       // Centred within the window as it really is: without a window manager a maximised
       // window need not span the screen.
       const double room = window_.Width() - ncw;
-      if (meter().height < minimumPanelHeight && kAspect * minimumPanelHeight <= room) {
-        graphRoom = std::max(0.0, window_.Height() - (r + nch) - minimumPanelHeight);
-        setPanel(meter().left, meter().width, minimumPanelHeight);
-      }
+      setPanel(meter().left, meter().width, fitPanel(window_.Height() - (r + nch)));
       setPanel(meter().left, kAspect * meter().height, meter().height);
       setPanel((room - meter().width) / 2, meter().width, meter().height);
       if (meter().width > room) {
@@ -123,13 +128,9 @@ void Window_Layout::Layout_Pass() {
       setPanel(0, w, w / kAspect);
       const double work = window_.Work_Area_Height();
       if (work < k * meter().height + r + b + nch) {
-        double h = (work - (r + nch)) / k;
-        if (h < minimumPanelHeight) {
-          h = minimumPanelHeight;
-          graphRoom = std::max(0.0, work - (r + nch) - h);
-        }
+        const double h = fitPanel(work - (r + nch));
         setPanel(0, kAspect * h, h);
-        window_.Set_Width(meter().width + ncw);
+        if (h >= 0) window_.Set_Width(meter().width + ncw);
       }
       const double height = meter().height + graphHeight(meter().height) + r + nch;
       if (height >= 0) window_.Set_Height(height);

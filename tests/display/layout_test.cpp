@@ -138,20 +138,25 @@ TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
   }
 }
 
-// A screen too short for the stack at the minimum width (a small laptop at 150 %): the panel and
-// the recording panel keep the minimum width, so that every button stays in the window, and
-// the graph gives up height, down to none.
-TEST(WindowLayout, TooShortForTheStackTheGraphYieldsNotTheMinimumWidth) {
+// A screen too low for the stack (a small laptop at 150 %): the graph gives up height first,
+// down to none, so that the panel and the recording panel keep the minimum width and every
+// button stays in the window; only a screen lower still narrows the window below it.
+TEST(WindowLayout, TooLowForTheStackTheGraphYieldsBeforeTheMinimumWidth) {
   struct Case {
     const char* what;
     WindowState state;
     double width, height, workArea;
-    double panelLeft, graphHeight, windowHeight;
+    double panelLeft, panelHeight, graphHeight, windowWidth, windowHeight;
   };
   const Case cases[] = {
-      {"normal: a strip of graph left", WindowState::Normal, 16120, 5000, 7000, 0, 125, 7000},
-      {"normal: no room for the graph", WindowState::Normal, 16120, 5000, 5000, 0, 0, 6875},
-      {"maximised on a short screen", WindowState::Maximised, 12000, 7000, 7000, 2000, 125, 7000},
+      {"normal: a strip of graph left", WindowState::Normal, 16120, 5000, 7000, 0, 4925, 125, 8000,
+       7000},
+      {"normal: room for the panel alone", WindowState::Normal, 16120, 5000, 6875, 0, 4925, 0, 8000,
+       6875},
+      {"normal: lower still, narrower than the minimum", WindowState::Normal, 16120, 5000, 5000, 0,
+       3050, 0, 4880 + 120, 5000},
+      {"maximised on a low screen", WindowState::Maximised, 12000, 7000, 7000, 2000, 4925, 125,
+       12000, 7000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,14 +166,14 @@ TEST(WindowLayout, TooShortForTheStackTheGraphYieldsNotTheMinimumWidth) {
     rig.layout.Form_Resize();
 
     const core::Control& p = rig.Get("picMeterPanel");
-    EXPECT_DOUBLE_EQ(p.width, 7880);
-    EXPECT_DOUBLE_EQ(p.height, 4925);
+    EXPECT_DOUBLE_EQ(p.height, c.panelHeight);
+    EXPECT_DOUBLE_EQ(p.width, 1.6 * c.panelHeight);
     EXPECT_DOUBLE_EQ(p.left, c.panelLeft);
     EXPECT_DOUBLE_EQ(rig.Get("picGraph").height, c.graphHeight);
     const core::Control& frame = rig.Get("fraRecord");
     EXPECT_DOUBLE_EQ(frame.top, p.height + c.graphHeight);
     EXPECT_DOUBLE_EQ(frame.width, p.width);
-    EXPECT_DOUBLE_EQ(rig.window.width, c.state == WindowState::Normal ? 8000 : c.width);
+    EXPECT_DOUBLE_EQ(rig.window.width, c.windowWidth);
     EXPECT_DOUBLE_EQ(rig.window.height, c.windowHeight);
   }
 }
