@@ -48,6 +48,7 @@ wait_for() {  # seconds, command...: polls until the command succeeds
 }
 has_box() { [ -n "$(xdotool search --name "$box_title" 2>/dev/null | head -1)" ]; }
 log_has() { [ "$(commands "$1")" = "$2" ]; }
+log_starts() { case "$(commands "$1")" in "$2"*) return 0 ;; esac; return 1; }
 
 # start_program DIR STORED_PORT PORTS
 start_program() {
@@ -66,7 +67,9 @@ stop_program() {  # expected stored port at exit
   if [ -n "$prog" ]; then
     kill -TERM "$prog"
     wait_for 10 eval '! kill -0 '"$prog"' 2>/dev/null' || { fail "still running after SIGTERM"; kill -KILL "$prog"; }
-    wait "$prog" 2>/dev/null
+    # A signal closes the program as Exit does: status 0 (in the sanitizer tree a report
+    # would end it otherwise).
+    wait "$prog" 2>/dev/null || fail "exit status $? after SIGTERM: $(tail -5 "$dir/.stdout")"
     prog=""
   fi
   local line
@@ -143,11 +146,16 @@ start_sim quiet --mute
 quiet_path=$sim_path
 start_sim meter --model 40
 start_program "$work/signal" 1 "$quiet_path,$sim_path"
-wait_for 10 log_has quiet "Q Q " || fail "the stored port was not probed: $(commands quiet)"
+# The probe has begun once two Q have come (the window in which the log holds exactly those
+# is 0.1 s, too short to poll for on a loaded machine).
+wait_for 10 log_starts quiet "Q Q " || fail "the stored port was not probed: $(commands quiet)"
+before=$(commands quiet)
 kill -TERM "$prog"
 wait_for 3 eval '! kill -0 '"$prog"' 2>/dev/null' || fail "still running 3 s after SIGTERM"
 sleep 0.3
-[ "$(commands quiet)" = "Q Q " ] || [ "$(commands quiet)" = "Q Q V " ] || fail "probe went on: $(commands quiet)"
+# Nothing after the signal but, at most, the one command being sent as it came.
+after=$(commands quiet)
+case "$after" in "$before" | "$before"?" ") ;; *) fail "probe went on: $before, then $after" ;; esac
 [ -z "$(commands meter)" ] || fail "the search went on to port 2: $(commands meter)"
 stop_program "$work/signal" 1
 stop_sims

@@ -53,7 +53,9 @@ finish() {  # SIGTERM closes like Exit
   kill -TERM "$prog" 2>/dev/null
   for _ in $(seq 1 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$prog" 2>/dev/null && { fail "still running after SIGTERM"; kill -KILL "$prog"; }
-  wait "$prog" 2>/dev/null
+  # A signal closes the program as Exit does: status 0 (in the sanitizer tree a report would end
+  # it otherwise).
+  wait "$prog" 2>/dev/null || fail "exit status $? after SIGTERM"
   prog=""
   kill "$sim" 2>/dev/null
   wait "$sim" 2>/dev/null
