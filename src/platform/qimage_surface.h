@@ -135,8 +135,8 @@ class QImage_Surface : public core::Surface {
 
   // What the glyph path last put at each place, so that a change copies only the cells that
   // differ: at large sizes comparing an unchanged digit's rows costs more than the rest of the
-  // change. A cell is left alone when it and every cell overlapping it are as before; any other
-  // drawing over a text forgets it.
+  // change. Cells do not overlap, so one with the same glyph in the same place is left alone;
+  // any other drawing over a text forgets the cells it touches.
   struct PlacedCell {
     const QImage* glyph;  // null for a space
     QRect rect;
