@@ -15,7 +15,6 @@ namespace {
 constexpr int kFileNotFound = 53;
 constexpr int kNotANumber = 13;
 constexpr const char* kProgramTitle = "hv3 Zovoziv";
-constexpr const char* kNoFileLoaded = "No File Loaded";
 
 // The file's length, as the audio choice tests it: nothing (and no fault) for a missing file.
 std::optional<std::uintmax_t> File_Length(const std::string& path, int& error,

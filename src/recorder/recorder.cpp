@@ -16,6 +16,7 @@ constexpr std::int32_t kRecordBytesPerSec = 44100;
 constexpr std::int64_t kOneDelaySecondMs = 18 * 54;  // SDelay(1)
 constexpr const char* kNoInput = "No Input";
 constexpr const char* kDiskFull = "Disk Full";
+constexpr int kAutoSaveMode = 3;
 
 // The reply's leading decimal number; 0 when it starts with none.
 std::int32_t Reply_Number(const std::string& reply) {
@@ -110,7 +111,9 @@ void Recorder::cmdRecord_Click() {
   form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kRed);
   serial_.Set_RThreshold(0);
   display_.Remove_Needle();
+  startWaiting_ = true;
   const WaitEnd wait = Wait_For_First_Second();
+  startWaiting_ = false;
   state_.RestartPending = true;
   serial_.Clear_InBuffer();
   serial_.Set_RThreshold(receiveThreshold_);
@@ -119,7 +122,34 @@ void Recorder::cmdRecord_Click() {
   form_.Set_Focus("cmdStop");
   if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
   if (writeFault_) Show_Mode(kDiskFull, core::kRed);
-  Leave();
+  if (wait == WaitEnd::Closing && s.AudioEnable) {
+    // The close came before the capture had its first second, which the stop cuts off: records
+    // taken now would have no sound under them, so nothing is kept.
+    Abandon_Recording();
+    stopAsked_ = false;
+  }
+  busy_ = false;
+  if (stopAsked_) {
+    // STOP was pressed during the wait: it runs now, once, as a press of its own.
+    stopAsked_ = false;
+    cmdStop_Click();
+    return;
+  }
+  idle_.Command_Returned();
+}
+
+void Recorder::Abandon_Recording() {
+  state_.Recording = false;
+  recordingSavable_ = false;
+  if (store_.settings.AudioEnable) audio_.Send("stop WavFile", nullptr);
+  form_.Set_BackColour(form_.Id("cmdRecord"), core::kDefaultColour);
+  form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kBlack);
+  Remove_Marker();
+  file_.Close();
+  Finish_Stop(WaitEnd::Reached);
+  // The Empty state: the buffer holds nothing to play or save.
+  form_.Set_Enabled("cmdPlay", false);
+  form_.Set_Caption("lblLoadedFile", kNoFileLoaded);
 }
 
 void Recorder::Set_Up_Audio() {
@@ -168,7 +198,9 @@ WaitEnd Recorder::Wait_For_First_Second() {
                              },
                              [this] { return state_.AudioPosition / kRecordBytesPerSec >= 1; },
                              [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
-                             [this] { return Cut_For_Close(0); }});
+                             // A close lets the first second come, so that the records to
+                             // the stop have their sound.
+                             [this] { return Cut_For_Close(kCloseGraceMs); }});
   }
   const std::int64_t end = clock_.Now_Ms() + kOneDelaySecondMs;
   return Run_Wait(
@@ -197,17 +229,26 @@ WaitEnd Recorder::Wait_For_Whole_Second() {
 }
 
 void Recorder::cmdStop_Click() {
-  // STOP pressed again while one waits (a held S repeats) would rewind the audio under it.
-  if (busy_) return;
+  // STOP pressed again while one waits (a held S repeats) would rewind the audio under it; one
+  // pressed during REC's first-second wait is kept for when that wait ends.
+  if (busy_) {
+    if (startWaiting_) stopAsked_ = true;
+    return;
+  }
   Enter();
   WaitEnd wait = WaitEnd::Reached;
   std::vector<std::string> failures;
   if (state_.Recording) {
     wait = Wait_For_Whole_Second();
     Stop_Recording();
+    const std::size_t before = failures.size();
     Save_By_Mode(failures);
     state_.Recording = false;
-    Remove_Marker();
+    // A close leaves no one to save a recording its mode did not save: its marker stays, and
+    // the next start keeps it, sound and all, as it keeps a killed one.
+    const bool saved =
+        store_.settings.RecordingMode_Index == kAutoSaveMode && failures.size() == before;
+    if (!closing_ || saved) Remove_Marker();
   }
   if (state_.PlayingBack) playbackStop_.Stop_Playback();
   Finish_Stop(wait);

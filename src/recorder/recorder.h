@@ -135,6 +135,7 @@ class Recorder : public core::RecordWriter,
   void Stop_Recording();
   void Save_By_Mode(std::vector<std::string>& failures);
   void Finish_Stop(WaitEnd wait);
+  void Abandon_Recording();
   void Enter() { busy_ = true; }
   void Leave();
 
@@ -189,6 +190,8 @@ class Recorder : public core::RecordWriter,
   std::string dateTimePath_;
 
   bool busy_ = false;
+  bool startWaiting_ = false;  // REC waits for the capture's first second
+  bool stopAsked_ = false;     // STOP was pressed during that wait
   bool closing_ = false;
   bool unattended_ = false;
   std::int64_t closeAtMs_ = 0;

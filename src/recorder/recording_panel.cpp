@@ -13,7 +13,6 @@
 namespace recorder {
 namespace {
 
-constexpr const char* kNoFileLoaded = "No File Loaded";
 constexpr const char* kProgramTitle = "hv3 Zovoziv";
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 namespace recorder {
 
+// lblLoadedFile in the Empty state.
+inline constexpr const char* kNoFileLoaded = "No File Loaded";
+
 // Opens the file for writing, creating it when missing, and closes it again; an existing file
 // keeps its contents. False when it cannot be opened.
 bool Create_Empty_File(const std::string& path);

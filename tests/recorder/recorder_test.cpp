@@ -2,6 +2,7 @@
 
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
+#include "recorder/recovery_marker.h"
 
 namespace {
 
@@ -137,17 +138,25 @@ TEST(RecorderTiming, AudioOnWaitsForTheFirstSecondAndStopsOnAWholeSecond) {
   EXPECT_TRUE(anchored);
 }
 
-TEST(RecorderWaits, APressDuringAWaitIsIgnored) {
+// A press during REC's first-second wait is kept and stops the recording once that wait has
+// ended; presses during STOP's own wait are none. A held S repeats through both.
+TEST(RecorderWaits, APressDuringRecsWaitStopsOnceAndOneDuringStopsWaitIsIgnored) {
   RecRig rig(Name(), {.audio = true});
-  // A held S repeats during REC's wait and during STOP's own.
   rig.shell.events.Set_Hook([&] {
     rig.Pump();
     if (rig.shell.clock.Now_Ms() % 100 == 0) rig.Window().Form_KeyDown('S');
   });
   rig.Click("cmdRecord");
-  EXPECT_TRUE(rig.State().Recording) << "STOP during REC's wait did not stop it";
-  EXPECT_EQ(rig.Count("seek WavFile to start"), 0);
+  EXPECT_FALSE(rig.State().Recording) << "STOP during REC's wait was dropped";
+  EXPECT_EQ(rig.Count("seek WavFile to start"), 1);
+  EXPECT_EQ(rig.Count("delete WavFile from 0 to 44100"), 1) << "the first second cut once";
+  const auto records = rig.Records();
+  ASSERT_FALSE(records.empty()) << "the stop ran to a whole second of sound after the first";
+  EXPECT_GE(records.back().TimeMs, 960);
+  EXPECT_TRUE(rig.Get("cmdSave").enabled);
+
   rig.shell.events.Set_Hook([&] { rig.Pump(); });
+  rig.Click("cmdRecord");
   rig.Run_For(400);
   rig.shell.events.Set_Hook([&] {
     rig.Pump();
@@ -155,8 +164,67 @@ TEST(RecorderWaits, APressDuringAWaitIsIgnored) {
   });
   rig.Click("cmdStop");
   EXPECT_FALSE(rig.State().Recording);
-  EXPECT_EQ(rig.Count("seek WavFile to start"), 1);
-  EXPECT_EQ(rig.Count("delete WavFile from 0 to 44100"), 1) << "the first second cut once";
+  EXPECT_EQ(rig.Count("seek WavFile to start"), 2);
+  EXPECT_EQ(rig.Count("delete WavFile from 0 to 44100"), 2);
+}
+
+// A close within the capture's first second: the records kept line up with the sound kept
+// (the first second, which the stop cuts off, came before any record); with a dead input the
+// first second never comes and nothing is kept.
+TEST(RecorderWaits, ACloseBeforeTheFirstSecondKeepsRecordsAndSoundThatLineUp) {
+  for (const bool audioDead : {false, true}) {
+    SCOPED_TRACE(audioDead);
+    RecRig rig(Name() + std::to_string(audioDead), {.mode = 3, .audio = true});
+    long stoppedAt = -1;
+    rig.shell.audio.Set_Hook([&](std::string_view c) {
+      if (c == "record WavFile") rig.audioStartMs = rig.shell.clock.Now_Ms();
+      if (c == "stop WavFile" && rig.State().Recording) stoppedAt = rig.Position();
+    });
+    if (audioDead) rig.Freeze_Audio();
+    const std::int64_t pressed = rig.shell.clock.Now_Ms();
+    rig.shell.events.Set_Hook([&, done = false]() mutable {
+      rig.Pump();
+      if (!done && rig.shell.clock.Now_Ms() - pressed >= 300) {
+        done = true;
+        rig.Window().Request_Close(true);
+      }
+    });
+    rig.Click("cmdRecord");
+    EXPECT_EQ(rig.shell.quits, 1);
+    const std::string base = (rig.saveDir / testing_recorder::kDayName).string();
+    const fs::path saved = base + ".hvd";
+    if (audioDead) {
+      EXPECT_FALSE(fs::exists(saved));
+      EXPECT_EQ(rig.Count("save WavFile \"" + base + ".wav\""), 0);
+      EXPECT_TRUE(rig.Records().empty());
+      EXPECT_LE(rig.shell.clock.Now_Ms() - pressed, 2300) << "the close's grace, not 6 s";
+      continue;
+    }
+    const auto records = testing_recorder::Records_Of(saved);
+    ASSERT_FALSE(records.empty());
+    ASSERT_GT(stoppedAt, 44100);
+    const double soundMs = (stoppedAt - 44100) / 44.1;  // what the .wav keeps
+    EXPECT_NEAR(records.back().TimeMs, soundMs, 20);
+    EXPECT_GE(records.back().TimeMs, 960) << "a whole second of records, not 700 ms";
+  }
+}
+
+// A close ends a recording that its save mode has not saved by leaving its marker, so that the
+// next start keeps it with its sound as it keeps a killed one; Auto Save has saved it.
+TEST(RecorderWaits, ACloseLeavesTheMarkerOfARecordingItsModeDidNotSave) {
+  for (const int mode : {1, 2, 3, 4}) {
+    for (const bool fromSignal : {true, false}) {
+      SCOPED_TRACE(std::to_string(mode) + (fromSignal ? " signal" : " exit"));
+      RecRig rig(Name() + std::to_string(mode) + std::to_string(fromSignal),
+                 {.mode = mode, .audio = true});
+      rig.Click("cmdRecord");
+      rig.Run_For(1500);
+      rig.Window().Request_Close(fromSignal);
+      EXPECT_EQ(rig.shell.quits, 1);
+      EXPECT_FALSE(rig.Records().empty());
+      EXPECT_EQ(fs::exists(recorder::Marker_Path_For(rig.Buffer().string())), mode != 3);
+    }
+  }
 }
 
 // Every wait ends: a dead audio input or a meter unplugged during STOP.
