@@ -67,6 +67,11 @@ class Player {
   explicit Player(const PlayerWiring& wiring);
 
   void cmdLoad_Click();
+  // LOAD of a file already chosen, with LOAD's checks. Chosen: by the user, whose folder
+  // becomes the load dialog's, and a failure is told. Recovered: a recording the start has
+  // recovered, whose message has said where it lies. False when it did not load.
+  enum class LoadAs { Chosen, Recovered };
+  bool Load_File(const std::string& path, LoadAs as);
   void cmdPlay_Click();
   // STOP's playback part, run by the recorder's cmdStop_Click while PlayingBack.
   void Stop_Playback();
@@ -103,7 +108,7 @@ class Player {
                     LoadFault& fault);
   bool Open_Audio(const std::string& wavePath, const std::string& mp3Path, LoadFault& fault);
   bool Status_Number(const char* item, std::int32_t& value, LoadFault& fault);
-  void Fail_Load(const std::string& kind, const LoadFault& fault);
+  void Fail_Load(const std::string& kind, const LoadFault& fault, bool tell = true);
   void Load_Failed();
 
   // PLAY's parts.

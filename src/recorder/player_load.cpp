@@ -43,9 +43,15 @@ void Player::cmdLoad_Click() {
     form_.Set_Enabled("cmdLoad", true);
     return;
   }
-  const std::string& path = chosen->path;
+  Load_File(chosen->path, LoadAs::Chosen);
+}
+
+bool Player::Load_File(const std::string& path, LoadAs as) {
+  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording) return false;
+  settings::Settings& s = store_.settings;
   const std::string base = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
-  s.LoadPath = base.substr(0, base.rfind('/') + 1);
+  const bool chosen = as == LoadAs::Chosen;
+  if (chosen) s.LoadPath = base.substr(0, base.rfind('/') + 1);
   recorder_.Hold_Recording(path);
   const std::string wavePath = base + ".wav";
   std::string mp3Path = base + ".mp3";
@@ -55,17 +61,17 @@ void Player::cmdLoad_Click() {
   std::string kind;
   LoadFault fault;
   if (!Choose_Audio(wavePath, mp3Path, kind, fault)) {
-    Fail_Load(kind, fault);
-    return;
+    Fail_Load(kind, fault, chosen);
+    return false;
   }
   if (!Open_Audio(wavePath, mp3Path, fault)) {
-    Fail_Load(kind, fault);
-    return;
+    Fail_Load(kind, fault, chosen);
+    return false;
   }
   // The records' own faults name the records, not the audio.
   if (!file_.Open(path, Recording_File::Mode::ReadOnly)) {
-    Fail_Load("hvd", {errno, std::error_code(errno, std::generic_category()).message()});
-    return;
+    Fail_Load("hvd", {errno, std::error_code(errno, std::generic_category()).message()}, chosen);
+    return false;
   }
   form_.Set_Caption("lblLoadedFile", base.substr(base.rfind('/') + 1));
   form_.Set_ToolTip(form_.Id("lblLoadedFile"), base);
@@ -83,6 +89,7 @@ void Player::cmdLoad_Click() {
   form_.Set_Enabled("cmdLoad", true);
   form_.Set_Enabled("cmdSave", false);
   state_.OverrideLive = false;
+  return true;
 }
 
 // Audio on: the .wav, or the .mp3 when the .wav is missing or empty. Audio off: the clock file.
@@ -146,8 +153,9 @@ bool Player::Status_Number(const char* item, std::int32_t& value, LoadFault& fau
   return true;
 }
 
-void Player::Fail_Load(const std::string& kind, const LoadFault& fault) {
-  if (fault.number == kFileNotFound && kind != "hvd") {
+void Player::Fail_Load(const std::string& kind, const LoadFault& fault, bool tell) {
+  if (!tell) {
+  } else if (fault.number == kFileNotFound && kind != "hvd") {
     dialogs_.Message_Box(
         store_.settings.AudioEnable
             ? "The audio file is missing. The .hvd and .wav (or .mp3) files must reside in the "

@@ -175,6 +175,7 @@ void Recorder::Open_Buffer() {
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
   loaded_ = false;
+  heldSoundPath_.clear();
   // Audio left beside the buffer by an older recording would be paired with this one on a load.
   const std::string& path = recordingFilePath_;
   if (path.size() > 4) {
@@ -332,6 +333,7 @@ void Recorder::Close_Recording_File() {
 void Recorder::Forget_Recording() {
   recordingSavable_ = false;
   loaded_ = false;
+  heldSoundPath_.clear();
   Drop_Overview();
   export_.Update_Export_Item(false, false);
 }

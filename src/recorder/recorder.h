@@ -94,8 +94,16 @@ class Recorder : public core::RecordWriter,
   std::optional<ExportSource> Export_Source() override;
 
   // At start, after the load: a recording the last run did not stop is finished as STOP would
-  // have, and the user told once what was recovered and where.
-  void Recover_Interrupted();
+  // have, and the user told once what was recovered and where. Gives the .hvd it now lies in
+  // under a name of its own, for the window to hold, and whether that is its save.
+  struct RecoveredRecording {
+    std::string path;
+    bool saved = false;
+  };
+  std::optional<RecoveredRecording> Recover_Interrupted();
+  // The recovered recording, loaded from `path`, is held as one just stopped: savable by the
+  // save mode, under the name it was recorded by, its sound the .wav beside it.
+  void Hold_Recovered(const std::string& path, bool saved);
 
   // The buffer every recording goes into (the application folder's tmp.hvd), set at load.
   void Set_TempRecordingPath(std::string path) { tempRecordingPath_ = std::move(path); }
@@ -188,6 +196,9 @@ class Recorder : public core::RecordWriter,
   std::int32_t audioChannels_ = 0;
   std::string dateTimeName_;
   std::string dateTimePath_;
+  // The held recording's sound lies in this file, not in the audio device's capture (a
+  // recovered recording); "" otherwise.
+  std::string heldSoundPath_;
 
   bool busy_ = false;
   bool startWaiting_ = false;  // REC waits for the capture's first second

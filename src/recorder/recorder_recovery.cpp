@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "recorder/recorder.h"
 #include "recorder/recovery.h"
 #include "recorder/recovery_marker.h"
@@ -23,13 +25,32 @@ void Recorder::Remove_Marker() {
   if (!tempRecordingPath_.empty()) ::unlink(Marker_Path_For(tempRecordingPath_).c_str());
 }
 
-void Recorder::Recover_Interrupted() {
-  if (tempRecordingPath_.empty()) return;
+std::optional<Recorder::RecoveredRecording> Recorder::Recover_Interrupted() {
+  if (tempRecordingPath_.empty()) return std::nullopt;
   const RecoveryReport report = Recover_Interrupted_Recording(tempRecordingPath_);
-  if (!report.interrupted) return;
+  if (!report.interrupted) return std::nullopt;
   const bool clean = report.problems.empty() && report.markerProblem.empty();
   dialogs_.Message_Box(report.Message(), kProgramTitle, core::MsgButtons::OK,
                        clean ? core::MsgIcon::Information : core::MsgIcon::Exclamation);
+  if (report.Held_Base().empty()) return std::nullopt;
+  return RecoveredRecording{report.Held_Base() + ".hvd", !report.savedBase.empty()};
+}
+
+void Recorder::Hold_Recovered(const std::string& path, bool saved) {
+  const std::string base = path.substr(0, path.size() - 4);
+  const std::string name = base.substr(base.rfind('/') + 1);
+  recordingSavable_ = true;
+  dateTimeName_ = name;
+  dateTimePath_ = store_.settings.SavePath + name;
+  std::error_code ec;
+  heldSoundPath_ = std::filesystem::is_regular_file(base + ".wav", ec) ? base + ".wav" : "";
+  form_.Set_Caption("lblLoadedFile", name);
+  // As STOP in its mode would have left it; an automatic save that was made needs no other.
+  static constexpr const char* kCaptionByMode[] = {"Save As", "Save As", "SAVE", "DIR", "DIR"};
+  const int mode = store_.settings.RecordingMode_Index;
+  form_.Set_Caption("cmdSave", saved ? "DIR" : kCaptionByMode[mode >= 1 && mode <= 4 ? mode : 0]);
+  form_.Set_Enabled("cmdSave", true);
+  export_.Update_Export_Item(true, false);
 }
 
 }  // namespace recorder

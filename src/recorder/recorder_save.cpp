@@ -134,7 +134,13 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
     return;
   }
   const std::string wav = base + ".wav";
-  if (store_.settings.AudioEnable) {
+  if (store_.settings.AudioEnable && !heldSoundPath_.empty()) {
+    const core::FileStatus copied =
+        core::Copy_File_Atomically(heldSoundPath_, wav, {core::Links::Follow, false});
+    if (!copied) {
+      failures.push_back("The file \"" + wav + "\" could not be saved: " + copied.reason + ".");
+    }
+  } else if (store_.settings.AudioEnable) {
     // The audio device writes beside the old file and replaces it only when it is whole.
     if (audio_.Send("save WavFile \"" + wav + "\"", nullptr) != 0) {
       failures.push_back("The file \"" + wav +
@@ -148,7 +154,7 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
   file_.Close();
   // A name the user chose may be a link to where they keep recordings: the copy goes there.
   const core::FileStatus copied =
-      core::Copy_File_Atomically(tempRecordingPath_, hvd, {core::Links::Follow, false});
+      core::Copy_File_Atomically(recordingFilePath_, hvd, {core::Links::Follow, false});
   if (!copied) {
     failures.push_back("The file \"" + hvd + "\" could not be saved: " + copied.reason + ".");
   }

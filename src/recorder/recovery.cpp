@@ -118,6 +118,55 @@ void Auto_Save(RecoveryReport& r, const RecoveryMarker& m) {
   if (saved) r.savedBase = base;
 }
 
+// The first of "name", "name (2)", ... that neither a .hvd nor a .wav in `folder` holds.
+std::string Free_Base(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const std::string base = folder + "/" + name + (n == 1 ? "" : " (" + std::to_string(n) + ")");
+    if (!std::filesystem::exists(std::filesystem::symlink_status(base + ".hvd", ec)) &&
+        !std::filesystem::exists(std::filesystem::symlink_status(base + ".wav", ec))) {
+      return base;
+    }
+  }
+}
+
+// A name read from the marker names one file in the folder, or is not used.
+bool Plain_File_Name(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+void Keep_Copy(RecoveryReport& r, const std::string& name) {
+  const std::string folder =
+      (std::filesystem::path(r.bufferPath).parent_path() / kRecoveredFolder).string();
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    r.problems.push_back("The folder \"" + folder +
+                         "\" could not be made: " + System_Reason(errno) + ".");
+    r.tryAgain = true;
+    return;
+  }
+  const std::string base = Free_Base(folder, Plain_File_Name(name) ? name : kUnnamedRecovery);
+  bool kept = true;
+  auto copy = [&](const std::string& from, const std::string& to) {
+    const core::FileStatus status = core::Copy_File_Atomically(from, to);
+    if (status) return;
+    r.problems.push_back("The copy \"" + to + "\" could not be made: " + status.reason + ".");
+    r.tryAgain = true;
+    kept = false;
+  };
+  copy(r.bufferPath, base + ".hvd");
+  if (kept && r.audio) copy(r.audioPath, base + ".wav");
+  if (!kept) {
+    // Half a pair would pair wrongly on a load; the next start makes both again.
+    std::remove((base + ".hvd").c_str());
+    return;
+  }
+  r.keptBase = base;
+}
+
 std::string Quoted(const std::string& s) {
   return "\"" + s + "\"";
 }
@@ -142,6 +191,10 @@ std::string RecoveryReport::Message() const {
   if (!savedBase.empty()) {
     text += " It was saved as " + Quoted(savedBase + ".hvd");
     text += audio ? " and " + Quoted(savedBase + ".wav") + "." : ".";
+  }
+  if (!keptBase.empty()) {
+    text += " It is kept as " + Quoted(keptBase + ".hvd");
+    text += audio ? " and " + Quoted(keptBase + ".wav") + "." : ".";
   }
   for (const std::string& p : problems) text += "\n" + p;
   if (tryAgain) text += "\nThe recovery will be tried again at the next start.";
@@ -173,6 +226,9 @@ RecoveryReport Recover_Interrupted_Recording(const std::string& bufferPath) {
       r.records > 0) {
     Auto_Save(r, marker);
   }
+  // Whatever is not saved yet must outlive the next REC, which empties the buffer; a recovery
+  // that will be tried again keeps it then.
+  if (r.records > 0 && r.savedBase.empty() && !r.tryAgain) Keep_Copy(r, marker.name);
   if (!r.tryAgain && ::unlink(markerPath.c_str()) != 0 && errno != ENOENT) {
     r.problems.push_back("Its marker \"" + markerPath +
                          "\" could not be removed: " + System_Reason(errno) + ".");

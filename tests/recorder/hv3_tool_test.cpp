@@ -212,7 +212,7 @@ TEST_F(ToolRun, RecoverLeavesAHeldFolderAloneAndSaysWhenNothingWasInterrupted) {
   EXPECT_EQ(done.exitCode, 0) << done.err;
   EXPECT_EQ(done.out,
             "The recording of A was interrupted. It has been recovered: 00:00 of records in "
-            "\"app/tmp.hvd\".\n");
+            "\"app/tmp.hvd\". It is kept as \"app/recovered/A.hvd\".\n");
   EXPECT_EQ(fs::file_size(dir_ / "app/tmp.hvd"), 48u);
   const Outcome again = Run("recover app/");
   EXPECT_EQ(again.exitCode, 0);

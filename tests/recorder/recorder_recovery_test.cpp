@@ -63,7 +63,8 @@ TEST(RecorderMarker, TheNextStartRecoversAndTellsOnce) {
   const auto& told = shell.dialogs.messages[0];
   EXPECT_EQ(told.text, "The recording of " + std::string(kDayName) +
                            " was interrupted. It has been recovered: 00:00 of records in \"" +
-                           buffer.string() + "\".");
+                           buffer.string() + "\". It is kept as \"" +
+                           (shell.dir / "recovered" / kDayName).string() + ".hvd\".");
   EXPECT_EQ(told.icon, core::MsgIcon::Information);
   EXPECT_EQ(fs::file_size(buffer), 16u * 50);
   shell.main->Recorder().Recover_Interrupted();
@@ -136,6 +137,83 @@ TEST(RecorderExport, OfferedForALoadedFileExceptWhilePlaying) {
   fs::remove(p.State().ClockFilePath);
   p.Load(testing_recorder::Record_Bytes(60));
   EXPECT_FALSE(offered());
+}
+
+// The recording a run killed yesterday made.
+constexpr const char* kKilledName = "4-Oct-10 09.30.00";
+
+// What a killed recording with audio leaves in the application folder: 100 records, the spool
+// of 3 s with a header that lags, and the marker; the audio device tells a wav's format.
+void Plant_Killed_Recording(testing_shell::ShellRig& shell, int mode, const fs::path& saveDir) {
+  const fs::path& app = shell.dir;
+  shell.audio.Set_Answer("status WavFile samplespersec", {0, "22050"});
+  shell.audio.Set_Answer("status WavFile bitspersample", {0, "16"});
+  shell.audio.Set_Answer("status WavFile channels", {0, "1"});
+  const fs::path spool = app / "capture-wavfile.wav";
+  testing_recorder::Write_File(
+      spool, recorder::Wav_Header({1, 22050, 16, 2, 0, 0}, 0) + std::string(3 * 44100, '\1'));
+  testing_recorder::Write_File(app / "tmp.hvd", testing_recorder::Record_Bytes(100) + "torn");
+  ASSERT_TRUE(
+      recorder::Write_Marker(recorder::Marker_Path_For((app / "tmp.hvd").string()),
+                             {kKilledName, saveDir.string() + "/", mode, true, spool.string()}));
+}
+
+// A recovered recording is held as one just stopped (its name shown, Save by its mode, PLAY),
+// and lies under a name of its own, so that the next REC, which empties the buffer, leaves it.
+TEST(RecorderMarker, ARecoveredRecordingIsHeldAndOutlivesTheNextRec) {
+  const struct {
+    int mode;
+    const char* saveCaption;
+  } cases[] = {{1, "Save As"}, {2, "SAVE"}, {3, "DIR"}, {4, "DIR"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fs::path saveDir;
+    RecRig rig(Name() + std::to_string(c.mode), {.mode = c.mode, .audio = true},
+               [&](testing_shell::ShellRig& shell) {
+                 saveDir = shell.dir / "saved";
+                 Plant_Killed_Recording(shell, c.mode, saveDir);
+               });
+    const fs::path app = rig.shell.dir;
+    // Auto Save saves it in the save folder; every other mode keeps it beside the buffer.
+    const std::string held = ((c.mode == 3 ? saveDir : app / "recovered") / kKilledName).string();
+    ASSERT_EQ(rig.Messages().size(), 1u);
+    EXPECT_NE(rig.Messages()[0].text.find("\"" + held + ".hvd\" and \"" + held + ".wav\"."),
+              std::string::npos)
+        << rig.Messages()[0].text;
+    const std::string records = testing_recorder::Read_File(held + ".hvd");
+    const std::string sound = testing_recorder::Read_File(held + ".wav");
+    EXPECT_EQ(records, testing_recorder::Record_Bytes(100));
+    EXPECT_EQ(sound.size(), 44u + 2 * 44100) << "the spool less its first second";
+
+    EXPECT_EQ(rig.Get("lblLoadedFile").caption, kKilledName);
+    EXPECT_TRUE(rig.Get("cmdPlay").enabled);
+    EXPECT_TRUE(rig.Get("cmdSave").enabled);
+    EXPECT_EQ(rig.Get("cmdSave").caption, c.saveCaption);
+    EXPECT_TRUE(rig.Get("mnuRecExport").enabled);
+
+    rig.Record(500);
+    EXPECT_FALSE(rig.Records().empty());
+    EXPECT_EQ(testing_recorder::Read_File(held + ".hvd"), records) << "REC took the only copy";
+    EXPECT_EQ(testing_recorder::Read_File(held + ".wav"), sound);
+  }
+}
+
+// Save As of the recovered recording writes its records and its sound (a file, not the
+// capture) under the chosen name.
+TEST(RecorderMarker, SaveAsOfARecoveredRecordingWritesItsRecordsAndSound) {
+  RecRig rig(Name(), {.mode = 1, .audio = true}, [](testing_shell::ShellRig& shell) {
+    Plant_Killed_Recording(shell, 1, shell.dir / "saved");
+  });
+  const std::string kept = (rig.shell.dir / "recovered" / kKilledName).string();
+  const fs::path chosen = rig.saveDir / "client A.hvd";
+  rig.shell.dialogs.fileAnswers.push_back(core::FileDialogResult{chosen.string(), "client A.hvd"});
+  rig.Click("cmdSave");
+  EXPECT_EQ(rig.Messages().size(), 1u) << "only the recovery's: the save worked";
+  EXPECT_EQ(testing_recorder::Read_File(chosen), testing_recorder::Read_File(kept + ".hvd"));
+  EXPECT_EQ(testing_recorder::Read_File(rig.saveDir / "client A.wav"),
+            testing_recorder::Read_File(kept + ".wav"));
+  EXPECT_EQ(rig.Get("lblLoadedFile").caption, "client A");
+  EXPECT_FALSE(rig.Get("cmdSave").enabled);
 }
 
 // The recovered buffer loads with the sound recovered beside it and plays.

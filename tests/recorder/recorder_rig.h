@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct RecRig {
     bool audio = false;
     bool saveFolder = true;
   };
+  // Run before the window loads: what an earlier run left in the application folder, what the
+  // audio device answers.
+  using BeforeLoad = std::function<void(testing_shell::ShellRig& shell)>;
 
   testing_shell::ShellRig shell;
   fs::path saveDir;
@@ -53,7 +57,8 @@ struct RecRig {
   bool audioFrozen = false;
   long frozenPosition = 0;
 
-  RecRig(const std::string& name, Options options) : shell(name, kLoadTime) {
+  RecRig(const std::string& name, Options options, const BeforeLoad& beforeLoad = {})
+      : shell(name, kLoadTime) {
     saveDir = shell.dir / "saved";
     fs::create_directories(saveDir);
     Write_File(shell.dir / "hv3_Zovoziv.cfg", "\"" + shell.Ini_Path() + "\"\r\n0\r\n3\r\n");
@@ -70,6 +75,7 @@ struct RecRig {
       if (c == "record WavFile") audioStartMs = shell.clock.Now_Ms();
     });
     shell.audio.Set_Position([this] { return Position(); });
+    if (beforeLoad) beforeLoad(shell);
     shell.Load();
     shell.events.Set_Hook([this] { Pump(); });
     meterOn = true;

@@ -177,6 +177,7 @@ TEST(Recovery, WithoutAudioOnlyTheRecordsAreKeptAndNothingIsSavedInManualMode) {
   Write(rig.buffer, Records(3001, 15));
   rig.Interrupted({"5-Oct-10 14.07.09", rig.saves.string() + "/", 1, false, ""});
   const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+  const std::string kept = (rig.app / "recovered" / "5-Oct-10 14.07.09").string();
   EXPECT_EQ(fs::file_size(rig.buffer), 3001u * 16);
   EXPECT_FALSE(fs::exists(rig.app / "tmp.wav"));
   EXPECT_TRUE(fs::is_empty(rig.saves));
@@ -184,7 +185,37 @@ TEST(Recovery, WithoutAudioOnlyTheRecordsAreKeptAndNothingIsSavedInManualMode) {
   EXPECT_EQ(r.Message(),
             "The recording of 5-Oct-10 14.07.09 was interrupted. It has been recovered: 01:00 of "
             "records in \"" +
-                rig.buffer + "\".");
+                rig.buffer + "\". It is kept as \"" + kept + ".hvd\".");
+  // The next REC empties the buffer; the copy under the recording's own name stays.
+  EXPECT_EQ(Read(kept + ".hvd"), Records(3001, 0));
+  EXPECT_FALSE(fs::exists(kept + ".wav"));
+}
+
+// A kept copy never replaces another recovered one, and a name from the marker that is not one
+// file's name is not used as one.
+TEST(Recovery, AKeptCopyTakesAFreeNameInTheRecoveredFolder) {
+  RecoveryRig rig;
+  const fs::path recovered = rig.app / "recovered";
+  const struct {
+    const char* name;
+    const char* keptAs;
+  } cases[] = {{"A", "A"},
+               {"A", "A (2)"},
+               {"../../escaped", "Recovered recording"},
+               {"", "Recovered recording (2)"}};
+  int count = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(rig.buffer, Records(++count, 0));
+    rig.Interrupted({c.name, "", 1, false, ""});
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    EXPECT_EQ(r.keptBase, (recovered / c.keptAs).string()) << r.Message();
+    EXPECT_EQ(Read(r.keptBase + ".hvd"), Records(count, 0));
+  }
+  EXPECT_EQ(Read(recovered / "A.hvd"), Records(11, 0)) << "the earlier copy stays as it was";
+  EXPECT_FALSE(fs::exists(rig.folder.path / "escaped.hvd"));
+  EXPECT_EQ((fs::status(recovered).permissions() & fs::perms::all), fs::perms::owner_all)
+      << "recordings are health data";
 }
 
 TEST(Recovery, WithoutAMarkerNothingIsTouched) {

@@ -123,7 +123,11 @@ void Main_Window::Form_Load() {
   st.SetRequest = true;
   core::TDelay(io.clock, io.events, kSettleTicks);
   // Only now is the window whole enough to tell the user about it.
-  p.recorder.Recover_Interrupted();
+  // A recovered recording is held as one just stopped, so that Save and PLAY reach it.
+  if (const auto recovered = p.recorder.Recover_Interrupted();
+      recovered && p.player.Load_File(recovered->path, recorder::Player::LoadAs::Recovered)) {
+    p.recorder.Hold_Recovered(recovered->path, recovered->saved);
+  }
 
   p.loading = false;
   Run_Held_Close();
