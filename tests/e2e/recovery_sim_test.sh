@@ -3,20 +3,25 @@
 # (with audio on the sound server's null sink, and without), is killed with SIGKILL, and is
 # started again. Its marker is then gone, tmp.wav holds the spool's frames without the first
 # second, tmp.hvd whole records only, and Auto Save has saved both; hv3-tool recover does the
-# same on a copy of the folder, and says so when there is nothing left to do.
+# same on a copy of the folder, and says so when there is nothing left to do. A Manual-mode
+# recording ended by SIGTERM comes back the same way, is kept in the recovered folder, and the
+# next REC leaves that copy alone.
 # Usage: recovery_sim_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
 set -u
 source "$(dirname "$0")/sim_session.sh"
 
-# record_and_kill DIR MODE AUDIO: R, a few seconds of recording, SIGKILL.
+# record_and_kill DIR MODE AUDIO [SIGNAL]: R, a few seconds of recording, SIGKILL (or SIGNAL,
+# which must end the program with status 0).
 record_and_kill() {
-  local dir=$1
-  start "$@"
+  local dir=$1 signal=${4:-KILL}
+  start "$1" "$2" "$3"
   xdotool key r
   for _ in $(seq 1 100); do [ -s "$dir/tmp.hvd" ] && break; sleep 0.05; done
   sleep 3.3
-  kill -KILL "$prog"
+  kill -"$signal" "$prog"
   wait "$prog" 2>/dev/null
+  status=$?
+  [ "$signal" = KILL ] || [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal"
   prog=""
   kill "$sim" 2>/dev/null
   wait "$sim" 2>/dev/null
@@ -98,7 +103,32 @@ case=no-audio
 record_and_kill "$work/silent" 1 False
 restart_and_check "$work/silent" 1 False
 
-# 3. hv3-tool recover on the copied folder: the same files, and nothing more the second time.
+# 3. Manual mode with audio, ended by SIGTERM: the same pair a kill gives, kept under the
+# recording's name in the recovered folder, where a new recording does not reach it.
+case=signal-manual
+mdir="$work/manual"
+record_and_kill "$mdir" 1 True TERM
+cp "$mdir/capture-wavfile.wav" "$mdir/spool-at-kill.wav"
+restart_and_check "$mdir" 1 True
+kept=$(ls "$mdir/recovered/"*.hvd 2>/dev/null | head -1)
+if [ -n "$kept" ]; then
+  cmp -s "$kept" "$mdir/tmp.hvd" || fail "the kept .hvd is not the recovered buffer"
+  cmp -s "${kept%.hvd}.wav" "$mdir/tmp.wav" || fail "the kept .wav is not the recovered audio"
+  cp "$kept" "$mdir/kept.hvd"
+  cp "${kept%.hvd}.wav" "$mdir/kept.wav"
+  start "$mdir" 1 True
+  xdotool key r
+  sleep 2.5
+  xdotool key s
+  sleep 1.5
+  finish
+  cmp -s "$kept" "$mdir/kept.hvd" && cmp -s "${kept%.hvd}.wav" "$mdir/kept.wav" ||
+    fail "the next recording changed the kept copy"
+else
+  fail "nothing kept in $mdir/recovered: $(ls "$mdir")"
+fi
+
+# 4. hv3-tool recover on the copied folder: the same files, and nothing more the second time.
 case=tool
 copy="$work/copy"
 rm -f "$dir/capture-wavfile.wav"  # the copy's own spool must be the one it uses
