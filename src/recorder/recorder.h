@@ -20,6 +20,7 @@
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 #include "recorder/recording_panel.h"
+#include "recorder/save_clash.h"
 #include "settings/settings.h"
 
 namespace recorder {
@@ -142,8 +143,10 @@ class Recorder : public core::RecordWriter,
   void Choose_Save_Folder();
   void Save_As();
   void Save_Named(const std::string& base);
-  // Writes base.hvd (and base.wav with audio); failures are added to `failures`.
-  void Save_Files(const std::string& base, std::vector<std::string>& failures);
+  // Writes base.hvd (and base.wav with audio) over what `clash` found there, and removes its
+  // stale audio; failures are added to `failures`.
+  void Save_Files(const std::string& base, const SaveClash& clash,
+                  std::vector<std::string>& failures);
   void Tell_Failures(const std::vector<std::string>& failures);
   bool Refuse_Quote(const std::string& path);
 

@@ -1,9 +1,9 @@
-#include <cstdio>
 #include <string_view>
 
 #include "core/atomic_file.h"
 #include "recorder/file_copy.h"
 #include "recorder/recorder.h"
+#include "recorder/save_clash.h"
 
 namespace recorder {
 namespace {
@@ -96,7 +96,7 @@ void Recorder::Save_Named(const std::string& base) {
   settings::Settings& s = store_.settings;
   s.LoadPath = s.SavePath;
   std::vector<std::string> failures;
-  Save_Files(base, failures);
+  Save_Files(base, Find_Save_Clash(base, s.AudioEnable), failures);
   if (failures.empty()) {
     form_.Set_Caption("lblLoadedFile", dateTimeName_);
     form_.Set_Enabled("cmdSave", false);
@@ -117,7 +117,9 @@ void Recorder::Save_By_Mode(std::vector<std::string>& failures) {
       break;
     case 3: {
       const std::size_t before = failures.size();
-      Save_Files(dateTimePath_, failures);
+      // No one is asked here: only what belongs to the recording replaced goes.
+      Save_Files(dateTimePath_, Find_Save_Clash(dateTimePath_, store_.settings.AudioEnable),
+                 failures);
       form_.Set_ToolTip(form_.Id("lblLoadedFile"), dateTimePath_);
       // A recording the automatic save could not keep can still be saved elsewhere.
       form_.Set_Caption("cmdSave", failures.size() == before ? "DIR" : "Save As");
@@ -128,7 +130,8 @@ void Recorder::Save_By_Mode(std::vector<std::string>& failures) {
   }
 }
 
-void Recorder::Save_Files(const std::string& base, std::vector<std::string>& failures) {
+void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
+                          std::vector<std::string>& failures) {
   if (base.find('"') != std::string::npos) {
     failures.push_back("\"" + base + "\" cannot be saved: its name holds a double quote.");
     return;
@@ -140,9 +143,6 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
       failures.push_back("The file \"" + wav +
                          "\" could not be saved: " + Write_Failure_Reason(wav) + ".");
     }
-  } else {
-    // A later load with audio on would pair an older recording's audio with this one.
-    std::remove(wav.c_str());
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
@@ -151,6 +151,9 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
       core::Copy_File_Atomically(tempRecordingPath_, hvd, {core::Links::Follow, false});
   if (!copied) {
     failures.push_back("The file \"" + hvd + "\" could not be saved: " + copied.reason + ".");
+  } else {
+    // Only once the new records are there: a failed save leaves the old recording whole.
+    for (std::string& f : Remove_Stale_Audio(clash)) failures.push_back(std::move(f));
   }
   file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
 }

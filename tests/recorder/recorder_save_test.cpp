@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "recorder/recorder.h"
@@ -87,11 +88,12 @@ TEST(SaveModes, SaveAsAddsHvdAndTakesTheChosenNameAndFolder) {
   EXPECT_FALSE(rig.Get("cmdSave").enabled);
 }
 
-// Saving a second recording under the first one's name replaces its files; without audio the
-// first one's .wav goes, so that a load with audio never pairs it with the new records.
+// Saving a recording under an older one's name replaces its files; without audio the older
+// one's .wav goes, so that a load with audio never pairs it with the new records.
 TEST(SaveModes, SavingTwiceUnderOneNameReplacesBothFiles) {
   RecRig rig(Name(), {});
   const fs::path chosen = rig.saveDir / "twice.hvd";
+  Write_File(chosen, "an older recording");
   Write_File(rig.saveDir / "twice.wav", "older audio");
   rig.Record(1000);
   rig.shell.dialogs.fileAnswers.push_back(Chosen(chosen));
@@ -104,6 +106,40 @@ TEST(SaveModes, SavingTwiceUnderOneNameReplacesBothFiles) {
   EXPECT_EQ(Read_File(chosen), Read_File(rig.Buffer()));
   EXPECT_GT(Read_File(chosen).size(), first.size());
   EXPECT_FALSE(fs::exists(rig.saveDir / "twice.hvd.part"));
+}
+
+// Auto Save cannot ask: it replaces the day's .hvd, but removes audio only when it belongs to
+// that .hvd; a .wav of the name alone is someone else's.
+TEST(SaveReplace, AutoSaveWithoutAudioRemovesOnlyTheReplacedRecordingsAudio) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> there;
+    std::vector<std::string> removed;
+  };
+  const Case cases[] = {
+      {"a .wav alone is kept", {".wav"}, {}},
+      {"the replaced recording's .wav and .mp3 go", {".hvd", ".wav", ".mp3"}, {".wav", ".mp3"}},
+  };
+  auto run = [&](const Case& c) {
+    RecRig rig(Name(), {.mode = 3});
+    const std::string base = (rig.saveDir / kDayName).string();
+    for (const std::string& ext : c.there) Write_File(base + ext, "older" + ext);
+    rig.Record(1000);
+    EXPECT_TRUE(rig.Messages().empty());
+    EXPECT_EQ(Read_File(base + ".hvd"), Read_File(rig.Buffer()));
+    for (const std::string& ext : c.there) {
+      if (ext == ".hvd") continue;
+      const bool removed = std::find(c.removed.begin(), c.removed.end(), ext) != c.removed.end();
+      ASSERT_EQ(fs::exists(base + ext), !removed) << ext;
+      if (!removed) {
+        EXPECT_EQ(Read_File(base + ext), "older" + ext) << ext;
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run(c);
+  }
 }
 
 TEST(SaveModes, ANameWithADoubleQuoteIsRefused) {
