@@ -142,11 +142,13 @@ class Recorder : public core::RecordWriter,
   // Saving (recorder_save.cpp).
   void Choose_Save_Folder();
   void Save_As();
-  void Save_Named(const std::string& base);
+  void Save_Named(const std::string& base, const SaveClash& clash);
   // Writes base.hvd (and base.wav with audio) over what `clash` found there, and removes its
   // stale audio; failures are added to `failures`.
   void Save_Files(const std::string& base, const SaveClash& clash,
                   std::vector<std::string>& failures);
+  // Asks before files that are there are replaced or removed; false: leave them.
+  bool Confirm_Replace(const SaveClash& clash);
   void Tell_Failures(const std::vector<std::string>& failures);
   bool Refuse_Quote(const std::string& path);
 
@@ -190,6 +192,9 @@ class Recorder : public core::RecordWriter,
   std::int32_t audioChannels_ = 0;
   std::string dateTimeName_;
   std::string dateTimePath_;
+  // Where this recording was last saved whole ("" before): its own files there, which SAVE
+  // replaces without a question.
+  std::string savedBase_;
 
   bool busy_ = false;
   bool closing_ = false;

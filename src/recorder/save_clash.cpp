@@ -15,6 +15,15 @@ bool Is_There(const std::string& path) {
   return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
+std::string Quoted_List(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += "\"" + names[i] + "\"";
+  }
+  return text;
+}
+
 }  // namespace
 
 SaveClash Find_Save_Clash(const std::string& base, bool audio) {
@@ -31,6 +40,14 @@ SaveClash Find_Save_Clash(const std::string& base, bool audio) {
     }
   }
   return clash;
+}
+
+std::string Replace_Question(const SaveClash& clash) {
+  const bool one = clash.replaced.size() == 1;
+  std::string text = Quoted_List(clash.replaced) + (one ? " already exists." : " already exist.");
+  text += one ? " Replace it" : " Replace them";
+  if (!clash.removed.empty()) text += ", and delete its audio " + Quoted_List(clash.removed);
+  return text + "?";
 }
 
 std::vector<std::string> Remove_Stale_Audio(const SaveClash& clash) {

@@ -17,6 +17,9 @@ struct SaveClash {
 
 SaveClash Find_Save_Clash(const std::string& base, bool audio);
 
+// "\"/r/keep.hvd\" and \"/r/keep.wav\" already exist. Replace them?"
+std::string Replace_Question(const SaveClash& clash);
+
 // Removes clash.removed; one line for the user per file that could not be removed.
 std::vector<std::string> Remove_Stale_Audio(const SaveClash& clash);
 
