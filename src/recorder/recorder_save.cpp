@@ -137,8 +137,11 @@ void Recorder::Save_By_Mode(std::vector<std::string>& failures) {
       Save_Files(dateTimePath_, Find_Save_Clash(dateTimePath_, store_.settings.AudioEnable),
                  failures);
       form_.Set_ToolTip(form_.Id("lblLoadedFile"), dateTimePath_);
-      // A recording the automatic save could not keep can still be saved elsewhere.
-      form_.Set_Caption("cmdSave", failures.size() == before ? "DIR" : "Save As");
+      const bool saved = failures.size() == before;
+      // A recording the automatic save could not keep is still in the buffer, and can still be
+      // saved elsewhere.
+      if (!saved) form_.Set_Caption("lblLoadedFile", "Buffer");
+      form_.Set_Caption("cmdSave", saved ? "DIR" : "Save As");
       break;
     }
     default:

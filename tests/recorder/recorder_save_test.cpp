@@ -368,6 +368,7 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
     EXPECT_TRUE(rig.Get("cmdSave").enabled);
     EXPECT_EQ(rig.Get("cmdSave").caption, c.captionAfter);
     EXPECT_TRUE(rig.Window().Recorder().RecordingSavable());
+    EXPECT_EQ(rig.Get("lblLoadedFile").caption, "Buffer") << "where the recording still is";
     if (c.audioSaveFails) {
       EXPECT_TRUE(fs::exists(oldWav)) << "kept until a new one is written";
     }
