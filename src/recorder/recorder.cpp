@@ -91,6 +91,7 @@ void Recorder::cmdRecord_Click() {
   Open_Buffer();
   dateTimeName_ = DateTimeName_Now(clock_);
   dateTimePath_ = s.SavePath + dateTimeName_;
+  savedBase_.clear();
   heldMeter_ = meterIdentity_ ? meterIdentity_() : MeterIdentity{};
   Leave_Marker();
   switch (s.RecordingMode_Index) {

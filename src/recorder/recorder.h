@@ -20,6 +20,7 @@
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 #include "recorder/recording_panel.h"
+#include "recorder/save_clash.h"
 #include "settings/settings.h"
 
 namespace recorder {
@@ -150,9 +151,13 @@ class Recorder : public core::RecordWriter,
   // Saving (recorder_save.cpp).
   void Choose_Save_Folder();
   void Save_As();
-  void Save_Named(const std::string& base);
-  // Writes base.hvd (and base.wav with audio); failures are added to `failures`.
-  void Save_Files(const std::string& base, std::vector<std::string>& failures);
+  void Save_Named(const std::string& base, const SaveClash& clash);
+  // Writes base.hvd (and base.wav with audio) over what `clash` found there, and removes its
+  // stale audio; failures are added to `failures`.
+  void Save_Files(const std::string& base, const SaveClash& clash,
+                  std::vector<std::string>& failures);
+  // Asks before files that are there are replaced or removed; false: leave them.
+  bool Confirm_Replace(const SaveClash& clash);
   void Tell_Failures(const std::vector<std::string>& failures);
   bool Refuse_Quote(const std::string& path);
 
@@ -199,6 +204,9 @@ class Recorder : public core::RecordWriter,
   // The held recording's sound lies in this file, not in the audio device's capture (a
   // recovered recording); "" otherwise.
   std::string heldSoundPath_;
+  // Where this recording was last saved whole ("" before): its own files there, which SAVE
+  // replaces without a question.
+  std::string savedBase_;
 
   bool busy_ = false;
   bool startWaiting_ = false;  // REC waits for the capture's first second

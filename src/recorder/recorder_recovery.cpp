@@ -40,6 +40,8 @@ void Recorder::Hold_Recovered(const std::string& path, bool saved) {
   const std::string base = path.substr(0, path.size() - 4);
   const std::string name = base.substr(base.rfind('/') + 1);
   recordingSavable_ = true;
+  // Saved by the recovery: SAVE may replace its own files there without a question.
+  savedBase_ = saved ? base : "";
   dateTimeName_ = name;
   dateTimePath_ = store_.settings.SavePath + name;
   std::error_code ec;

@@ -1,9 +1,9 @@
-#include <cstdio>
 #include <string_view>
 
 #include "core/atomic_file.h"
 #include "recorder/file_copy.h"
 #include "recorder/recorder.h"
+#include "recorder/save_clash.h"
 
 namespace recorder {
 namespace {
@@ -50,7 +50,12 @@ void Recorder::cmdSave_Click() {
   if (caption == "DIR") {
     Choose_Save_Folder();
   } else if (caption == "SAVE") {
-    Save_Named(store_.settings.SavePath + dateTimeName_);
+    const std::string base = store_.settings.SavePath + dateTimeName_;
+    const SaveClash clash = Find_Save_Clash(base, store_.settings.AudioEnable);
+    // The day's name may be another recording's (two in one second, a clock set back).
+    const bool own = base == savedBase_ && clash.removed.empty();
+    if (!own && !Confirm_Replace(clash)) return;
+    Save_Named(base, clash);
   } else if (caption == "Save As") {
     Save_As();
   }
@@ -65,9 +70,16 @@ bool Recorder::Refuse_Quote(const std::string& path) {
   return true;
 }
 
+bool Recorder::Confirm_Replace(const SaveClash& clash) {
+  if (clash.None()) return true;
+  return dialogs_.Message_Box(Replace_Question(clash), kProgramTitle, core::MsgButtons::YesNo,
+                              core::MsgIcon::Question) == core::MsgResult::Yes;
+}
+
 void Recorder::Choose_Save_Folder() {
   settings::Settings& s = store_.settings;
-  const auto chosen = dialogs_.File_Save({"", "Date-Time", kHvdFilter, s.SavePath, true, false});
+  // Only a folder is taken from the name chosen; nothing is written under it.
+  const auto chosen = dialogs_.File_Save({"", "Date-Time", kHvdFilter, s.SavePath, false, false});
   if (!chosen) return;
   const core::FileDialogResult named = With_Hvd(*chosen);
   if (Refuse_Quote(named.path)) return;
@@ -81,22 +93,26 @@ void Recorder::Choose_Save_Folder() {
 
 void Recorder::Save_As() {
   settings::Settings& s = store_.settings;
-  const auto chosen = dialogs_.File_Save({"", dateTimeName_, kHvdFilter, s.SavePath, true, false});
+  // The dialog would ask about the name as typed, before ".hvd" is added, and never about the
+  // .wav: the question is asked here instead, once, about the files really written.
+  const auto chosen = dialogs_.File_Save({"", dateTimeName_, kHvdFilter, s.SavePath, false, false});
   if (!chosen) return;
   const core::FileDialogResult named = With_Hvd(*chosen);
   if (Refuse_Quote(named.path)) return;
   const std::string base = Without_Extension(named.path);
+  const SaveClash clash = Find_Save_Clash(base, s.AudioEnable);
+  if (!Confirm_Replace(clash)) return;
   dateTimeName_ = Without_Extension(named.fileTitle);
   s.SavePath = Folder_Of(base);
   form_.Set_ToolTip(form_.Id("lblRecordMode"), "");
-  Save_Named(base);
+  Save_Named(base, clash);
 }
 
-void Recorder::Save_Named(const std::string& base) {
+void Recorder::Save_Named(const std::string& base, const SaveClash& clash) {
   settings::Settings& s = store_.settings;
   s.LoadPath = s.SavePath;
   std::vector<std::string> failures;
-  Save_Files(base, failures);
+  Save_Files(base, clash, failures);
   if (failures.empty()) {
     form_.Set_Caption("lblLoadedFile", dateTimeName_);
     form_.Set_Enabled("cmdSave", false);
@@ -117,10 +133,15 @@ void Recorder::Save_By_Mode(std::vector<std::string>& failures) {
       break;
     case 3: {
       const std::size_t before = failures.size();
-      Save_Files(dateTimePath_, failures);
+      // No one is asked here: only what belongs to the recording replaced goes.
+      Save_Files(dateTimePath_, Find_Save_Clash(dateTimePath_, store_.settings.AudioEnable),
+                 failures);
       form_.Set_ToolTip(form_.Id("lblLoadedFile"), dateTimePath_);
-      // A recording the automatic save could not keep can still be saved elsewhere.
-      form_.Set_Caption("cmdSave", failures.size() == before ? "DIR" : "Save As");
+      const bool saved = failures.size() == before;
+      // A recording the automatic save could not keep is still in the buffer, and can still be
+      // saved elsewhere.
+      if (!saved) form_.Set_Caption("lblLoadedFile", "Buffer");
+      form_.Set_Caption("cmdSave", saved ? "DIR" : "Save As");
       break;
     }
     default:
@@ -128,11 +149,13 @@ void Recorder::Save_By_Mode(std::vector<std::string>& failures) {
   }
 }
 
-void Recorder::Save_Files(const std::string& base, std::vector<std::string>& failures) {
+void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
+                          std::vector<std::string>& failures) {
   if (base.find('"') != std::string::npos) {
     failures.push_back("\"" + base + "\" cannot be saved: its name holds a double quote.");
     return;
   }
+  const std::size_t before = failures.size();
   const std::string wav = base + ".wav";
   if (store_.settings.AudioEnable && !heldSoundPath_.empty()) {
     const core::FileStatus copied =
@@ -146,9 +169,6 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
       failures.push_back("The file \"" + wav +
                          "\" could not be saved: " + Write_Failure_Reason(wav) + ".");
     }
-  } else {
-    // A later load with audio on would pair an older recording's audio with this one.
-    std::remove(wav.c_str());
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
@@ -157,8 +177,12 @@ void Recorder::Save_Files(const std::string& base, std::vector<std::string>& fai
       core::Copy_File_Atomically(recordingFilePath_, hvd, {core::Links::Follow, false});
   if (!copied) {
     failures.push_back("The file \"" + hvd + "\" could not be saved: " + copied.reason + ".");
+  } else {
+    // Only once the new records are there: a failed save leaves the old recording whole.
+    for (std::string& f : Remove_Stale_Audio(clash)) failures.push_back(std::move(f));
   }
   file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
+  if (failures.size() == before) savedBase_ = base;
 }
 
 void Recorder::Tell_Failures(const std::vector<std::string>& failures) {

@@ -13,6 +13,7 @@
 #include "core/session_record.h"
 #include "recorder/recovery_marker.h"
 #include "recorder/replace_file.h"
+#include "recorder/save_clash.h"
 #include "recorder/wav_tail.h"
 
 namespace recorder {
@@ -108,12 +109,14 @@ void Auto_Save(RecoveryReport& r, const RecoveryMarker& m) {
     r.tryAgain = true;
     saved = false;
   };
+  // Found before the copy: afterwards every .hvd of the name looks like this recording's.
+  const SaveClash clash = Find_Save_Clash(base, r.audio);
   copy(r.bufferPath, base + ".hvd");
   if (r.audio) {
     copy(r.audioPath, base + ".wav");
-  } else {
-    // As a save without audio does: an older recording's sound must not pair with this one.
-    std::remove((base + ".wav").c_str());
+  } else if (saved) {
+    // As a save without audio does: the replaced recording's sound must not pair with this one.
+    for (std::string& f : Remove_Stale_Audio(clash)) r.problems.push_back(std::move(f));
   }
   if (saved) r.savedBase = base;
 }

@@ -54,7 +54,8 @@ struct PlayRig {
   std::function<std::int64_t(std::int64_t running)> positionShift;
   std::vector<Drawn> drawn;
 
-  PlayRig(const std::string& name, bool audio) : rig(name, {.audio = audio}) {
+  PlayRig(const std::string& name, bool audio, int mode = 1)
+      : rig(name, {.mode = mode, .audio = audio}) {
     base = rig.saveDir / "session";
     auto& device = rig.shell.audio;
     device.Set_Answer("status WavFile samplespersec", {0, "22050"});

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <sstream>
 
+#include "recorder/player_rig.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
 
@@ -10,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_recorder::kDayName;
+using testing_recorder::PlayRig;
 using testing_recorder::Read_File;
 using testing_recorder::RecRig;
 using testing_recorder::Write_File;
@@ -77,7 +81,8 @@ TEST(SaveModes, SaveAsAddsHvdAndTakesTheChosenNameAndFolder) {
   EXPECT_EQ(asked.fileName, kDayName);
   EXPECT_EQ(asked.filter, "HVD file (*.hvd*)|*.hvd");
   EXPECT_EQ(asked.initialDir, rig.saveDir.string() + "/");
-  EXPECT_TRUE(asked.confirmOverwrite);
+  // The program asks itself, about the names really written (see SaveReplace).
+  EXPECT_FALSE(asked.confirmOverwrite);
   const std::string base = (rig.shell.dir / "elsewhere" / "session").string();
   EXPECT_EQ(Read_File(base + ".hvd"), Read_File(rig.Buffer())) << "not cut to \"ses\"";
   EXPECT_EQ(rig.Count("save WavFile \"" + base + ".wav\""), 1);
@@ -87,11 +92,13 @@ TEST(SaveModes, SaveAsAddsHvdAndTakesTheChosenNameAndFolder) {
   EXPECT_FALSE(rig.Get("cmdSave").enabled);
 }
 
-// Saving a second recording under the first one's name replaces its files; without audio the
-// first one's .wav goes, so that a load with audio never pairs it with the new records.
+// Saving a recording under an older one's name replaces its files (once the user agrees);
+// without audio the older one's .wav goes, so that a load with audio never pairs it with the
+// new records.
 TEST(SaveModes, SavingTwiceUnderOneNameReplacesBothFiles) {
   RecRig rig(Name(), {});
   const fs::path chosen = rig.saveDir / "twice.hvd";
+  Write_File(chosen, "an older recording");
   Write_File(rig.saveDir / "twice.wav", "older audio");
   rig.Record(1000);
   rig.shell.dialogs.fileAnswers.push_back(Chosen(chosen));
@@ -104,6 +111,208 @@ TEST(SaveModes, SavingTwiceUnderOneNameReplacesBothFiles) {
   EXPECT_EQ(Read_File(chosen), Read_File(rig.Buffer()));
   EXPECT_GT(Read_File(chosen).size(), first.size());
   EXPECT_FALSE(fs::exists(rig.saveDir / "twice.hvd.part"));
+}
+
+// Before a save writes over files that are there, or takes away the audio of the recording it
+// replaces, the user is asked about those very files: the names really written, whatever was
+// typed. A No leaves everything as it was; a file that is not part of a replaced recording is
+// never touched.
+TEST(SaveReplace, TheFilesASaveWouldReplaceAreNamedAndAskedAbout) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool audio;
+    const char* typed;  // in Save As; nullptr: SAVE under the day's name
+    // The extensions of the files of that name: there before the save, named in the question
+    // (none: nothing is asked), and gone after a Yes.
+    const char* there;
+    const char* named;
+    const char* removedOnYes;
+  };
+  const Case cases[] = {
+      {"a name typed without .hvd is the .hvd it becomes", 1, true, "keep", ".hvd .wav",
+       ".hvd .wav", ""},
+      // The new .wav is what a load takes, so an .mp3 beside it is left alone.
+      {"a name typed with .hvd", 1, true, "keep.hvd", ".hvd .wav .mp3", ".hvd .wav", ""},
+      {"with audio a .wav alone is replaced too", 1, true, "keep", ".wav", ".wav", ""},
+      {"without audio a .wav alone is not this recording's", 1, false, "interview", ".wav", "", ""},
+      // They would pair with the new records on a load with audio.
+      {"without audio the replaced recording's .wav and .mp3 go", 1, false, "interview",
+       ".hvd .wav .mp3", ".hvd .wav .mp3", ".wav .mp3"},
+      {"SAVE under a day's name another recording has", 2, true, nullptr, ".hvd .wav", ".hvd .wav",
+       ""},
+  };
+  auto run = [&](const Case& c, core::MsgResult answer) {
+    RecRig rig(Name(), {.mode = c.mode, .audio = c.audio});
+    std::string name = c.typed ? c.typed : kDayName;
+    if (name.ends_with(".hvd")) name.resize(name.size() - 4);
+    const fs::path base = rig.saveDir / name;
+    auto files = [&](const char* extensions) {
+      std::vector<std::string> out;
+      std::istringstream words(extensions);
+      for (std::string ext; words >> ext;) out.push_back(name + ext);
+      return out;
+    };
+    const std::vector<std::string> there = files(c.there), named = files(c.named),
+                                   removedOnYes = files(c.removedOnYes);
+    auto older = [](const std::string& file) { return "older " + file; };
+    for (const std::string& file : there) Write_File(rig.saveDir / file, older(file));
+    rig.Record(1000);
+    if (c.typed) rig.shell.dialogs.fileAnswers.push_back(Chosen(rig.saveDir / c.typed));
+    rig.shell.dialogs.messageAnswers.push_back(answer);
+    rig.Click("cmdSave");
+
+    if (c.typed) {
+      EXPECT_FALSE(rig.shell.dialogs.fileRequests.back().confirmOverwrite) << "asked once";
+    }
+    if (named.empty()) {
+      EXPECT_TRUE(rig.Messages().empty());
+    } else {
+      ASSERT_EQ(rig.Messages().size(), 1u);
+      const auto& asked = rig.Messages()[0];
+      EXPECT_EQ(asked.buttons, core::MsgButtons::YesNo);
+      for (const std::string& file : there) {
+        const bool toName = std::find(named.begin(), named.end(), file) != named.end();
+        const std::string quoted = "\"" + (rig.saveDir / file).string() + "\"";
+        EXPECT_EQ(asked.text.find(quoted) != std::string::npos, toName)
+            << file << " in: " << asked.text;
+      }
+    }
+
+    const bool saved = answer == core::MsgResult::Yes;
+    const std::string hvd = base.string() + ".hvd";
+    for (const std::string& file : there) {
+      const fs::path path = rig.saveDir / file;
+      const bool removed =
+          saved && std::find(removedOnYes.begin(), removedOnYes.end(), file) != removedOnYes.end();
+      if (removed) {
+        EXPECT_FALSE(fs::exists(path)) << file;
+      } else if (!(saved && path == hvd)) {
+        EXPECT_EQ(Read_File(path), older(file)) << file;
+      }
+    }
+    EXPECT_EQ(rig.Count("save WavFile \"" + base.string() + ".wav\""), saved && c.audio ? 1 : 0);
+    if (saved) {
+      EXPECT_EQ(Read_File(hvd), Read_File(rig.Buffer()));
+      EXPECT_FALSE(rig.Get("cmdSave").enabled);
+    } else {
+      EXPECT_TRUE(rig.Get("cmdSave").enabled) << "still to be saved";
+      std::vector<std::string> left;  // the automatic modes' folder test leaves temp.hvd
+      for (const auto& entry : fs::directory_iterator(rig.saveDir)) {
+        if (entry.path().filename() != "temp.hvd") left.push_back(entry.path().filename());
+      }
+      std::sort(left.begin(), left.end());
+      std::vector<std::string> before = there;
+      std::sort(before.begin(), before.end());
+      EXPECT_EQ(left, before) << "nothing written";
+      EXPECT_EQ(rig.Get("lblLoadedFile").caption, "Buffer");
+      EXPECT_EQ(rig.shell.store.settings.SavePath, rig.saveDir.string() + "/");
+      EXPECT_EQ(rig.Messages().size(), 1u) << "a No is not a failure";
+    }
+  };
+  for (const Case& c : cases) {
+    const std::vector<core::MsgResult> answers =
+        *c.named == '\0' ? std::vector{core::MsgResult::Yes}
+                         : std::vector{core::MsgResult::No, core::MsgResult::Yes};
+    for (const core::MsgResult answer : answers) {
+      SCOPED_TRACE(std::string(c.what) + (answer == core::MsgResult::No ? ", No" : ", Yes"));
+      run(c, answer);
+    }
+  }
+}
+
+// Saving again after PLAY and STOP: Save As asks, since the user picks the name each time, even
+// when it is the one offered; SAVE names this recording's own files and needs no question.
+TEST(SaveReplace, SavingTheHeldRecordingAgain) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"Save As, the offered name accepted", 1, true},
+      {"SAVE, the day's name this recording was saved under", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRig p(Name(), false, c.mode);
+    RecRig& rig = p.rig;
+    rig.Record(1000);
+    if (c.mode == 1) rig.shell.dialogs.fileAnswers.push_back(Chosen(rig.saveDir / "keep"));
+    rig.Click("cmdSave");
+    ASSERT_TRUE(rig.Messages().empty()) << "nothing there the first time";
+    const fs::path hvd = rig.saveDir / (c.mode == 1 ? "keep.hvd" : kDayName + std::string(".hvd"));
+    ASSERT_TRUE(fs::exists(hvd));
+    p.Play();
+    ASSERT_TRUE(rig.Get("cmdSave").enabled);
+    if (c.mode == 1) {
+      // As the dialog answers when its offered name is accepted.
+      rig.shell.dialogs.fileAnswers.push_back(
+          Chosen(rig.saveDir / rig.Window().Recorder().DateTimeName()));
+    }
+    rig.shell.dialogs.messageAnswers.push_back(core::MsgResult::No);
+    rig.Click("cmdSave");
+    if (c.mode == 1) {
+      EXPECT_EQ(rig.shell.dialogs.fileRequests.back().fileName, "keep");
+    }
+    ASSERT_EQ(rig.Messages().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_NE(rig.Messages()[0].text.find("\"" + hvd.string() + "\""), std::string::npos)
+          << rig.Messages()[0].text;
+      EXPECT_TRUE(rig.Get("cmdSave").enabled) << "No: not saved";
+    } else {
+      EXPECT_FALSE(rig.Get("cmdSave").enabled) << "saved";
+    }
+  }
+}
+
+// The folder dialog only chooses where recordings go: picking a file there replaces nothing, so
+// nothing is asked.
+TEST(SaveReplace, TheFolderDialogAsksNothing) {
+  RecRig rig(Name(), {.mode = 3});
+  const fs::path there = rig.saveDir / "Date-Time.hvd";
+  Write_File(there, "the user's own");
+  rig.shell.dialogs.fileAnswers.push_back(Chosen(there));
+  rig.Click("cmdSave");
+  ASSERT_EQ(rig.shell.dialogs.fileRequests.size(), 1u);
+  EXPECT_FALSE(rig.shell.dialogs.fileRequests[0].confirmOverwrite);
+  EXPECT_TRUE(rig.Messages().empty());
+  EXPECT_EQ(Read_File(there), "the user's own");
+  EXPECT_EQ(rig.shell.store.settings.SavePath, rig.saveDir.string() + "/");
+}
+
+// Auto Save cannot ask: it replaces the day's .hvd, but removes audio only when it belongs to
+// that .hvd; a .wav of the name alone is someone else's.
+TEST(SaveReplace, AutoSaveWithoutAudioRemovesOnlyTheReplacedRecordingsAudio) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> there;
+    std::vector<std::string> removed;
+  };
+  const Case cases[] = {
+      {"a .wav alone is kept", {".wav"}, {}},
+      {"the replaced recording's .wav and .mp3 go", {".hvd", ".wav", ".mp3"}, {".wav", ".mp3"}},
+  };
+  auto run = [&](const Case& c) {
+    RecRig rig(Name(), {.mode = 3});
+    const std::string base = (rig.saveDir / kDayName).string();
+    for (const std::string& ext : c.there) Write_File(base + ext, "older" + ext);
+    rig.Record(1000);
+    EXPECT_TRUE(rig.Messages().empty());
+    EXPECT_EQ(Read_File(base + ".hvd"), Read_File(rig.Buffer()));
+    for (const std::string& ext : c.there) {
+      if (ext == ".hvd") continue;
+      const bool removed = std::find(c.removed.begin(), c.removed.end(), ext) != c.removed.end();
+      ASSERT_EQ(fs::exists(base + ext), !removed) << ext;
+      if (!removed) {
+        EXPECT_EQ(Read_File(base + ext), "older" + ext) << ext;
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run(c);
+  }
 }
 
 TEST(SaveModes, ANameWithADoubleQuoteIsRefused) {
@@ -146,6 +355,12 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
     if (!c.audioSaveFails) fs::remove_all(rig.saveDir);
     rig.Click("cmdStop");
     if (c.mode == 2) rig.Click("cmdSave");
+    if (c.audioSaveFails) {
+      // The older .wav is asked about first (answered Yes); the failure is told after.
+      ASSERT_FALSE(rig.Messages().empty());
+      EXPECT_EQ(rig.Messages()[0].buttons, core::MsgButtons::YesNo);
+      rig.shell.dialogs.messages.erase(rig.shell.dialogs.messages.begin());
+    }
     ASSERT_EQ(rig.Messages().size(), 1u);
     const std::string& text = rig.Messages()[0].text;
     EXPECT_NE(text.find((rig.saveDir / kDayName).string() + c.file), std::string::npos) << text;
@@ -153,6 +368,7 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
     EXPECT_TRUE(rig.Get("cmdSave").enabled);
     EXPECT_EQ(rig.Get("cmdSave").caption, c.captionAfter);
     EXPECT_TRUE(rig.Window().Recorder().RecordingSavable());
+    EXPECT_EQ(rig.Get("lblLoadedFile").caption, "Buffer") << "where the recording still is";
     if (c.audioSaveFails) {
       EXPECT_TRUE(fs::exists(oldWav)) << "kept until a new one is written";
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,40 @@ TEST(Recovery, WithoutAMarkerNothingIsTouched) {
   EXPECT_FALSE(r.interrupted);
   EXPECT_EQ(fs::file_size(rig.buffer), 37u);
   EXPECT_FALSE(fs::exists(rig.app / "tmp.wav"));
+}
+
+// Auto Save of a recording without audio: no one can be asked, so audio goes only when it
+// belongs to the .hvd being replaced (it would pair with the new records); a .wav of the
+// name alone is someone else's.
+TEST(Recovery, AutoSaveWithoutAudioRemovesOnlyTheReplacedRecordingsAudio) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> there;
+    std::vector<std::string> removed;
+  };
+  const Case cases[] = {
+      {"a .wav alone is kept", {".wav"}, {}},
+      {"the replaced recording's .wav and .mp3 go", {".hvd", ".wav", ".mp3"}, {".wav", ".mp3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecoveryRig rig;
+    const std::string base = (rig.saves / "B").string();
+    for (const std::string& ext : c.there) Write(base + ext, "older" + ext);
+    Write(rig.buffer, Records(100, 0));
+    rig.Interrupted({"B", rig.saves.string() + "/", 3, false, ""});
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    EXPECT_TRUE(r.problems.empty()) << r.Message();
+    EXPECT_EQ(Read(base + ".hvd"), Records(100, 0));
+    for (const std::string ext : {".wav", ".mp3"}) {
+      const bool wasThere = std::find(c.there.begin(), c.there.end(), ext) != c.there.end();
+      const bool removed = std::find(c.removed.begin(), c.removed.end(), ext) != c.removed.end();
+      EXPECT_EQ(fs::exists(base + ext), wasThere && !removed) << ext;
+      if (wasThere && !removed) {
+        EXPECT_EQ(Read(base + ext), "older" + ext) << ext;
+      }
+    }
+  }
 }
 
 // A lost spool is lost for good; a save that failed may work later, so the marker stays for
