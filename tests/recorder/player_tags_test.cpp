@@ -134,6 +134,47 @@ TEST(TagKeys, DuringPlaybackSeekTheAudioToTheTagAndGoOn) {
   EXPECT_FALSE(p.State().PlayingBack);
 }
 
+// Page Up during a playback goes back from the tag last reached, whether a Page key or the
+// playback itself reached it: repeated presses walk back one tag at a time, however far the
+// playback has gone on past the tag, and stop at the first.
+TEST(TagKeys, PageUpDuringPlaybackWalksBackOneTagAtATime) {
+  PlayRig p(doubles::Current_Test_Name(), true);
+  // Tags on records 50, 100, 150 and 200, at 1, 2, 3 and 4 s.
+  p.Load(Tagged(Record_Bytes(300, 20), {{50, 1}, {100, 2}, {150, 3}, {200, 4}}));
+  struct Press {
+    std::int32_t afterMs;  // pressed once the sample of this time is drawn
+    int key;
+    std::int32_t nextMs;  // the next sample drawn
+  };
+  const Press presses[] = {
+      {200, kPageDown, 1000}, {1000, kPageDown, 2000}, {2000, kPageDown, 3000},
+      {3200, kPageUp, 2000},  // ten samples past tag 3: back to tag 2, not tag 3 again
+      {2200, kPageUp, 1000},  {1200, kPageUp, 1220},  // before the first tag: it goes on
+      {2960, kPageUp, 1000},  // tag 2 reached by the playback: back to tag 1
+  };
+  std::size_t next = 0;
+  std::vector<std::int32_t> after;
+  int key = 0;           // to press in the clock wait for the next sample, as a key arrives
+  bool waiting = false;  // for the sample drawn after a press
+  p.rig.shell.events.Set_Hook([&] {
+    if (key == 0) return;
+    p.rig.Window().Form_KeyDown(std::exchange(key, 0));
+    waiting = true;
+  });
+  p.drawn.reserve(1000);
+  p.Player().Set_Sample_Log([&](std::int32_t timeMs, double clockMs) {
+    p.drawn.push_back({timeMs, clockMs, p.rig.shell.clock.Now_Ms(), false});
+    if (waiting) after.push_back(timeMs);
+    waiting = false;
+    if (next < std::size(presses) && timeMs == presses[next].afterMs) key = presses[next++].key;
+  });
+  p.Play();
+  std::vector<std::int32_t> expected;
+  for (const Press& press : presses) expected.push_back(press.nextMs);
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(p.drawn.back().timeMs, 299 * 20);
+}
+
 // The range and the progress are the same boxes as without an overview; the trace is drawn
 // again over each progress box, so that it stays in view.
 TEST(TagKeys, ProgressBoxesAreUnchangedAndTheTraceStaysOverThem) {
