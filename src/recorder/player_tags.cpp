@@ -54,8 +54,7 @@ void Player::Jump_To_Tag(int direction) {
   if (!tag) return;
   state_.RecordNumber = tag->record;
   jumped_ = true;
-  const double seekTo = tag->timeMs * static_cast<double>(state_.AudioBytesPerSec) / 1000.0;
-  audio_.Send("seek WavFile to " + std::to_string(std::llround(seekTo)), nullptr);
+  Seek_Audio(tag->timeMs);
   audio_.Send("play WavFile", nullptr);
   state_.AudioSecond = tag->timeMs / 1000;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(state_.AudioSecond));
