@@ -11,7 +11,10 @@ namespace recorder {
 
 void Player::Move_To_Tag(int direction) {
   const Bar_Overview& overview = recorder_.Overview();
-  if (state_.Recording || recorder_.Busy() || overview.Empty() || overview.Tags().empty()) return;
+  // The tags are known once the whole recording is read.
+  if (state_.Recording || recorder_.Busy() || !overview.Complete() || overview.Tags().empty()) {
+    return;
+  }
   if (state_.PlayingBack) {
     // The opening and closing pauses set the record themselves.
     if (looping_) Jump_To_Tag(direction);

@@ -35,6 +35,7 @@ Recorder::Recorder(const RecorderWiring& w)
       state_(w.state),
       store_(w.store),
       clock_(w.clock),
+      timers_(w.timers),
       events_(w.events),
       serial_(w.serial),
       receiveThreshold_(w.receiveThreshold),
@@ -49,6 +50,12 @@ Recorder::Recorder(const RecorderWiring& w)
       meterIdentity_(w.meterIdentity),
       writer_(w.state, w.store, file_),
       export_(w.form, w.dialogs, w.store, w.equipment, *this) {}
+
+void Recorder::Wire_Timers() {
+  timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+  timers_.Set_Interval(core::TimerId::tmrOverview, kOverviewTurnMs);
+  timers_.Set_Handler(core::TimerId::tmrOverview, [this] { tmrOverview_Timer(); });
+}
 
 void Recorder::Leave() {
   busy_ = false;
@@ -141,7 +148,7 @@ void Recorder::Set_Up_Audio() {
 
 void Recorder::Open_Buffer() {
   file_.Close();
-  overview_.Clear();
+  Clear_Overview();
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
   loaded_ = false;
@@ -239,7 +246,7 @@ void Recorder::Stop_Recording() {
   recordingSavable_ = true;
   // The bar's times while the recording is held are this recording's.
   durationMs_ = file_.DurationMs();
-  overview_.Compute(file_);
+  Start_Overview();
 }
 
 void Recorder::Finish_Stop(WaitEnd wait) {
@@ -295,17 +302,35 @@ void Recorder::Forget_Recording() {
   export_.Update_Export_Item(false, false);
 }
 
+void Recorder::Start_Overview() {
+  overview_.Begin(file_);
+  timers_.Set_Enabled(core::TimerId::tmrOverview, !overview_.Step(file_, kOverviewSliceRecords));
+}
+
+// The bar shows the overview once it is whole; a playback's progress is drawn again over it at
+// its next step.
+void Recorder::tmrOverview_Timer() {
+  if (!overview_.Step(file_, kOverviewSliceRecords)) return;
+  timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+  Draw_Position_Bar();
+}
+
+void Recorder::Clear_Overview() {
+  overview_.Clear();
+  timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+}
+
 // Nothing to play is shown as nothing on the bar.
 void Recorder::Drop_Overview() {
   if (overview_.Empty()) return;
-  overview_.Clear();
+  Clear_Overview();
   Draw_Position_Bar();
 }
 
 void Recorder::Hold_Loaded_File(const std::string& path) {
   recordingFilePath_ = path;
   loaded_ = true;
-  overview_.Compute(file_);
+  Start_Overview();
   export_.Update_Export_Item(true, false);
 }
 

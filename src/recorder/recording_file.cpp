@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -152,6 +153,26 @@ std::optional<core::SessionRecord> Recording_File::Read(std::int32_t n) {
   for (std::size_t i = 0; i < sizeof bytes && at + i < cache_.size(); ++i)
     bytes[i] = cache_[at + i];
   return core::Decode_Record(bytes);
+}
+
+std::int32_t Recording_File::Read_Records(std::int32_t first, std::int32_t count,
+                                          std::vector<std::uint8_t>& bytes) {
+  if (fd_ < 0 || first < 1 || count < 1) return 0;
+  Flush();
+  bytes.resize(static_cast<std::size_t>(count) * kRecordBytes);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t done =
+        ::pread(fd_, bytes.data() + got, bytes.size() - got,
+                static_cast<off_t>(Offset_Of(first) + static_cast<std::int64_t>(got)));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) break;
+    got += static_cast<std::size_t>(done);
+  }
+  const std::size_t records = (got + kRecordBytes - 1) / kRecordBytes;
+  bytes.resize(records * kRecordBytes);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});
+  return static_cast<std::int32_t>(records);
 }
 
 std::int64_t Recording_File::Length() {

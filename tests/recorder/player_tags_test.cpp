@@ -238,3 +238,86 @@ TEST(BarShows, TheHeldRecordingFromStopUntilItIsForgotten) {
 }
 
 }  // namespace
+
+namespace {
+
+using recorder::Recorder;
+
+// A recording of three slices and a record: 100 real records, tag 3 on record 50 at 1 s, then
+// zeros up to the last record, which carries tag 4 at 2000 s.
+struct LongRecording {
+  static constexpr std::int64_t kRecords = 3 * std::int64_t{Recorder::kOverviewSliceRecords} + 1;
+
+  explicit LongRecording(PlayRig& p) {
+    core::SessionRecord last;
+    last.TimeMs = 2000 * 1000;
+    last.Raw = 900;
+    last.TagLow = 4;
+    last.TagMark = core::kTagMarkByte;
+    testing_recorder::Write_Sparse(p.base.string() + ".hvd",
+                                   Tagged(Record_Bytes(100, 20), {{50, 3}}), kRecords, last);
+  }
+};
+
+// LOAD returns with the first slice of a long recording read; each turn of the event loop
+// reads one more, with keys and the rest handled in between. The bar shows the overview, and
+// the Page keys find the tags, once the whole recording is read.
+TEST(BarShows, ALongRecordingIsReadInSlicesWhileTheWindowGoesOn) {
+  PlayRig p(doubles::Current_Test_Name(), false);
+  LongRecording recording(p);
+  p.rig.shell.bar.Clear_Calls();
+  p.Load_Written();
+  const recorder::Bar_Overview& overview = p.rig.Window().Recorder().Overview();
+  EXPECT_TRUE(p.Get("cmdPlay").enabled);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "33:20");
+  EXPECT_FALSE(overview.Complete()) << "LOAD waited for the whole recording";
+  EXPECT_EQ(overview.RecordCount(), LongRecording::kRecords);
+  EXPECT_EQ(Trace_Boxes(p.rig.shell.bar), 0);
+
+  const std::int64_t loadedAt = p.rig.shell.clock.Now_Ms();
+  int turns = 0;
+  while (!overview.Complete() && turns < 10) {
+    p.rig.Window().Form_KeyDown(kPageDown);
+    EXPECT_EQ(p.State().SelectionStart, 0) << "a tag before the whole recording is read";
+    EXPECT_EQ(Trace_Boxes(p.rig.shell.bar), 0) << "drawn before the whole recording is read";
+    p.rig.shell.events.Process_Events();
+    ++turns;
+  }
+  EXPECT_EQ(turns, 3);
+  EXPECT_EQ(p.rig.shell.clock.Now_Ms() - loadedAt, 3 * Recorder::kOverviewTurnMs);
+  EXPECT_FALSE(p.rig.shell.clock.Enabled(core::TimerId::tmrOverview));
+  EXPECT_GT(Trace_Boxes(p.rig.shell.bar), 0) << "drawn once whole";
+  ASSERT_EQ(overview.Tags().size(), 2u);
+  EXPECT_EQ(overview.Tags()[1].record, LongRecording::kRecords);
+
+  p.rig.Window().Form_KeyDown(kPageDown);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "00:01");
+  p.rig.Window().Form_KeyDown(kPageDown);
+  EXPECT_EQ(p.State().SelectionStart, 1000);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "33:20");
+}
+
+// PLAY does not wait for the overview: the samples are drawn in time while the playback's own
+// waits let the rest of the recording be read, and the bar shows it when whole.
+TEST(BarShows, PlayDoesNotWaitForTheOverview) {
+  PlayRig p(doubles::Current_Test_Name(), false);
+  LongRecording recording(p);
+  p.Load_Written();
+  const recorder::Bar_Overview& overview = p.rig.Window().Recorder().Overview();
+  ASSERT_FALSE(overview.Complete());
+  p.rig.shell.events.Set_Hook([&] {
+    if (p.drawn.size() == 60) p.rig.Window().Form_KeyDown('S');
+  });
+  p.rig.shell.bar.Clear_Calls();
+  p.Play();
+  EXPECT_FALSE(p.State().PlayingBack);
+  ASSERT_EQ(p.drawn.size(), 60u);
+  for (std::size_t i = 0; i < p.drawn.size(); ++i) {
+    EXPECT_EQ(p.drawn[i].timeMs, static_cast<std::int32_t>(i + 1) * 20);
+    EXPECT_EQ(p.drawn[i].atMs - p.drawn[0].atMs, p.drawn[i].timeMs - 20) << "in time";
+  }
+  EXPECT_TRUE(overview.Complete()) << "read on in the playback's waits";
+  EXPECT_GT(Trace_Boxes(p.rig.shell.bar), 0);
+}
+
+}  // namespace
