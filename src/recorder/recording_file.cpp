@@ -36,12 +36,17 @@ bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t&
 }
 }  // namespace
 
-std::int32_t Record_Count_For_Length(std::int64_t bytes) {
+std::int64_t Records_For_Length(std::int64_t bytes) {
   if (bytes <= 0) return 0;
-  const double records = static_cast<double>(bytes) / kRecordBytes;
-  if (records >= std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  return core::Round_Half_Even(records);
+  const std::int64_t whole = bytes / kRecordBytes;
+  const std::int64_t rest = bytes % kRecordBytes;
+  const std::int64_t half = kRecordBytes / 2;
+  return whole + (rest > half || (rest == half && whole % 2 == 1) ? 1 : 0);
+}
+
+std::int32_t Record_Count_For_Length(std::int64_t bytes) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(Records_For_Length(bytes), std::numeric_limits<std::int32_t>::max()));
 }
 
 Recording_File::Recording_File() {

@@ -11,8 +11,15 @@
 namespace recorder {
 
 // A file length in records: length / 16 rounded to nearest, ties to even (40 bytes give 2,
-// 56 give 4).
+// 56 give 4); the count at most what 32 bits hold.
+std::int64_t Records_For_Length(std::int64_t bytes);
 std::int32_t Record_Count_For_Length(std::int64_t bytes);
+
+// The most records a recording can hold: 31 days of samples. A longer file is none, and
+// reading it would take the window minutes.
+inline constexpr int kMostRecordingDays = 31;
+inline constexpr std::int32_t kMostRecords =
+    kMostRecordingDays * 24 * 3600 * core::kSamplesPerSecond;
 
 // The one open recording file: 16-byte records, record n at byte (n - 1) * 16. Writes in
 // record order are gathered in memory and written in blocks, so a long session costs one

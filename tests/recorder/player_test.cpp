@@ -437,6 +437,45 @@ TEST(Load, FailuresAreToldAndLeaveNothingToPlay) {
   }
 }
 
+// A file of more records than a recording can hold (31 days of samples) is refused as any file
+// that cannot be loaded, without reading its records; one at the limit loads. Sparse files:
+// they take no disk.
+TEST(Load, AFileOfMoreRecordsThanARecordingCanHoldIsRefused) {
+  constexpr std::int64_t kMost = std::int64_t{31} * 24 * 3600 * 50;
+  const std::string refused = "The hvd file could not be loaded for the following reason(s): \n";
+  const struct {
+    const char* what;
+    std::int64_t records;
+    std::string message;  // "" when it loads
+  } cases[] = {
+      {"31 days exactly", kMost, ""},
+      {"a record more", kMost + 1,
+       refused + "27: 'The file holds 133920001 records, more than a recording of 31 days can'"},
+      {"2^31 records, past what 32 bits count", std::int64_t{1} << 31,
+       refused + "27: 'The file holds 2147483648 records, more than a recording of 31 days can'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRig p(Name(), false);
+    testing_recorder::Write_Sparse(p.base.string() + ".hvd", Record_Bytes(10), c.records);
+    p.Load_Written();
+    const recorder::Bar_Overview& overview = p.rig.Window().Recorder().Overview();
+    if (c.message.empty()) {
+      EXPECT_TRUE(p.rig.Messages().empty());
+      EXPECT_TRUE(p.Get("cmdPlay").enabled);
+      EXPECT_EQ(overview.RecordCount(), c.records);
+      continue;
+    }
+    ASSERT_EQ(p.rig.Messages().size(), 1u);
+    EXPECT_EQ(p.rig.Messages()[0].text, c.message);
+    EXPECT_EQ(p.rig.Messages()[0].title, "hv3 Zovoziv");
+    EXPECT_FALSE(p.Get("cmdPlay").enabled);
+    EXPECT_TRUE(p.Get("cmdLoad").enabled);
+    EXPECT_EQ(p.Get("lblLoadedFile").caption, "No File Loaded");
+    EXPECT_TRUE(overview.Empty());
+  }
+}
+
 // A cancelled dialog changes nothing.
 TEST(Load, ACancelKeepsTheRecordingLoaded) {
   PlayRig p(Name(), true);
