@@ -64,7 +64,8 @@ void Bar_Overview::Begin(Recording_File& file) {
   highest_ = 0;
 }
 
-bool Bar_Overview::Step(Recording_File& file, std::int32_t records) {
+bool Bar_Overview::Step(Recording_File& file, std::int32_t records,
+                        const std::function<bool()>& timeUp) {
   if (Complete()) return true;
   if (!file.Is_Open()) {
     Clear();
@@ -95,6 +96,7 @@ bool Bar_Overview::Step(Recording_File& file, std::int32_t records) {
       }
     }
     next_ += got;
+    if (timeUp && timeUp()) break;
   }
   if (Complete()) block_ = {};
   return Complete();

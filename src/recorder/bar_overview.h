@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +41,10 @@ class Bar_Overview {
   // Starts a scan of `file`'s records, which Step reads on; an empty or closed file leaves
   // nothing to draw.
   void Begin(Recording_File& file);
-  // Reads up to `records` more; true once the scan is complete. A file closed meanwhile leaves
-  // nothing; one that ends early (cut meanwhile) leaves what was read.
-  bool Step(Recording_File& file, std::int32_t records);
+  // Reads up to `records` more, stopping early between blocks once `timeUp` says so; true once
+  // the scan is complete. A file closed meanwhile leaves nothing; one that ends early (cut
+  // meanwhile) leaves what was read.
+  bool Step(Recording_File& file, std::int32_t records, const std::function<bool()>& timeUp = {});
   // The whole scan at once.
   void Compute(Recording_File& file);
   void Clear();

@@ -304,13 +304,19 @@ void Recorder::Forget_Recording() {
 
 void Recorder::Start_Overview() {
   overview_.Begin(file_);
-  timers_.Set_Enabled(core::TimerId::tmrOverview, !overview_.Step(file_, kOverviewSliceRecords));
+  timers_.Set_Enabled(core::TimerId::tmrOverview, !Step_Overview());
+}
+
+bool Recorder::Step_Overview() {
+  const std::int64_t until = clock_.Now_Ms() + kOverviewSliceMs;
+  return overview_.Step(file_, kOverviewSliceRecords,
+                        [this, until] { return clock_.Now_Ms() >= until; });
 }
 
 // The bar shows the overview once it is whole; a playback's progress is drawn again over it at
 // its next step.
 void Recorder::tmrOverview_Timer() {
-  if (!overview_.Step(file_, kOverviewSliceRecords)) return;
+  if (!Step_Overview()) return;
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);
   Draw_Position_Bar();
 }

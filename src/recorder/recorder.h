@@ -73,9 +73,11 @@ class Recorder : public core::RecordWriter,
   static constexpr std::int64_t kFlushIntervalMs = 1000;
   static constexpr core::OleColour kRecordingBackColour = 0x8080FF;
   // The position bar's overview is read this many records a turn of the event loop (about
-  // three hours of samples, a few ms), the first slice at once: a recording of a few hours is
-  // whole when STOP or LOAD returns, a longer one keeps the window answering meanwhile.
+  // three hours of samples, a few ms from the page cache), or for this long when the disk is
+  // slower; the first slice at once: a recording of a few hours is whole when STOP or LOAD
+  // returns, a longer one keeps the window answering meanwhile.
   static constexpr std::int32_t kOverviewSliceRecords = 1 << 19;
+  static constexpr std::int64_t kOverviewSliceMs = 8;
   static constexpr int kOverviewTurnMs = 1;
 
   explicit Recorder(const RecorderWiring& wiring);
@@ -163,6 +165,7 @@ class Recorder : public core::RecordWriter,
   void Leave_Marker();
   void Remove_Marker();
   void Start_Overview();
+  bool Step_Overview();
   void tmrOverview_Timer();
   void Clear_Overview();
   void Drop_Overview();

@@ -244,6 +244,24 @@ TEST(BarOverview, AScanInSlicesDrawsAsTheWholeScanAndNothingBeforeItsEnd) {
   EXPECT_TRUE(sliced.Empty());
 }
 
+// A slice whose time is up stops between blocks of records, but reads one block at least, so
+// that a slow disk still sees the scan through; the tags come out as from the whole scan.
+TEST(BarOverview, ASliceStopsWhenItsTimeIsUpAndStillReadsOn) {
+  std::vector<core::SessionRecord> records(40000);
+  for (int n : {1, 20000, 40000}) records[n - 1].TagMark = core::kTagMarkByte;
+  Overview_Rig whole(records);
+  Bar_Overview sliced;
+  sliced.Begin(whole.file);
+  int slices = 1;
+  int looks = 0;
+  while (!sliced.Step(whole.file, INT32_MAX, [&] { return ++looks > 0; })) ++slices;
+  EXPECT_GT(slices, 1) << "the time was never up";
+  EXPECT_EQ(looks, slices);
+  ASSERT_EQ(sliced.Tags().size(), 3u);
+  EXPECT_EQ(sliced.Tags()[1].record, 20000);
+  EXPECT_EQ(sliced.Tags()[2].record, 40000);
+}
+
 TEST(BarOverview, TraceColourReadsOverTheBarAndBothBoxes) {
   EXPECT_EQ(Bar_Overview::Trace_Colour(0xFFFFFF), core::kBlack);
   EXPECT_EQ(Bar_Overview::Trace_Colour(0x202020), 0xFFFFFF);
