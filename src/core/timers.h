@@ -5,8 +5,17 @@
 namespace core {
 
 // tmrFrameDeadline belongs to the serial input: it cuts a frame whose rest has not come.
-enum class TimerId { tmrClock, tmrLED, tmrRise, tmrFall, tmrBdMouseDown, tmrFrameDeadline };
-inline constexpr int kTimerCount = 6;
+// tmrOverview belongs to the recorder: it reads the position bar's overview on, slice by slice.
+enum class TimerId {
+  tmrClock,
+  tmrLED,
+  tmrRise,
+  tmrFall,
+  tmrBdMouseDown,
+  tmrFrameDeadline,
+  tmrOverview
+};
+inline constexpr int kTimerCount = 7;
 
 // The main window's named timers. Enabling an enabled timer changes nothing; disabling and
 // enabling again restarts its interval.

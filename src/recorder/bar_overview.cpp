@@ -43,6 +43,8 @@ int First_Column(std::int64_t n, std::int64_t count, int widthPx) {
 
 void Bar_Overview::Clear() {
   recordCount_ = 0;
+  next_ = 1;
+  block_ = {};
   recordsPerSlot_ = 1;
   slots_.clear();
   tags_.clear();
@@ -50,29 +52,60 @@ void Bar_Overview::Clear() {
   columnsWidthPx_ = -1;
 }
 
-void Bar_Overview::Compute(Recording_File& file) {
+void Bar_Overview::Begin(Recording_File& file) {
   Clear();
   const std::int32_t count = file.Is_Open() ? file.RecordCount() : 0;
   if (count < 1) return;
-  recordsPerSlot_ = (count + kMaxSlots - 1) / kMaxSlots;
-  slots_.assign(static_cast<std::size_t>((count + recordsPerSlot_ - 1) / recordsPerSlot_), {});
+  recordCount_ = count;
+  recordsPerSlot_ = static_cast<std::int32_t>((std::int64_t{count} + kMaxSlots - 1) / kMaxSlots);
+  slots_.assign(
+      static_cast<std::size_t>((count + std::int64_t{recordsPerSlot_} - 1) / recordsPerSlot_), {});
   lowest_ = 0xFFFF;
   highest_ = 0;
-  for (std::int32_t n = 1; n <= count; ++n) {
-    const auto record = file.Read(n);
-    if (!record) break;
-    Slot& slot = slots_[static_cast<std::size_t>((n - 1) / recordsPerSlot_)];
-    slot.low = std::min(slot.low, record->Raw);
-    slot.high = std::max(slot.high, record->Raw);
-    slot.motion = slot.motion || (record->Flags & core::kLampBits) == kBodyMotionLamp ||
-                  (record->Flags & core::kFrozenBit) != 0;
-    lowest_ = std::min(lowest_, record->Raw);
-    highest_ = std::max(highest_, record->Raw);
-    if (record->TagMark == core::kTagMarkByte) {
-      tags_.push_back({n, record->TagLow + record->TagHigh * 256, record->TimeMs});
-    }
+}
+
+bool Bar_Overview::Step(Recording_File& file, std::int32_t records,
+                        const std::function<bool()>& timeUp) {
+  if (Complete()) return true;
+  if (!file.Is_Open()) {
+    Clear();
+    return true;
   }
-  recordCount_ = count;
+  const std::int64_t end = std::min(next_ + std::max(records, 0), std::int64_t{recordCount_} + 1);
+  while (next_ < end) {
+    const auto want = static_cast<std::int32_t>(std::min<std::int64_t>(end - next_, kBlockRecords));
+    const std::int32_t got = file.Read_Records(static_cast<std::int32_t>(next_), want, block_);
+    if (got < 1) {
+      next_ = std::int64_t{recordCount_} + 1;
+      break;
+    }
+    for (std::int32_t i = 0; i < got; ++i) {
+      const core::SessionRecord record =
+          core::Decode_Record(block_.data() + static_cast<std::size_t>(i) * core::kRecordBytes);
+      const std::int64_t n = next_ + i;
+      Slot& slot = slots_[static_cast<std::size_t>((n - 1) / recordsPerSlot_)];
+      slot.low = std::min(slot.low, record.Raw);
+      slot.high = std::max(slot.high, record.Raw);
+      slot.motion = slot.motion || (record.Flags & core::kLampBits) == kBodyMotionLamp ||
+                    (record.Flags & core::kFrozenBit) != 0;
+      lowest_ = std::min(lowest_, record.Raw);
+      highest_ = std::max(highest_, record.Raw);
+      if (record.TagMark == core::kTagMarkByte) {
+        tags_.push_back(
+            {static_cast<std::int32_t>(n), record.TagLow + record.TagHigh * 256, record.TimeMs});
+      }
+    }
+    next_ += got;
+    if (timeUp && timeUp()) break;
+  }
+  if (Complete()) block_ = {};
+  return Complete();
+}
+
+void Bar_Overview::Compute(Recording_File& file) {
+  Begin(file);
+  while (!Step(file, INT32_MAX)) {
+  }
 }
 
 std::vector<Bar_Overview::Column> Bar_Overview::Fold(int widthPx) const {
@@ -113,7 +146,7 @@ double Bar_Overview::Trace_Y(int value) const {
 
 void Bar_Overview::Draw(core::Surface& bar, double fromX, double toX) const {
   const int widthPx = bar.Width_Pixels();
-  if (Empty() || widthPx <= 0 || bar.Height_Pixels() <= 0) return;
+  if (Empty() || !Complete() || widthPx <= 0 || bar.Height_Pixels() <= 0) return;
   if (columnsWidthPx_ != widthPx) {
     columns_ = Fold(widthPx);
     columnsWidthPx_ = widthPx;
@@ -169,7 +202,7 @@ void Bar_Overview::Draw(core::Surface& bar, double fromX, double toX) const {
 
 std::optional<BarTag> Bar_Overview::Tag_At(const core::Surface& bar, double x) const {
   const int widthPx = bar.Width_Pixels();
-  if (Empty() || widthPx <= 0) return std::nullopt;
+  if (Empty() || !Complete() || widthPx <= 0) return std::nullopt;
   const double unit = bar.ScaleWidth() / widthPx;
   std::optional<BarTag> nearest;
   double nearestPx = kTickReachPx;
@@ -186,6 +219,7 @@ std::optional<BarTag> Bar_Overview::Tag_At(const core::Surface& bar, double x) c
 
 std::optional<BarTag> Bar_Overview::Tag_Beside(double position, int direction, std::int32_t first,
                                                std::int32_t last) const {
+  if (!Complete()) return std::nullopt;
   if (direction > 0) {
     const double from = std::max(std::floor(position) + 1, static_cast<double>(first));
     const auto it = std::lower_bound(tags_.begin(), tags_.end(), from,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ struct BarTag {
 // The position bar's picture of the open recording: the reading as a min-max trace, the
 // body-motion and frozen stretches as a band along the bottom, and a tick for every tag.
 // Record n lies at n / RecordCount of the bar's width, where PLAY and the progress put it.
-// Scanning the file is the slow part, so it is done once per recording; drawing works from
-// the scan alone.
+// Scanning the file is the slow part, so it is done once per recording, and in slices: a long
+// recording would hold the window for seconds. Drawing works from the scan alone, and it and
+// the tags wait for the scan's end.
 class Bar_Overview {
  public:
   // Bar units (the bar runs 0..100 down): ticks at the top, the trace, the band at the bottom.
@@ -36,11 +38,21 @@ class Bar_Overview {
   // Records are folded into at most this many slots; a short recording keeps one per record.
   static constexpr std::int32_t kMaxSlots = 65536;
 
-  // Reads every record of `file`; an empty or closed file leaves nothing to draw.
+  // Starts a scan of `file`'s records, which Step reads on; an empty or closed file leaves
+  // nothing to draw.
+  void Begin(Recording_File& file);
+  // Reads up to `records` more, stopping early between blocks once `timeUp` says so; true once
+  // the scan is complete. A file closed meanwhile leaves nothing; one that ends early (cut
+  // meanwhile) leaves what was read.
+  bool Step(Recording_File& file, std::int32_t records, const std::function<bool()>& timeUp = {});
+  // The whole scan at once.
   void Compute(Recording_File& file);
   void Clear();
+  // No recording, neither scanned nor being scanned.
   bool Empty() const { return recordCount_ == 0; }
+  bool Complete() const { return next_ > recordCount_; }
   std::int32_t RecordCount() const { return recordCount_; }
+  // All of them once the scan is complete.
   const std::vector<BarTag>& Tags() const { return tags_; }
 
   // Draws the pixel columns that meet bar units [fromX, toX] (everything by default) over
@@ -50,7 +62,7 @@ class Bar_Overview {
   // The tag whose tick is under the pointer at x, the nearest when several are.
   std::optional<BarTag> Tag_At(const core::Surface& bar, double x) const;
   // The first tag after record `position` (direction +1) or the last before it (-1) among
-  // records first..last.
+  // records first..last; none before the scan is complete.
   std::optional<BarTag> Tag_Beside(double position, int direction, std::int32_t first,
                                    std::int32_t last) const;
 
@@ -73,7 +85,12 @@ class Bar_Overview {
   std::vector<Column> Fold(int widthPx) const;
   double Trace_Y(int value) const;
 
+  // Records are read this many at a time.
+  static constexpr std::int32_t kBlockRecords = 16384;
+
   std::int32_t recordCount_ = 0;
+  std::int64_t next_ = 1;  // the next record to scan
+  std::vector<std::uint8_t> block_;
   std::int32_t recordsPerSlot_ = 1;
   std::uint16_t lowest_ = 0;
   std::uint16_t highest_ = 0;

@@ -40,10 +40,13 @@ void Player::Query_Position() {
 }
 
 // A mode query that fails counts as stopped: else the loop would race through every record or
-// wait for ever. So does a position that has not moved for kAudioStallMs.
+// wait for ever. So does a position that has not moved for kAudioStallMs. The clock file that
+// says it has stopped has reached its end, and the time runs on without it.
 bool Player::Query_Playing() {
+  if (runningOn_) return true;
   const int result = audio_.Send("status WavFile mode", &state_.AudioReply);
   audioMode_ = result == 0 ? state_.AudioReply : "stopped";
+  const bool stopped = audioMode_.compare(0, 7, "stopped") == 0;
   const std::int64_t now = clock_.Now_Ms();
   if (state_.AudioPosition != lastPosition_) {
     lastPosition_ = state_.AudioPosition;
@@ -51,13 +54,38 @@ bool Player::Query_Playing() {
   } else if (now - positionMovedMs_ >= kAudioStallMs) {
     audioMode_ = "stopped";
   }
+  if (clockFile_ && result == 0 && stopped) {
+    Run_On();
+    return true;
+  }
   if (audioMode_.compare(0, 7, "stopped") == 0) state_.RecordNumber = recordCount_;
   return audioMode_.compare(0, 7, "playing") == 0;
 }
 
+void Player::Seek_Audio(double ms) {
+  const double units = ms * state_.AudioBytesPerSec / 1000.0;
+  audio_.Send("seek WavFile to " + std::to_string(std::llround(units)), nullptr);
+  seekMs_ = ms;
+  runningOn_ = false;
+}
+
+// From the clock file's end, or from a seek beyond it (where the file stands at its end).
+void Player::Run_On() {
+  runOnFromMs_ = std::max(Clock_Ms(), seekMs_);
+  runOnAtMs_ = clock_.Now_Ms();
+  runningOn_ = true;
+}
+
 double Player::Clock_Ms() const {
+  if (runningOn_) return runOnFromMs_ + static_cast<double>(clock_.Now_Ms() - runOnAtMs_);
   if (state_.AudioBytesPerSec <= 0) return 0;
   return static_cast<double>(state_.AudioPosition) * 1000.0 / state_.AudioBytesPerSec;
+}
+
+std::int32_t Player::Clock_Second() const {
+  if (runningOn_) return static_cast<std::int32_t>(std::floor(Clock_Ms() / 1000.0));
+  if (state_.AudioBytesPerSec <= 0) return 0;
+  return static_cast<std::int32_t>(state_.AudioPosition / state_.AudioBytesPerSec);
 }
 
 void Player::Pause() {
@@ -128,8 +156,8 @@ void Player::cmdPlay_Click() {
   const double to = w > 0 ? state_.SelectionEnd / w : 1;
   playStartRecord_ = core::Round_Half_Even(from * recordCount_);
   playEndRecord_ = core::Round_Half_Even(to * recordCount_);
-  const double seekTo = from * recorder_.DurationMs() * state_.AudioBytesPerSec / 1000.0;
-  audio_.Send("seek WavFile to " + std::to_string(std::llround(seekTo)), nullptr);
+  clockFile_ = !s.AudioEnable;
+  Seek_Audio(from * recorder_.DurationMs());
   state_.AudioSecond = 0;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(0));
   form_.Set_Visible("lblRecordMode", false);
@@ -222,12 +250,10 @@ void Player::Play_Next_Sample() {
   if (clock_.Now_Ms() > lagTimeMs_ + kLagHoldMs && state_.LedColour == s.LED_Lag_Color) {
     display_.Update_LED(s.Dial_Color);
   }
-  if (state_.AudioBytesPerSec > 0) {
-    const auto second = static_cast<std::int32_t>(state_.AudioPosition / state_.AudioBytesPerSec);
-    if (second > state_.AudioSecond) {
-      state_.AudioSecond = second;
-      form_.Set_Caption("lblPlayTime", core::Format_PlayTime(second));
-    }
+  const std::int32_t second = Clock_Second();
+  if (second > state_.AudioSecond) {
+    state_.AudioSecond = second;
+    form_.Set_Caption("lblPlayTime", core::Format_PlayTime(second));
   }
 }
 
@@ -239,7 +265,7 @@ bool Player::Wait_For_Clock(std::int32_t due) {
   for (;;) {
     if (!state_.PlayingBack || closing_) return false;
     if (jumped_) return true;
-    Query_Position();
+    if (!runningOn_) Query_Position();
     const double t = Clock_Ms();
     if (!Query_Playing() || t >= due) return true;
     const double left = due - t;
@@ -249,6 +275,7 @@ bool Player::Wait_For_Clock(std::int32_t due) {
 
 void Player::Stop_Playback() {
   looping_ = false;
+  runningOn_ = false;  // the time stops with the sound
   audio_.Send("stop WavFile", nullptr);
   display_.Remove_Needle();
   display_.Print_Panel_Word("END");

@@ -118,7 +118,11 @@ class Player {
   bool Wait_For_Clock(std::int32_t timeMs);
   void Query_Position();
   bool Query_Playing();
+  // Sends the audio to the recording's time `ms`.
+  void Seek_Audio(double ms);
+  void Run_On();
   double Clock_Ms() const;
+  std::int32_t Clock_Second() const;
   void Pause();
   void Show_Progress();
   double Bar_Width() const;
@@ -156,6 +160,14 @@ class Player {
   std::int64_t lagTimeMs_ = 0;
   std::int64_t positionMovedMs_ = 0;
   std::int64_t lastPosition_ = 0;
+  // Without audio the clock is the silent clock file, which is shorter than a recording may
+  // be: past its end (reached, or sought beyond) the playback time runs on from runOnFromMs_
+  // by the monotonic clock, from runOnAtMs_.
+  bool clockFile_ = false;
+  double seekMs_ = 0;  // where the last seek sent the audio, in the recording's ms
+  bool runningOn_ = false;
+  double runOnFromMs_ = 0;
+  std::int64_t runOnAtMs_ = 0;
 
   // The live values PLAY saves and STOP puts back.
   std::int16_t savedGain_ = 0;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/play_time.h"
@@ -10,7 +11,10 @@ namespace recorder {
 
 void Player::Move_To_Tag(int direction) {
   const Bar_Overview& overview = recorder_.Overview();
-  if (state_.Recording || recorder_.Busy() || overview.Empty() || overview.Tags().empty()) return;
+  // The tags are known once the whole recording is read.
+  if (state_.Recording || recorder_.Busy() || !overview.Complete() || overview.Tags().empty()) {
+    return;
+  }
   if (state_.PlayingBack) {
     // The opening and closing pauses set the record themselves.
     if (looping_) Jump_To_Tag(direction);
@@ -37,21 +41,27 @@ void Player::Move_To_Tag(int direction) {
 }
 
 // Only the range being played: its end still ends the playback, and the progress runs from
-// its start. Page Up from just past a tag goes to the one before it.
+// its start. Page Up goes to the tag before the one last reached, by a Page key or by the
+// playback (the record waited for counts as reached): from the tag itself it would find that
+// tag again, however far the playback had gone on past it.
 void Player::Jump_To_Tag(int direction) {
+  const Bar_Overview& overview = recorder_.Overview();
   const std::int32_t first = std::max(playStartRecord_, 1);
   const std::int32_t last = std::min(playEndRecord_, recordCount_ - 1);
-  const double position = direction > 0 ? state_.RecordNumber : state_.RecordNumber - 1;
-  const auto tag = recorder_.Overview().Tag_Beside(position, direction, first, last);
+  std::optional<BarTag> tag;
+  if (direction > 0) {
+    tag = overview.Tag_Beside(state_.RecordNumber, direction, first, last);
+  } else if (const auto reached = overview.Tag_Beside(state_.RecordNumber + 1.0, -1, first, last)) {
+    tag = overview.Tag_Beside(reached->record, -1, first, last);
+  }
   if (!tag) return;
   state_.RecordNumber = tag->record;
   jumped_ = true;
-  const double seekTo = tag->timeMs * static_cast<double>(state_.AudioBytesPerSec) / 1000.0;
-  audio_.Send("seek WavFile to " + std::to_string(std::llround(seekTo)), nullptr);
+  Seek_Audio(tag->timeMs);
   audio_.Send("play WavFile", nullptr);
   state_.AudioSecond = tag->timeMs / 1000;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(state_.AudioSecond));
-  Draw_Play_Range(bar_, state_, recorder_.Overview());
+  Draw_Play_Range(bar_, state_, overview);
 }
 
 }  // namespace recorder

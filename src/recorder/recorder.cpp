@@ -36,6 +36,7 @@ Recorder::Recorder(const RecorderWiring& w)
       state_(w.state),
       store_(w.store),
       clock_(w.clock),
+      timers_(w.timers),
       events_(w.events),
       serial_(w.serial),
       receiveThreshold_(w.receiveThreshold),
@@ -50,6 +51,12 @@ Recorder::Recorder(const RecorderWiring& w)
       meterIdentity_(w.meterIdentity),
       writer_(w.state, w.store, file_),
       export_(w.form, w.dialogs, w.store, w.equipment, *this) {}
+
+void Recorder::Wire_Timers() {
+  timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+  timers_.Set_Interval(core::TimerId::tmrOverview, kOverviewTurnMs);
+  timers_.Set_Handler(core::TimerId::tmrOverview, [this] { tmrOverview_Timer(); });
+}
 
 void Recorder::Leave() {
   busy_ = false;
@@ -172,7 +179,7 @@ void Recorder::Set_Up_Audio() {
 
 void Recorder::Open_Buffer() {
   file_.Close();
-  overview_.Clear();
+  Clear_Overview();
   state_.RecordNumber = 1;
   recordingFilePath_ = tempRecordingPath_;
   loaded_ = false;
@@ -282,7 +289,7 @@ void Recorder::Stop_Recording() {
   recordingSavable_ = true;
   // The bar's times while the recording is held are this recording's.
   durationMs_ = file_.DurationMs();
-  overview_.Compute(file_);
+  Start_Overview();
 }
 
 void Recorder::Finish_Stop(WaitEnd wait) {
@@ -339,17 +346,41 @@ void Recorder::Forget_Recording() {
   export_.Update_Export_Item(false, false);
 }
 
+void Recorder::Start_Overview() {
+  overview_.Begin(file_);
+  timers_.Set_Enabled(core::TimerId::tmrOverview, !Step_Overview());
+}
+
+bool Recorder::Step_Overview() {
+  const std::int64_t until = clock_.Now_Ms() + kOverviewSliceMs;
+  return overview_.Step(file_, kOverviewSliceRecords,
+                        [this, until] { return clock_.Now_Ms() >= until; });
+}
+
+// The bar shows the overview once it is whole; a playback's progress is drawn again over it at
+// its next step.
+void Recorder::tmrOverview_Timer() {
+  if (!Step_Overview()) return;
+  timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+  Draw_Position_Bar();
+}
+
+void Recorder::Clear_Overview() {
+  overview_.Clear();
+  timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+}
+
 // Nothing to play is shown as nothing on the bar.
 void Recorder::Drop_Overview() {
   if (overview_.Empty()) return;
-  overview_.Clear();
+  Clear_Overview();
   Draw_Position_Bar();
 }
 
 void Recorder::Hold_Loaded_File(const std::string& path) {
   recordingFilePath_ = path;
   loaded_ = true;
-  overview_.Compute(file_);
+  Start_Overview();
   export_.Update_Export_Item(true, false);
 }
 

@@ -13,6 +13,7 @@
 #include "core/serial_port.h"
 #include "core/sinks.h"
 #include "core/surface.h"
+#include "core/timers.h"
 #include "engine/meter_state.h"
 #include "recorder/bar_overview.h"
 #include "recorder/export_menu.h"
@@ -36,6 +37,7 @@ struct RecorderWiring {
   engine::MeterState& state;
   settings::SettingsStore& store;
   const core::Clock& clock;
+  core::Timers& timers;
   core::EventPump& events;
   core::SerialPort& serial;
   int receiveThreshold;  // characters that raise a receive event while the meter streams
@@ -71,8 +73,17 @@ class Recorder : public core::RecordWriter,
   // Records written are on disk at least this often.
   static constexpr std::int64_t kFlushIntervalMs = 1000;
   static constexpr core::OleColour kRecordingBackColour = 0x8080FF;
+  // The position bar's overview is read this many records a turn of the event loop (about
+  // three hours of samples, a few ms from the page cache), or for this long when the disk is
+  // slower; the first slice at once: a recording of a few hours is whole when STOP or LOAD
+  // returns, a longer one keeps the window answering meanwhile.
+  static constexpr std::int32_t kOverviewSliceRecords = 1 << 19;
+  static constexpr std::int64_t kOverviewSliceMs = 8;
+  static constexpr int kOverviewTurnMs = 1;
 
   explicit Recorder(const RecorderWiring& wiring);
+  // The overview's timer, at load.
+  void Wire_Timers();
 
   void cmdRecord_Click();
   void cmdStop_Click();
@@ -167,12 +178,17 @@ class Recorder : public core::RecordWriter,
   bool Cut_For_Close(std::int64_t graceMs) const;
   void Leave_Marker();
   void Remove_Marker();
+  void Start_Overview();
+  bool Step_Overview();
+  void tmrOverview_Timer();
+  void Clear_Overview();
   void Drop_Overview();
 
   core::FormModel& form_;
   engine::MeterState& state_;
   settings::SettingsStore& store_;
   const core::Clock& clock_;
+  core::Timers& timers_;
   core::EventPump& events_;
   core::SerialPort& serial_;
   int receiveThreshold_;

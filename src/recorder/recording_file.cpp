@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -35,12 +36,17 @@ bool Write_All(int fd, const std::uint8_t* data, std::size_t size, std::int64_t&
 }
 }  // namespace
 
-std::int32_t Record_Count_For_Length(std::int64_t bytes) {
+std::int64_t Records_For_Length(std::int64_t bytes) {
   if (bytes <= 0) return 0;
-  const double records = static_cast<double>(bytes) / kRecordBytes;
-  if (records >= std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  return core::Round_Half_Even(records);
+  const std::int64_t whole = bytes / kRecordBytes;
+  const std::int64_t rest = bytes % kRecordBytes;
+  const std::int64_t half = kRecordBytes / 2;
+  return whole + (rest > half || (rest == half && whole % 2 == 1) ? 1 : 0);
+}
+
+std::int32_t Record_Count_For_Length(std::int64_t bytes) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(Records_For_Length(bytes), std::numeric_limits<std::int32_t>::max()));
 }
 
 Recording_File::Recording_File() {
@@ -152,6 +158,26 @@ std::optional<core::SessionRecord> Recording_File::Read(std::int32_t n) {
   for (std::size_t i = 0; i < sizeof bytes && at + i < cache_.size(); ++i)
     bytes[i] = cache_[at + i];
   return core::Decode_Record(bytes);
+}
+
+std::int32_t Recording_File::Read_Records(std::int32_t first, std::int32_t count,
+                                          std::vector<std::uint8_t>& bytes) {
+  if (fd_ < 0 || first < 1 || count < 1) return 0;
+  Flush();
+  bytes.resize(static_cast<std::size_t>(count) * kRecordBytes);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t done =
+        ::pread(fd_, bytes.data() + got, bytes.size() - got,
+                static_cast<off_t>(Offset_Of(first) + static_cast<std::int64_t>(got)));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) break;
+    got += static_cast<std::size_t>(done);
+  }
+  const std::size_t records = (got + kRecordBytes - 1) / kRecordBytes;
+  bytes.resize(records * kRecordBytes);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});
+  return static_cast<std::int32_t>(records);
 }
 
 std::int64_t Recording_File::Length() {

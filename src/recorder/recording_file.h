@@ -11,8 +11,15 @@
 namespace recorder {
 
 // A file length in records: length / 16 rounded to nearest, ties to even (40 bytes give 2,
-// 56 give 4).
+// 56 give 4); the count at most what 32 bits hold.
+std::int64_t Records_For_Length(std::int64_t bytes);
 std::int32_t Record_Count_For_Length(std::int64_t bytes);
+
+// The most records a recording can hold: 31 days of samples. A longer file is none, and
+// reading it would take the window minutes.
+inline constexpr int kMostRecordingDays = 31;
+inline constexpr std::int32_t kMostRecords =
+    kMostRecordingDays * 24 * 3600 * core::kSamplesPerSecond;
 
 // The one open recording file: 16-byte records, record n at byte (n - 1) * 16. Writes in
 // record order are gathered in memory and written in blocks, so a long session costs one
@@ -43,6 +50,12 @@ class Recording_File {
   // Record n; bytes past the end of the file read as 0, and a record wholly past the end,
   // n < 1 or a closed file give nothing.
   std::optional<core::SessionRecord> Read(std::int32_t n);
+  // Up to `count` records from record `first` into `bytes`, 16 bytes each, as Read would give
+  // them (a record cut short by the file's end filled with 0), for one pass over the whole file:
+  // past the cache, which stays for the playback. The number read; 0 past the end, for n < 1,
+  // on a closed file or a failed read.
+  std::int32_t Read_Records(std::int32_t first, std::int32_t count,
+                            std::vector<std::uint8_t>& bytes);
   // Writes out what is pending; false when the system refused it (Close reports it too). A
   // refused write leaves the file at its last whole record, so what was written stays readable.
   bool Flush();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -195,6 +196,70 @@ TEST(BarOverview, TagBesideStepsThroughTheTagsWithinARange) {
     EXPECT_EQ(tag ? std::optional<std::int32_t>(tag->record) : std::nullopt, k.record)
         << k.position << " " << k.direction;
   }
+}
+
+// A scan read in slices, as the window reads a long recording, draws what the whole scan
+// draws; until its end it draws nothing and knows no tag. A file closed during the scan leaves
+// nothing.
+TEST(BarOverview, AScanInSlicesDrawsAsTheWholeScanAndNothingBeforeItsEnd) {
+  Overview_Rig whole(Shaped_Recording());
+  whole.overview.Draw(whole.bar);
+  auto boxes = [](const doubles::RecordingSurface& bar) {
+    std::vector<std::tuple<double, double, double, double, core::OleColour>> out;
+    for (const SurfaceCall& c : bar.Calls_Of(SurfaceOp::Box)) {
+      out.emplace_back(c.x1, c.y1, c.x2, c.y2, c.colour);
+    }
+    return out;
+  };
+  doubles::RecordingSurface bar{kWidthPx, 20};
+  bar.Set_Scale(0, 0, 1000, 100);
+  bar.Set_BackColor(0xFFFFFF);
+  bar.Clear_Calls();
+
+  Bar_Overview sliced;
+  sliced.Begin(whole.file);
+  int steps = 1;
+  while (!sliced.Step(whole.file, 7)) {
+    ++steps;
+    EXPECT_FALSE(sliced.Complete());
+    EXPECT_FALSE(sliced.Empty());
+    EXPECT_EQ(sliced.RecordCount(), 200);
+    sliced.Draw(bar);
+    EXPECT_TRUE(bar.Calls().empty()) << steps;
+    EXPECT_FALSE(sliced.Tag_At(bar, 1.5 * kUnit)) << steps;
+    EXPECT_FALSE(sliced.Tag_Beside(0, +1, 1, 200)) << steps;
+  }
+  EXPECT_EQ(steps, 29);  // 200 records, 7 a slice
+  sliced.Draw(bar);
+  EXPECT_FALSE(boxes(bar).empty());
+  EXPECT_EQ(boxes(bar), boxes(whole.bar));
+  ASSERT_EQ(sliced.Tags().size(), 2u);
+  EXPECT_EQ(sliced.Tags()[1].record, 200);
+  EXPECT_EQ(sliced.Tag_Beside(0, +1, 1, 200)->number, 7);
+
+  sliced.Begin(whole.file);
+  EXPECT_FALSE(sliced.Step(whole.file, 7));
+  whole.file.Close();
+  EXPECT_TRUE(sliced.Step(whole.file, 7));
+  EXPECT_TRUE(sliced.Empty());
+}
+
+// A slice whose time is up stops between blocks of records, but reads one block at least, so
+// that a slow disk still sees the scan through; the tags come out as from the whole scan.
+TEST(BarOverview, ASliceStopsWhenItsTimeIsUpAndStillReadsOn) {
+  std::vector<core::SessionRecord> records(40000);
+  for (int n : {1, 20000, 40000}) records[n - 1].TagMark = core::kTagMarkByte;
+  Overview_Rig whole(records);
+  Bar_Overview sliced;
+  sliced.Begin(whole.file);
+  int slices = 1;
+  int looks = 0;
+  while (!sliced.Step(whole.file, INT32_MAX, [&] { return ++looks > 0; })) ++slices;
+  EXPECT_GT(slices, 1) << "the time was never up";
+  EXPECT_EQ(looks, slices);
+  ASSERT_EQ(sliced.Tags().size(), 3u);
+  EXPECT_EQ(sliced.Tags()[1].record, 20000);
+  EXPECT_EQ(sliced.Tags()[2].record, 40000);
 }
 
 TEST(BarOverview, TraceColourReadsOverTheBarAndBothBoxes) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "core/session_record.h"
 #include "recorder/player.h"
 #include "recorder/recorder_rig.h"
@@ -30,6 +33,23 @@ inline std::string Record_Bytes(int count, int stepMs = 20, std::uint8_t gain = 
     bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
   }
   return bytes;
+}
+
+// A long recording that takes no disk: `head` as written, then records of zeros (a sparse
+// file) up to `count` records, the last of them `last` when given.
+inline void Write_Sparse(const fs::path& path, const std::string& head, std::int64_t count,
+                         const std::optional<core::SessionRecord>& last = std::nullopt) {
+  Write_File(path, head);
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0) << path;
+  EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(count * core::kRecordBytes)), 0) << path;
+  if (last) {
+    const auto bytes = core::Encode_Record(*last);
+    EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(),
+                       static_cast<off_t>((count - 1) * core::kRecordBytes)),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  ::close(fd);
 }
 
 // The main window with a recording on disk to LOAD, and an audio device whose position runs
@@ -98,6 +118,10 @@ struct PlayRig {
   void Load(const std::string& records, const std::vector<std::string>& companions = {".wav"}) {
     Write_File(base.string() + ".hvd", records);
     for (const std::string& ext : companions) Write_File(base.string() + ext, "audio");
+    Load_Written();
+  }
+  // LOADs the recording already at base.hvd.
+  void Load_Written() {
     rig.shell.dialogs.fileAnswers.push_back(
         core::FileDialogResult{base.string() + ".hvd", "session.hvd"});
     rig.Click("cmdLoad");

@@ -134,6 +134,47 @@ TEST(TagKeys, DuringPlaybackSeekTheAudioToTheTagAndGoOn) {
   EXPECT_FALSE(p.State().PlayingBack);
 }
 
+// Page Up during a playback goes back from the tag last reached, whether a Page key or the
+// playback itself reached it: repeated presses walk back one tag at a time, however far the
+// playback has gone on past the tag, and stop at the first.
+TEST(TagKeys, PageUpDuringPlaybackWalksBackOneTagAtATime) {
+  PlayRig p(doubles::Current_Test_Name(), true);
+  // Tags on records 50, 100, 150 and 200, at 1, 2, 3 and 4 s.
+  p.Load(Tagged(Record_Bytes(300, 20), {{50, 1}, {100, 2}, {150, 3}, {200, 4}}));
+  struct Press {
+    std::int32_t afterMs;  // pressed once the sample of this time is drawn
+    int key;
+    std::int32_t nextMs;  // the next sample drawn
+  };
+  const Press presses[] = {
+      {200, kPageDown, 1000}, {1000, kPageDown, 2000}, {2000, kPageDown, 3000},
+      {3200, kPageUp, 2000},  // ten samples past tag 3: back to tag 2, not tag 3 again
+      {2200, kPageUp, 1000},  {1200, kPageUp, 1220},  // before the first tag: it goes on
+      {2960, kPageUp, 1000},  // tag 2 reached by the playback: back to tag 1
+  };
+  std::size_t next = 0;
+  std::vector<std::int32_t> after;
+  int key = 0;           // to press in the clock wait for the next sample, as a key arrives
+  bool waiting = false;  // for the sample drawn after a press
+  p.rig.shell.events.Set_Hook([&] {
+    if (key == 0) return;
+    p.rig.Window().Form_KeyDown(std::exchange(key, 0));
+    waiting = true;
+  });
+  p.drawn.reserve(1000);
+  p.Player().Set_Sample_Log([&](std::int32_t timeMs, double clockMs) {
+    p.drawn.push_back({timeMs, clockMs, p.rig.shell.clock.Now_Ms(), false});
+    if (waiting) after.push_back(timeMs);
+    waiting = false;
+    if (next < std::size(presses) && timeMs == presses[next].afterMs) key = presses[next++].key;
+  });
+  p.Play();
+  std::vector<std::int32_t> expected;
+  for (const Press& press : presses) expected.push_back(press.nextMs);
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(p.drawn.back().timeMs, 299 * 20);
+}
+
 // The range and the progress are the same boxes as without an overview; the trace is drawn
 // again over each progress box, so that it stays in view.
 TEST(TagKeys, ProgressBoxesAreUnchangedAndTheTraceStaysOverThem) {
@@ -194,6 +235,89 @@ TEST(BarShows, TheHeldRecordingFromStopUntilItIsForgotten) {
   const auto boxes = rig.shell.bar.Calls_Of(doubles::SurfaceOp::Box);
   ASSERT_EQ(boxes.size(), 1u) << "the range alone";
   EXPECT_EQ(boxes[0].colour, recorder::Recording_Panel::kButtonShadow);
+}
+
+}  // namespace
+
+namespace {
+
+using recorder::Recorder;
+
+// A recording of three slices and a record: 100 real records, tag 3 on record 50 at 1 s, then
+// zeros up to the last record, which carries tag 4 at 2000 s.
+struct LongRecording {
+  static constexpr std::int64_t kRecords = 3 * std::int64_t{Recorder::kOverviewSliceRecords} + 1;
+
+  explicit LongRecording(PlayRig& p) {
+    core::SessionRecord last;
+    last.TimeMs = 2000 * 1000;
+    last.Raw = 900;
+    last.TagLow = 4;
+    last.TagMark = core::kTagMarkByte;
+    testing_recorder::Write_Sparse(p.base.string() + ".hvd",
+                                   Tagged(Record_Bytes(100, 20), {{50, 3}}), kRecords, last);
+  }
+};
+
+// LOAD returns with the first slice of a long recording read; each turn of the event loop
+// reads one more, with keys and the rest handled in between. The bar shows the overview, and
+// the Page keys find the tags, once the whole recording is read.
+TEST(BarShows, ALongRecordingIsReadInSlicesWhileTheWindowGoesOn) {
+  PlayRig p(doubles::Current_Test_Name(), false);
+  LongRecording recording(p);
+  p.rig.shell.bar.Clear_Calls();
+  p.Load_Written();
+  const recorder::Bar_Overview& overview = p.rig.Window().Recorder().Overview();
+  EXPECT_TRUE(p.Get("cmdPlay").enabled);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "33:20");
+  EXPECT_FALSE(overview.Complete()) << "LOAD waited for the whole recording";
+  EXPECT_EQ(overview.RecordCount(), LongRecording::kRecords);
+  EXPECT_EQ(Trace_Boxes(p.rig.shell.bar), 0);
+
+  const std::int64_t loadedAt = p.rig.shell.clock.Now_Ms();
+  int turns = 0;
+  while (!overview.Complete() && turns < 10) {
+    p.rig.Window().Form_KeyDown(kPageDown);
+    EXPECT_EQ(p.State().SelectionStart, 0) << "a tag before the whole recording is read";
+    EXPECT_EQ(Trace_Boxes(p.rig.shell.bar), 0) << "drawn before the whole recording is read";
+    p.rig.shell.events.Process_Events();
+    ++turns;
+  }
+  EXPECT_EQ(turns, 3);
+  EXPECT_EQ(p.rig.shell.clock.Now_Ms() - loadedAt, 3 * Recorder::kOverviewTurnMs);
+  EXPECT_FALSE(p.rig.shell.clock.Enabled(core::TimerId::tmrOverview));
+  EXPECT_GT(Trace_Boxes(p.rig.shell.bar), 0) << "drawn once whole";
+  ASSERT_EQ(overview.Tags().size(), 2u);
+  EXPECT_EQ(overview.Tags()[1].record, LongRecording::kRecords);
+
+  p.rig.Window().Form_KeyDown(kPageDown);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "00:01");
+  p.rig.Window().Form_KeyDown(kPageDown);
+  EXPECT_EQ(p.State().SelectionStart, 1000);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "33:20");
+}
+
+// PLAY does not wait for the overview: the samples are drawn in time while the playback's own
+// waits let the rest of the recording be read, and the bar shows it when whole.
+TEST(BarShows, PlayDoesNotWaitForTheOverview) {
+  PlayRig p(doubles::Current_Test_Name(), false);
+  LongRecording recording(p);
+  p.Load_Written();
+  const recorder::Bar_Overview& overview = p.rig.Window().Recorder().Overview();
+  ASSERT_FALSE(overview.Complete());
+  p.rig.shell.events.Set_Hook([&] {
+    if (p.drawn.size() == 60) p.rig.Window().Form_KeyDown('S');
+  });
+  p.rig.shell.bar.Clear_Calls();
+  p.Play();
+  EXPECT_FALSE(p.State().PlayingBack);
+  ASSERT_EQ(p.drawn.size(), 60u);
+  for (std::size_t i = 0; i < p.drawn.size(); ++i) {
+    EXPECT_EQ(p.drawn[i].timeMs, static_cast<std::int32_t>(i + 1) * 20);
+    EXPECT_EQ(p.drawn[i].atMs - p.drawn[0].atMs, p.drawn[i].timeMs - 20) << "in time";
+  }
+  EXPECT_TRUE(overview.Complete()) << "read on in the playback's waits";
+  EXPECT_GT(Trace_Boxes(p.rig.shell.bar), 0);
 }
 
 }  // namespace

@@ -214,19 +214,55 @@ TEST(Playback, LateSamplesAreSkippedAndLightTheLagLamp) {
   EXPECT_GE(lit, 4) << "lit for the 0.1 s after the skipping step";
 }
 
-// The end of the audio ends the playback even when records remain: without audio the clock
-// file is the clock.
+// The end of the recording's own audio ends the playback even when records remain.
 TEST(Playback, TheEndOfTheAudioEndsIt) {
-  PlayRig p(Name(), false);
-  p.endUnits = 500;  // the clock file plays 0.5 s
-  p.Load(Record_Bytes(100, 20), {});
-  EXPECT_EQ(Count(p, "open \"" + p.rig.State().ClockFilePath + "\" type mpegvideo alias WavFile"),
-            1);
+  PlayRig p(Name(), true);
+  p.endUnits = 22050;  // the wav plays 0.5 s
+  p.Load(Record_Bytes(100, 20));
   p.Play();
   EXPECT_FALSE(p.State().PlayingBack);
   ASSERT_FALSE(p.drawn.empty());
   EXPECT_LE(p.drawn.back().timeMs, 520);
   EXPECT_EQ(p.Panel_Words().back(), "END");
+}
+
+// Without audio the silent clock file is only a clock: past its end (reached, or sought
+// beyond) the time runs on by the monotonic clock, so a recording longer than the file plays
+// to its last record, each sample in time, and the play time goes on.
+TEST(Playback, WithoutAudioTheClockServesAnyLength) {
+  struct Case {
+    const char* what;
+    double selectFrom;  // bar units; 0: the whole recording
+    std::int32_t firstMs;
+  };
+  const Case cases[] = {
+      {"a recording longer than the clock file", 0, 20},
+      {"started past the clock file's end", 500, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRig p(Name(), false);
+    p.endUnits = 500;  // the clock file plays 0.5 s of the recording's 2 s
+    p.Load(Record_Bytes(100, 20), {});
+    EXPECT_EQ(Count(p, "open \"" + p.rig.State().ClockFilePath + "\" type mpegvideo alias WavFile"),
+              1);
+    if (c.selectFrom > 0) p.Select(c.selectFrom, 1000);
+    p.Play();
+    EXPECT_FALSE(p.State().PlayingBack);
+    ASSERT_FALSE(p.drawn.empty());
+    EXPECT_EQ(p.drawn.front().timeMs, c.firstMs);
+    EXPECT_EQ(p.drawn.back().timeMs, 99 * 20) << "the last record but one, as with audio";
+    EXPECT_EQ(p.drawn.size(), static_cast<std::size_t>((99 * 20 - c.firstMs) / 20 + 1))
+        << "none skipped";
+    for (const auto& d : p.drawn) {
+      EXPECT_GE(d.clockMs, d.timeMs) << d.timeMs;
+      EXPECT_LT(d.clockMs, d.timeMs + recorder::Player::kLateMs) << d.timeMs;
+      const std::int64_t onTime = p.drawn.front().atMs + (d.timeMs - c.firstMs);
+      EXPECT_LE(std::abs(d.atMs - onTime), recorder::Player::kMaxWaitMs) << d.timeMs;
+    }
+    EXPECT_EQ(p.State().AudioSecond, 1) << "the play time ran on";
+    EXPECT_EQ(p.Panel_Words().back(), "END");
+  }
 }
 
 // Too short to play, a failing mode query, a dead position: each ends without hanging.
@@ -398,6 +434,45 @@ TEST(Load, FailuresAreToldAndLeaveNothingToPlay) {
     const std::size_t commands = p.rig.shell.audio.Commands().size();
     p.Player().cmdPlay_Click();
     EXPECT_EQ(p.rig.shell.audio.Commands().size(), commands) << "PLAY with nothing open";
+  }
+}
+
+// A file of more records than a recording can hold (31 days of samples) is refused as any file
+// that cannot be loaded, without reading its records; one at the limit loads. Sparse files:
+// they take no disk.
+TEST(Load, AFileOfMoreRecordsThanARecordingCanHoldIsRefused) {
+  constexpr std::int64_t kMost = std::int64_t{31} * 24 * 3600 * 50;
+  const std::string refused = "The hvd file could not be loaded for the following reason(s): \n";
+  const struct {
+    const char* what;
+    std::int64_t records;
+    std::string message;  // "" when it loads
+  } cases[] = {
+      {"31 days exactly", kMost, ""},
+      {"a record more", kMost + 1,
+       refused + "27: 'The file holds 133920001 records, more than a recording of 31 days can'"},
+      {"2^31 records, past what 32 bits count", std::int64_t{1} << 31,
+       refused + "27: 'The file holds 2147483648 records, more than a recording of 31 days can'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRig p(Name(), false);
+    testing_recorder::Write_Sparse(p.base.string() + ".hvd", Record_Bytes(10), c.records);
+    p.Load_Written();
+    const recorder::Bar_Overview& overview = p.rig.Window().Recorder().Overview();
+    if (c.message.empty()) {
+      EXPECT_TRUE(p.rig.Messages().empty());
+      EXPECT_TRUE(p.Get("cmdPlay").enabled);
+      EXPECT_EQ(overview.RecordCount(), c.records);
+      continue;
+    }
+    ASSERT_EQ(p.rig.Messages().size(), 1u);
+    EXPECT_EQ(p.rig.Messages()[0].text, c.message);
+    EXPECT_EQ(p.rig.Messages()[0].title, "hv3 Zovoziv");
+    EXPECT_FALSE(p.Get("cmdPlay").enabled);
+    EXPECT_TRUE(p.Get("cmdLoad").enabled);
+    EXPECT_EQ(p.Get("lblLoadedFile").caption, "No File Loaded");
+    EXPECT_TRUE(overview.Empty());
   }
 }
 

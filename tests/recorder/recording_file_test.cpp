@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,48 @@ TEST(RecordingFile, DamagedFileReadsWholeRecordsAndAZeroFilledRest) {
   EXPECT_FALSE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_FALSE(file.Open(scratch.path.string(), recorder::Recording_File::Mode::ReadOnly));
   EXPECT_EQ(file.DurationMs(), 0);
+}
+
+// A read of many records at once, for the overview's pass over the file, gives what Read gives
+// record by record: the records still waiting to be written, and a record cut short by the end
+// filled with 0; nothing past the end.
+TEST(RecordingFile, BlockReadsGiveWhatReadGives) {
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto path = scratch.path / "block.hvd";
+  recorder::Recording_File file;
+  ASSERT_TRUE(file.Create(path.string()));
+  constexpr std::int32_t kCount = 1000;
+  for (std::int32_t n = 1; n <= kCount; ++n) ASSERT_TRUE(file.Write(n, Numbered(n)));
+  ASSERT_LT(std::filesystem::file_size(path), std::uintmax_t{kCount} * 16) << "none pending";
+  std::vector<std::uint8_t> bytes;
+  const struct {
+    std::int32_t first, count, read;
+  } cases[] = {{990, 20, 11}, {1, 300, 300}, {kCount, 1, 1}, {kCount + 1, 5, 0}, {0, 5, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.first);
+    ASSERT_EQ(file.Read_Records(k.first, k.count, bytes), k.read);
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(k.read) * 16);
+    for (std::int32_t i = 0; i < k.read; ++i) {
+      const core::SessionRecord r = core::Decode_Record(bytes.data() + i * 16);
+      EXPECT_EQ(r.TimeMs, (k.first + i) * 20);
+      EXPECT_EQ(r.Raw, k.first + i);
+    }
+  }
+  ASSERT_TRUE(file.Close());
+
+  // 1.375 records: the second cut short after its TimeMs and Raw.
+  auto record = core::Encode_Record(Numbered(1));
+  std::string content(record.begin(), record.end());
+  record = core::Encode_Record(Numbered(2));
+  content.append(record.begin(), record.begin() + 6);
+  Write_Bytes(path, content);
+  ASSERT_TRUE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
+  ASSERT_EQ(file.Read_Records(1, 4, bytes), 2);
+  const core::SessionRecord cut = core::Decode_Record(bytes.data() + 16);
+  EXPECT_EQ(cut.Raw, 2);
+  EXPECT_EQ(cut.FrameCode, 0);
+  file.Close();
+  EXPECT_EQ(file.Read_Records(1, 4, bytes), 0) << "a closed file";
 }
 
 // The buffer is ours: a regular file is removed and made anew (a hard link to a saved

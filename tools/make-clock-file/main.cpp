@@ -1,6 +1,7 @@
-// Writes the silent MP3 that serves as the playback clock when audio is off. Playback without
-// audio ends when this file ends, so it must outlast any recording: six hours and a minute
-// (the minute covers the encoder's lead-in). At 8000 Hz and 8 kbit/s it stays near 22 MB.
+// Writes the silent MP3 that serves as the playback clock when audio is off. Past its end the
+// playback time runs on by the monotonic clock, so it need not outlast every recording: six
+// hours and a minute (the minute covers the encoder's lead-in) cover most of them on the file's
+// own clock. At 8000 Hz and 8 kbit/s it stays near 22 MB.
 #include <sndfile.h>
 
 #include <algorithm>

@@ -60,6 +60,7 @@ void Main_Window::Form_Load() {
 
   // The window's timers exist from here on; only the clock runs.
   p.road.Wire_Timers();
+  p.recorder.Wire_Timers();
   p.display.Wire_Clock_Timer(io.timers);
   // The clock's tick also notices a meter that has stopped sending, and takes up one whose
   // device has come back.

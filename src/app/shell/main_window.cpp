@@ -16,7 +16,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       store(s),
       appFolder(std::move(folder)),
       recorder(recorder::RecorderWiring{
-          form, state, s, p.clock, p.events, p.serial, device::kReceiveThreshold, p.audio,
+          form, state, s, p.clock, p.timers, p.events, p.serial, device::kReceiveThreshold, p.audio,
           p.dialogs, display, p.picFilePosition, *this, *this, idle, p.audioSpoolPath,
           std::string(kProgramTitle) + " " + kVersionNumbers,
           [this] {
