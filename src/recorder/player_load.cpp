@@ -74,10 +74,12 @@ bool Player::Load_File(const std::string& path, LoadAs as) {
     return false;
   }
   if (const std::int64_t records = Records_For_Length(file_.Length()); records > kMostRecords) {
-    Fail_Load("hvd", {EFBIG, "The file holds " + std::to_string(records) +
-                                 " records, more than a recording of " +
-                                 std::to_string(kMostRecordingDays) + " days can"});
-    return;
+    Fail_Load("hvd",
+              {EFBIG, "The file holds " + std::to_string(records) +
+                          " records, more than a recording of " +
+                          std::to_string(kMostRecordingDays) + " days can"},
+              chosen);
+    return false;
   }
   form_.Set_Caption("lblLoadedFile", base.substr(base.rfind('/') + 1));
   form_.Set_ToolTip(form_.Id("lblLoadedFile"), base);
