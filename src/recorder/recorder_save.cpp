@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "core/atomic_file.h"
@@ -166,8 +168,15 @@ void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
   } else if (store_.settings.AudioEnable) {
     // The audio device writes beside the old file and replaces it only when it is whole.
     if (audio_.Send("save WavFile \"" + wav + "\"", nullptr) != 0) {
-      failures.push_back("The file \"" + wav +
-                         "\" could not be saved: " + Write_Failure_Reason(wav) + ".");
+      std::string why;
+      audio_.Send("status WavFile save error", &why);
+      if (why.empty()) {
+        // A device that cannot say why leaves the folder to show it, for audio of this length.
+        const auto bytes = static_cast<std::uint64_t>(std::max(0, durationMs_)) *
+                           static_cast<std::uint64_t>(std::max(0, state_.AudioBytesPerSec)) / 1000;
+        why = Write_Failure_Reason(wav, bytes);
+      }
+      failures.push_back("The file \"" + wav + "\" could not be saved: " + why + ".");
     }
   }
   const std::string hvd = base + ".hvd";

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sstream>
 
+#include "doubles/file_faults.h"
 #include "recorder/player_rig.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
@@ -372,6 +374,45 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
     if (c.audioSaveFails) {
       EXPECT_TRUE(fs::exists(oldWav)) << "kept until a new one is written";
     }
+  }
+}
+
+// A .wav the audio device could not save is told with a reason: the device's own when it gives
+// one, else what the folder shows. Finding it writes nothing into the folder, where a name known
+// in advance (the probe a save once wrote there) may be a link planted to someone's file.
+TEST(SaveFaults, AFailedWavIsToldWithItsReasonAndNothingIsWrittenToFindIt) {
+  struct Case {
+    const char* what;
+    const char* deviceReason;  // the device's answer to why its last save failed
+    bool fullDisk;             // the save folder has room for a small file, not the audio
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the device says why", "Disk quota exceeded", false, "Disk quota exceeded"},
+      {"the device is silent, the folder fine", "", false, "the audio could not be written"},
+      {"the device is silent, the folder full", "", true, "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig rig(Name(), {.mode = 2, .audio = true});
+    std::optional<doubles::SmallDisk> disk;
+    if (c.fullDisk) {
+      disk.emplace(rig.saveDir, "64k");
+      if (!disk->Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+      Write_File(rig.saveDir / "filler", std::string(48000, 'f'));
+    }
+    rig.shell.audio.Set_Answer("save WavFile", {6, ""});
+    rig.shell.audio.Set_Answer("status WavFile save error", {0, c.deviceReason});
+    const fs::path victim = rig.shell.dir / "victim.txt";
+    Write_File(victim, "someone's own file");
+    fs::create_symlink(victim, rig.saveDir / (".hv3-write-test-" + std::to_string(::getpid())));
+    rig.Record(1000);
+    rig.Click("cmdSave");
+    ASSERT_EQ(rig.Messages().size(), 1u);
+    const std::string wav = (rig.saveDir / kDayName).string() + ".wav";
+    EXPECT_EQ(rig.Messages()[0].text,
+              "The file \"" + wav + "\" could not be saved: " + c.reason + ".");
+    EXPECT_TRUE(Read_File(victim) == "someone's own file") << "the link's target was written";
   }
 }
 
