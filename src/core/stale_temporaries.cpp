@@ -27,25 +27,6 @@ bool Is_Temporary_Of(std::string_view entry, std::string_view name) {
   return true;
 }
 
-// Removes the entry when it is our own regular file and nobody holds its lock.
-bool Remove_If_Unheld(int dirFd, const char* entry) {
-  const int fd = ::openat(dirFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool removed = false;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    // The name must still be the file we locked, not one made since under the same name.
-    struct stat now {};
-    if (::fstatat(dirFd, entry, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
-        now.st_dev == st.st_dev) {
-      removed = ::unlinkat(dirFd, entry, 0) == 0;
-    }
-  }
-  ::close(fd);
-  return removed;
-}
-
 }  // namespace
 
 int Remove_Stale_Temporaries(const std::string& folder, const std::vector<std::string>& names) {
@@ -55,7 +36,7 @@ int Remove_Stale_Temporaries(const std::string& folder, const std::vector<std::s
   while (const dirent* e = ::readdir(dir)) {
     for (const std::string& name : names) {
       if (!name.empty() && Is_Temporary_Of(e->d_name, name) &&
-          Remove_If_Unheld(::dirfd(dir), e->d_name)) {
+          Remove_Unheld_File(::dirfd(dir), e->d_name, false)) {
         ++removed;
         break;
       }

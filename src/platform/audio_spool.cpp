@@ -21,17 +21,20 @@ struct SoundFile {
   core::FileStatus status;
 };
 
-// The spool and its partial saves are ours: opened without following a planted link or
-// blocking on a pipe of that name.
-SoundFile Open_Owned_Sound_File(const std::filesystem::path& path, int mode, SF_INFO* info) {
-  const int flags = mode == SFM_READ ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
-  const core::OpenedFile file = core::Open_Owned_File(path.string(), flags);
+// The descriptor becomes the sound file's: sf_close closes it, and so does a failed open.
+SoundFile Open_Sound_File(const core::OpenedFile& file, int mode, SF_INFO* info) {
   if (!file.status) return {nullptr, file.status};
-  // The descriptor is the sound file's now: sf_close closes it, and so does a failed open.
   errno = 0;
   SoundFile out{sf_open_fd(file.fd, mode, info, SF_TRUE), {}};
   if (!out.file) out.status = Sound_Failure(errno, nullptr);
   return out;
+}
+
+// The spool is ours: opened without following a planted link or blocking on a pipe of that
+// name.
+SoundFile Open_Owned_Sound_File(const std::filesystem::path& path, int mode, SF_INFO* info) {
+  const int flags = mode == SFM_READ ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
+  return Open_Sound_File(core::Open_Owned_File(path.string(), flags), mode, info);
 }
 
 }  // namespace
@@ -135,7 +138,10 @@ core::FileStatus AudioSpool::Save(const std::filesystem::path& path) const {
   outInfo.samplerate = rate_;
   outInfo.channels = channels_;
   outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  const SoundFile out = Open_Owned_Sound_File(part, SFM_WRITE, &outInfo);
+  // The partial copy's name is known in advance and its folder may be anyone's: it is made
+  // afresh, never through what was planted there, and locked while it is written.
+  const core::OpenedFile made = core::Create_Locked_File(part.string());
+  const SoundFile out = Open_Sound_File(made, SFM_WRITE, &outInfo);
   core::FileStatus status = out.status;
   std::vector<std::int16_t> buffer(16384 * static_cast<std::size_t>(channels_));
   const std::int64_t chunk = 16384;
@@ -162,7 +168,8 @@ core::FileStatus AudioSpool::Save(const std::filesystem::path& path) const {
   std::error_code ec;
   if (status) std::filesystem::rename(part, path, ec);
   if (ec) status = core::File_Failure(ec.value());
-  if (!status) std::filesystem::remove(part, ec);
+  // Only what this save made goes: what it could not replace is not ours to remove.
+  if (!status && made.status) std::filesystem::remove(part, ec);
   return status;
 }
 

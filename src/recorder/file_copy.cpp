@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -21,6 +22,20 @@ std::string Folder_Of(const std::string& path) {
 }
 
 }  // namespace
+
+std::string Save_Copy(const std::string& from, const std::string& to) {
+  const core::FileStatus copied = core::Copy_File_Atomically(from, to, kSaveCopy);
+  if (copied) return {};
+  // A file of ours that is not one is no fault of the name saved to: say which it is.
+  const core::FileStatus source = core::Check_Regular_Or_Missing(from, core::Links::Refuse);
+  if (source.error == core::kIsSymbolicLink || source.error == core::kNotRegularFile ||
+      source.error == EISDIR) {
+    std::string what = source.reason;
+    what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+    return "The file \"" + to + "\" could not be saved: \"" + from + "\" " + what + ".";
+  }
+  return "The file \"" + to + "\" could not be saved: " + copied.reason + ".";
+}
 
 bool Write_All(int fd, const char* data, std::size_t size) {
   while (size > 0) {

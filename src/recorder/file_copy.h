@@ -4,7 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/atomic_file.h"
+
 namespace recorder {
+
+// How a recording of ours (the buffer, a held recording's sound) is copied to a save's name. The
+// save folder may be written by others and its names are known in advance: a link at the name is
+// replaced by the copy, never written through (a name the user chose was asked about as it is),
+// and a link in place of our own file is not read.
+inline constexpr core::WriteOptions kSaveCopy{core::Links::Replace, false, core::Links::Refuse};
+
+// Copies `from` to `to` so; "" when it worked, else the line that tells the user.
+std::string Save_Copy(const std::string& from, const std::string& to);
 
 // Why a file of about `bytes` could not be written at `path`, as far as its folder shows it (for
 // a writer that gave no reason of its own): missing, refused, read-only or without that much

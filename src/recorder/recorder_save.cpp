@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/atomic_file.h"
 #include "recorder/file_copy.h"
 #include "recorder/recorder.h"
 #include "recorder/save_clash.h"
@@ -160,10 +159,8 @@ void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
   const std::size_t before = failures.size();
   const std::string wav = base + ".wav";
   if (store_.settings.AudioEnable && !heldSoundPath_.empty()) {
-    const core::FileStatus copied =
-        core::Copy_File_Atomically(heldSoundPath_, wav, {core::Links::Follow, false});
-    if (!copied) {
-      failures.push_back("The file \"" + wav + "\" could not be saved: " + copied.reason + ".");
+    if (std::string failed = Save_Copy(heldSoundPath_, wav); !failed.empty()) {
+      failures.push_back(std::move(failed));
     }
   } else if (store_.settings.AudioEnable) {
     // The audio device writes beside the old file and replaces it only when it is whole.
@@ -181,11 +178,8 @@ void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
-  // A name the user chose may be a link to where they keep recordings: the copy goes there.
-  const core::FileStatus copied =
-      core::Copy_File_Atomically(recordingFilePath_, hvd, {core::Links::Follow, false});
-  if (!copied) {
-    failures.push_back("The file \"" + hvd + "\" could not be saved: " + copied.reason + ".");
+  if (std::string failed = Save_Copy(recordingFilePath_, hvd); !failed.empty()) {
+    failures.push_back(std::move(failed));
   } else {
     // Only once the new records are there: a failed save leaves the old recording whole.
     for (std::string& f : Remove_Stale_Audio(clash)) failures.push_back(std::move(f));

@@ -317,6 +317,64 @@ TEST(SaveReplace, AutoSaveWithoutAudioRemovesOnlyTheReplacedRecordingsAudio) {
   }
 }
 
+// A link planted (or left) at the name a save writes is replaced by the saved file; what it
+// points at, outside the folder, is never written. Auto Save and SAVE take names known in
+// advance; Save As asks about the name chosen, and it is that name that is replaced.
+TEST(SaveLinks, ALinkAtTheSavedNameIsReplacedNotWrittenThrough) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool saveAs;
+  };
+  const Case cases[] = {
+      {"Auto Save at STOP", 3, false},
+      {"SAVE under the day's name", 2, false},
+      {"Save As a name that is a link", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig rig(Name(), {.mode = c.mode});
+    const fs::path victim = rig.shell.dir / "victim.hvd";
+    Write_File(victim, "someone's own file");
+    const fs::path name =
+        rig.saveDir / (c.saveAs ? std::string("chosen.hvd") : std::string(kDayName) + ".hvd");
+    fs::create_symlink(victim, name);
+    if (c.saveAs) rig.shell.dialogs.fileAnswers.push_back(Chosen(name));
+    rig.Record(1000);
+    if (c.mode != 3) rig.Click("cmdSave");
+    EXPECT_TRUE(Read_File(victim) == "someone's own file") << "the link's target was written";
+    EXPECT_FALSE(fs::is_symlink(name));
+    EXPECT_TRUE(Read_File(name) == Read_File(rig.Buffer())) << "the name holds the records";
+    // Only a name the user chose to save under is asked about (Yes); Auto Save asks no one.
+    ASSERT_EQ(rig.Messages().size(), c.mode == 3 ? 0u : 1u);
+    if (c.mode != 3) {
+      EXPECT_EQ(rig.Messages()[0].text, "\"" + name.string() + "\" already exists. Replace it?");
+    }
+  }
+}
+
+// A link planted at the buffer: REC cannot record into it, and the save that follows copies
+// nothing of what it points at.
+TEST(SaveLinks, ALinkAtTheBufferIsNeitherWrittenNorSaved) {
+  RecRig rig(Name(), {.mode = 3});
+  const fs::path elsewhere = rig.shell.dir / "elsewhere.hvd";
+  const std::string theirs = testing_recorder::Record_Bytes(40);
+  Write_File(elsewhere, theirs);
+  fs::remove(rig.Buffer());
+  fs::create_symlink(elsewhere, rig.Buffer());
+  rig.Click("cmdRecord");
+  rig.Run_For(1500);
+  EXPECT_FALSE(rig.State().Recording) << "stopped at the clock's tick";
+  EXPECT_TRUE(Read_File(elsewhere) == theirs) << "the link's target was written";
+  const fs::path saved = rig.saveDir / (std::string(kDayName) + ".hvd");
+  EXPECT_FALSE(fs::exists(saved)) << "the link's target was saved as the recording";
+  ASSERT_EQ(rig.Messages().size(), 1u);
+  EXPECT_NE(rig.Messages()[0].text.find("\"" + saved.string() + "\" could not be saved: \"" +
+                                        rig.Buffer().string() + "\" is a symbolic link."),
+            std::string::npos)
+      << rig.Messages()[0].text;
+}
+
 TEST(SaveModes, ANameWithADoubleQuoteIsRefused) {
   RecRig rig(Name(), {.audio = true});
   rig.Record(1000);

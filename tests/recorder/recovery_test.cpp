@@ -219,6 +219,47 @@ TEST(Recovery, AKeptCopyTakesAFreeNameInTheRecoveredFolder) {
       << "recordings are health data";
 }
 
+// Links planted where the recovery writes: at the names its Auto Save takes (known in advance)
+// they are replaced; a link in the kept copies' folder's place is not gone into.
+TEST(Recovery, LinksPlantedWhereItWritesAreNotWrittenThrough) {
+  const struct {
+    const char* what;
+    int mode;
+  } cases[] = {{"Auto Save's names", 3}, {"the recovered folder", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecoveryRig rig;
+    const fs::path elsewhere = rig.folder.path / "elsewhere";
+    fs::create_directories(elsewhere);
+    Write(elsewhere / "victim", "theirs");
+    if (c.mode == 3) {
+      for (const char* ext : {".hvd", ".wav"}) {
+        fs::create_symlink(elsewhere / "victim", rig.saves / (std::string("B") + ext));
+      }
+    } else {
+      fs::create_directory_symlink(elsewhere, rig.app / "recovered");
+    }
+    Write(rig.spool, Killed_Spool(kRate * 2));
+    Write(rig.buffer, Records(100, 0));
+    rig.Interrupted({"B", rig.saves.string() + "/", c.mode, true, rig.spool});
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    EXPECT_TRUE(Read(elsewhere / "victim") == "theirs") << "the link's target was written";
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1) << "nothing made there";
+    if (c.mode == 3) {
+      EXPECT_TRUE(r.problems.empty()) << r.Message();
+      EXPECT_FALSE(fs::is_symlink(rig.saves / "B.hvd"));
+      EXPECT_TRUE(Read(rig.saves / "B.hvd") == Records(100, 0));
+      EXPECT_TRUE(Read(rig.saves / "B.wav") == Read(rig.app / "tmp.wav"));
+    } else {
+      EXPECT_EQ(r.keptBase, "");
+      ASSERT_EQ(r.problems.size(), 1u) << r.Message();
+      EXPECT_EQ(r.problems[0], "The folder \"" + (rig.app / "recovered").string() +
+                                   "\" could not be made: Is a symbolic link.");
+      EXPECT_TRUE(rig.Marker_Left()) << "the records are still only in the buffer";
+    }
+  }
+}
+
 TEST(Recovery, WithoutAMarkerNothingIsTouched) {
   RecoveryRig rig;
   Write(rig.buffer, Records(2, 5));
