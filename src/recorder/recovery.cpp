@@ -133,15 +133,6 @@ std::string Free_Base(const std::string& folder, const std::string& name) {
   }
 }
 
-// A name read from the marker names one file in the folder, or is not used.
-bool Plain_File_Name(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char c : name) {
-    if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
 void Keep_Copy(RecoveryReport& r, const std::string& name) {
   const std::string folder =
       (std::filesystem::path(r.bufferPath).parent_path() / kRecoveredFolder).string();
@@ -160,7 +151,7 @@ void Keep_Copy(RecoveryReport& r, const std::string& name) {
     r.tryAgain = true;
     return;
   }
-  const std::string base = Free_Base(folder, Plain_File_Name(name) ? name : kUnnamedRecovery);
+  const std::string base = Free_Base(folder, Is_Single_File_Name(name) ? name : kUnnamedRecovery);
   bool kept = true;
   auto copy = [&](const std::string& from, const std::string& to) {
     // The names are free ones, and our own files are read: no link is gone through.
