@@ -44,4 +44,12 @@ std::string Link_Target(const std::string& path);
 // holds is left alone. Returns how many were removed.
 int Remove_Stale_Temporaries(const std::string& folder, const std::vector<std::string>& names);
 
+// The same for files of any name that end in one of `endings` (".hvd": saves, whose names are
+// the user's): their temporaries ".NAME.hvd.XXXXXX", and "NAME.END" for each of `partialEndings`
+// (".wav.part": a copy written under its final name plus an ending, then renamed). NAME is never
+// empty. Only our own unheld regular files go, never a link.
+int Remove_Stale_Save_Temporaries(const std::string& folder,
+                                  const std::vector<std::string>& endings,
+                                  const std::vector<std::string>& partialEndings);
+
 }  // namespace core

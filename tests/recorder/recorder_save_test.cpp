@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -472,6 +475,54 @@ TEST(SaveFaults, AFailedWavIsToldWithItsReasonAndNothingIsWrittenToFindIt) {
               "The file \"" + wav + "\" could not be saved: " + c.reason + ".");
     EXPECT_TRUE(Read_File(victim) == "someone's own file") << "the link's target was written";
   }
+}
+
+// A save killed part-way leaves its temporaries beside the name it was writing. The next start
+// removes, from the save folder and the recovered folder, those the program's saves name, but
+// none that a running save holds and nothing else.
+TEST(SaveFaults, TheNextStartClearsWhatKilledSavesLeft) {
+  struct Entry {
+    const char* name;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {".5-Oct-10 14.07.09.hvd.Ab12Cd", true},  // a recording's copy
+      {".take.wav.x9Y8z7", true},               // its audio's copy
+      {"take.wav.part", true},                  // the audio device's own save
+      {".held.hvd.Held00", false},              // a save still running holds it
+      {"take.wav", false},
+      {"take.hvd", false},
+      {"notes.txt", false},
+      {".take.txt.Ab12Cd", false},  // not a file a save writes
+      {".take.hvd.short", false},
+      {".take.hvd.Ab12Cd.x", false},
+      {"take.part", false},
+      {"take.hvd.part", false},
+      {".wav.part", false},  // no name before the ending
+  };
+  int held = -1;
+  const fs::path victim = fs::temp_directory_path() / ("hv3-victim-" + Name());
+  RecRig rig(Name(), {}, [&](testing_shell::ShellRig& shell) {
+    const fs::path saved = shell.dir / "saved";
+    for (const Entry& e : entries) Write_File(saved / e.name, "x");
+    held = ::open((saved / ".held.hvd.Held00").c_str(), O_RDONLY);
+    ::flock(held, LOCK_EX);
+    // A link named like a temporary is not ours: neither it nor its target goes.
+    Write_File(victim, "theirs");
+    fs::create_symlink(victim, saved / ".link.hvd.Link00");
+    fs::create_directories(shell.dir / "recovered");
+    Write_File(shell.dir / "recovered" / ".Recovered recording.hvd.Zz00Yy", "x");
+    Write_File(shell.dir / "recovered" / "Recovered recording.hvd", "x");
+  });
+  ::close(held);
+  for (const Entry& e : entries) {
+    EXPECT_EQ(fs::exists(rig.saveDir / e.name), !e.removed) << e.name;
+  }
+  EXPECT_TRUE(fs::is_symlink(rig.saveDir / ".link.hvd.Link00"));
+  EXPECT_EQ(Read_File(victim), "theirs");
+  fs::remove(victim);
+  EXPECT_FALSE(fs::exists(rig.shell.dir / "recovered" / ".Recovered recording.hvd.Zz00Yy"));
+  EXPECT_TRUE(fs::exists(rig.shell.dir / "recovered" / "Recovered recording.hvd"));
 }
 
 // A write error while recording: "Disk Full" at once, the recording stopped on the clock's next
