@@ -67,12 +67,13 @@ Temporary Create_Temporary(const fs::path& target) {
 using Fill = std::function<FileStatus(int fd)>;
 
 // Fills a temporary beside target and renames it over target. The temporary takes the old
-// file's mode (and, for root, its owner), else the umask's.
+// file's mode (and, for root, its owner), else the umask's; a link in target's place is no old
+// file, and what it points at is never looked at.
 FileStatus Replace_Through_Temporary(const fs::path& target, const Fill& fill) {
   Temporary t = Create_Temporary(target);
   if (t.fd < 0) return t.status;
   struct stat old {};
-  const bool hadOld = ::stat(target.c_str(), &old) == 0;
+  const bool hadOld = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   FileStatus status;
   if (::fchmod(t.fd, hadOld ? (old.st_mode & 07777) : New_File_Mode()) != 0)
     status = Errno_Status();
@@ -107,6 +108,11 @@ Target Resolve_Target(const std::string& path, Links links) {
   }
   t.path = links == Links::Follow ? fs::path(Link_Target(path)) : fs::path(path);
   t.status = Check_Regular_Or_Missing(t.path.string(), Links::Refuse);
+  // The rename replaces a link itself: the new file is then a new file.
+  if (links == Links::Replace && t.status.error == kIsSymbolicLink) {
+    t.status = File_Ok();
+    return t;
+  }
   if (!t.status.Ok()) return t;
   struct stat st {};
   t.exists = ::lstat(t.path.c_str(), &st) == 0;
@@ -151,7 +157,7 @@ FileStatus Write_File_Atomically(const std::string& path, std::string_view conte
 
 FileStatus Copy_File_Atomically(const std::string& from, const std::string& to,
                                 WriteOptions options) {
-  const OpenedFile source = Open_Regular_File(from, O_RDONLY, Links::Follow);
+  const OpenedFile source = Open_Regular_File(from, O_RDONLY, options.source);
   if (!source.status.Ok()) return source.status;
   FileStatus status;
   struct stat sourceInfo {};

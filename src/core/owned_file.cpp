@@ -1,11 +1,13 @@
 #include "core/owned_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace core {
 
@@ -46,14 +48,14 @@ OpenedFile Open_Regular_File(const std::string& path, int flags, Links links) {
   OpenedFile out;
   const bool truncate = (flags & O_TRUNC) != 0;
   int openFlags = (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  if (links == Links::Refuse) openFlags |= O_NOFOLLOW;
+  if (links != Links::Follow) openFlags |= O_NOFOLLOW;
   const int fd = ::open(path.c_str(), openFlags, 0666);
   if (fd < 0) {
     // O_NOFOLLOW reports a link as ELOOP, which would read as a loop of links, and a pipe
     // without a reader as ENXIO: say what is really there.
     int err = errno;
     struct stat st {};
-    const int got = links == Links::Refuse ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    const int got = links != Links::Follow ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
     if (got == 0 && S_ISLNK(st.st_mode)) err = kIsSymbolicLink;
     if (got == 0 && !S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
       err = kNotRegularFile;
@@ -81,6 +83,41 @@ OpenedFile Open_Regular_File(const std::string& path, int flags, Links links) {
   }
   out.fd = fd;
   return out;
+}
+
+bool Remove_Unheld_File(int dirFd, const char* name, bool removeLinks) {
+  struct stat there {};
+  if (::fstatat(dirFd, name, &there, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(there.st_mode)) return removeLinks && ::unlinkat(dirFd, name, 0) == 0;
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool removed = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // The name must still be the file we locked, not one made since under the same name.
+    struct stat now {};
+    if (::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+        now.st_dev == st.st_dev) {
+      removed = ::unlinkat(dirFd, name, 0) == 0;
+    }
+  }
+  ::close(fd);
+  return removed;
+}
+
+OpenedFile Create_Locked_File(const std::string& path) {
+  const std::filesystem::path name(path);
+  const std::string folder = name.has_parent_path() ? name.parent_path().string() : ".";
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    // What cannot go (a running save's, someone else's) makes the exclusive create fail.
+    Remove_Unheld_File(dirFd, name.filename().c_str(), true);
+    ::close(dirFd);
+  }
+  OpenedFile file = Open_Owned_File(path, O_RDWR | O_CREAT | O_EXCL);
+  if (file.status) ::flock(file.fd, LOCK_EX | LOCK_NB);
+  return file;
 }
 
 }  // namespace core

@@ -29,7 +29,12 @@ struct OpenedFile {
   FileStatus status;
 };
 
-enum class Links { Refuse, Follow };
+// What a symbolic link in a file's place means. Refuse: a failure (the files this program owns).
+// Follow: the link's target is the file (a user's settings, a recording chosen to load).
+// Replace: only for writing a whole file into a folder the program does not own (a save): the
+// new file takes the name and the link itself is replaced, its target never opened; opening or
+// checking the name treats a link there as Refuse does.
+enum class Links { Refuse, Follow, Replace };
 
 // Opens a regular file without ever blocking on it: a FIFO or device in its place fails with
 // kNotRegularFile instead of hanging the open or being written to. With Links::Refuse (the
@@ -50,5 +55,16 @@ FileStatus Check_Regular_Or_Missing(const std::string& path, Links links);
 
 // 0666 less the process's umask: the mode of a file we create.
 mode_t New_File_Mode();
+
+// Creates `path` afresh for a file of ours that is filled under that name and then renamed into
+// place (a partial save): what stands there first goes when it is a symbolic link (the link, not
+// its target) or our own regular file that no running writer holds; the new file is made
+// exclusively, so nothing is written through a link or into another name's data, and it is
+// locked until it is closed, so that a clean-up leaves it alone. Opened read-write.
+OpenedFile Create_Locked_File(const std::string& path);
+
+// Removes the entry `name` of the folder `dirFd` when it is our own regular file and no running
+// writer holds its lock (and, with removeLinks, when it is a symbolic link). True when removed.
+bool Remove_Unheld_File(int dirFd, const char* name, bool removeLinks);
 
 }  // namespace core

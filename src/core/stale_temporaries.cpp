@@ -27,42 +27,55 @@ bool Is_Temporary_Of(std::string_view entry, std::string_view name) {
   return true;
 }
 
-// Removes the entry when it is our own regular file and nobody holds its lock.
-bool Remove_If_Unheld(int dirFd, const char* entry) {
-  const int fd = ::openat(dirFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool removed = false;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    // The name must still be the file we locked, not one made since under the same name.
-    struct stat now {};
-    if (::fstatat(dirFd, entry, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
-        now.st_dev == st.st_dev) {
-      removed = ::unlinkat(dirFd, entry, 0) == 0;
-    }
+// ".NAME" + ending + ".XXXXXX" for some NAME that is not empty.
+bool Is_Temporary_Ending_In(std::string_view entry, std::string_view ending) {
+  constexpr std::size_t kLetters = 6;
+  if (entry.size() < 1 + 1 + ending.size() + 1 + kLetters || entry[0] != '.') return false;
+  const std::string_view name = entry.substr(1, entry.size() - 1 - kLetters - 1);
+  return name.size() > ending.size() && name.ends_with(ending) && Is_Temporary_Of(entry, name);
+}
+
+// "NAME" + ending for some NAME that is not empty.
+bool Is_Partial_Ending_In(std::string_view entry, std::string_view ending) {
+  return entry.size() > ending.size() && entry.ends_with(ending);
+}
+
+template <typename Match>
+int Remove_Unheld_Matching(const std::string& folder, const Match& match) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    if (match(std::string_view(e->d_name)) && Remove_Unheld_File(::dirfd(dir), e->d_name, false))
+      ++removed;
   }
-  ::close(fd);
+  ::closedir(dir);
   return removed;
 }
 
 }  // namespace
 
-int Remove_Stale_Temporaries(const std::string& folder, const std::vector<std::string>& names) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return 0;
-  int removed = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    for (const std::string& name : names) {
-      if (!name.empty() && Is_Temporary_Of(e->d_name, name) &&
-          Remove_If_Unheld(::dirfd(dir), e->d_name)) {
-        ++removed;
-        break;
-      }
+int Remove_Stale_Save_Temporaries(const std::string& folder,
+                                  const std::vector<std::string>& endings,
+                                  const std::vector<std::string>& partialEndings) {
+  return Remove_Unheld_Matching(folder, [&](std::string_view entry) {
+    for (const std::string& ending : endings) {
+      if (Is_Temporary_Ending_In(entry, ending)) return true;
     }
-  }
-  ::closedir(dir);
-  return removed;
+    for (const std::string& ending : partialEndings) {
+      if (Is_Partial_Ending_In(entry, ending)) return true;
+    }
+    return false;
+  });
+}
+
+int Remove_Stale_Temporaries(const std::string& folder, const std::vector<std::string>& names) {
+  return Remove_Unheld_Matching(folder, [&](std::string_view entry) {
+    for (const std::string& name : names) {
+      if (!name.empty() && Is_Temporary_Of(entry, name)) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace core

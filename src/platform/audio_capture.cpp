@@ -207,7 +207,9 @@ int AudioCapture::Delete(std::int64_t from, std::int64_t to) {
 
 int AudioCapture::Save(const std::filesystem::path& path) {
   if (recording_) return kAudioBusy;
-  return spool_.Save(path) ? kAudioOk : kAudioWriteFailed;
+  const core::FileStatus saved = spool_.Save(path);
+  saveFailure_ = saved.reason;
+  return saved ? kAudioOk : kAudioWriteFailed;
 }
 
 int AudioCapture::Callback(const void* input, void*, unsigned long frames,

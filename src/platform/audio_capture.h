@@ -49,6 +49,7 @@ class AudioCapture : public AudioMedia {
   int Set_Format(const AudioFormat& format) override;
   int Delete(std::int64_t from, std::int64_t to) override;
   int Save(const std::filesystem::path& path) override;
+  std::string Save_Failure() const override { return saveFailure_; }
 
  private:
   static int Callback(const void* input, void* output, unsigned long frames,
@@ -78,6 +79,7 @@ class AudioCapture : public AudioMedia {
   std::int64_t keptBefore_ = 0;    // kept frames before this take
   std::int64_t position_ = 0;      // while stopped
   std::int64_t takePosition_ = 0;  // the furthest position reported in this take
+  std::string saveFailure_;
   // Playing what was kept: the spool itself from its first kept frame, or a copy of the kept
   // frames when deletes left more than one stretch.
   std::unique_ptr<AudioPlayback> player_;

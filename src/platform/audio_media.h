@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/audio_command.h"
 
@@ -34,6 +35,8 @@ class AudioMedia {
   virtual int Set_Format(const AudioFormat&) { return kAudioUnsupported; }
   virtual int Delete(std::int64_t /*from*/, std::int64_t /*to*/) { return kAudioUnsupported; }
   virtual int Save(const std::filesystem::path&) { return kAudioUnsupported; }
+  // Why the last save failed, in the system's words; "" when it worked or no reason is known.
+  virtual std::string Save_Failure() const { return {}; }
 };
 
 }  // namespace platform

@@ -161,17 +161,23 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
     kBytes,
     kTime,
     kReady,
-    kNull
+    kNull,
+    kSaveError
   };
-  static const std::pair<const char*, Item> kItems[] =
-      {
-          {"position", Item::kPosition},  {"length", Item::kLength},
-          {"mode", Item::kMode},          {"samplespersec", Item::kRate},
-          {"bitspersample", Item::kBits}, {"channels", Item::kChannels},
-          {"alignment", Item::kAlign},    {"bytespersec", Item::kBytes},
-          {"time format", Item::kTime},   {"ready", Item::kReady},
-          {"null device", Item::kNull},  // whether sound really flows, for checking the set-up
-      };
+  static const std::pair<const char*, Item> kItems[] = {
+      {"position", Item::kPosition},
+      {"length", Item::kLength},
+      {"mode", Item::kMode},
+      {"samplespersec", Item::kRate},
+      {"bitspersample", Item::kBits},
+      {"channels", Item::kChannels},
+      {"alignment", Item::kAlign},
+      {"bytespersec", Item::kBytes},
+      {"time format", Item::kTime},
+      {"ready", Item::kReady},
+      {"null device", Item::kNull},  // whether sound really flows, for checking the set-up
+      {"save error", Item::kSaveError},
+  };
   const auto found = std::find_if(std::begin(kItems), std::end(kItems),
                                   [&](const auto& entry) { return item == entry.first; });
   if (found == std::end(kItems)) return kAudioBadParameter;
@@ -211,6 +217,9 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
       break;
     case Item::kNull:
       text = m.Is_Null() ? "true" : "false";
+      break;
+    case Item::kSaveError:
+      text = m.Save_Failure();
       break;
   }
   if (reply) *reply = std::move(text);

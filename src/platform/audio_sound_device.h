@@ -32,7 +32,9 @@ enum class AudioBackend {
 //   delete A [from N] [to N]                cuts from the capture's timeline
 //   save A "PATH"                           the capture as a 16-bit PCM WAV file
 //   status A position|length|mode|samplespersec|bitspersample|channels|alignment|bytespersec|
-//            time format|ready|null device
+//            time format|ready|null device|save error
+//                                           save error: why the last save failed ("" if it
+//                                           did not), in the system's words
 //
 // Positions are in the alias's time format: milliseconds until "set ... time format bytes"
 // (an mpegvideo alias has no bytes). A second "record" appends to the capture. "wait" and "notify"

@@ -3,21 +3,38 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
-
-#include "core/owned_file.h"
 
 namespace platform {
 namespace {
 
-// The spool and its partial saves are ours: opened without following a planted link or
-// blocking on a pipe of that name.
-SNDFILE* Open_Owned_Sound_File(const std::filesystem::path& path, int mode, SF_INFO* info) {
+// What a sound file operation that failed leaves in errno, as a reason; a library failure
+// without one is told in the library's words.
+core::FileStatus Sound_Failure(int err, SNDFILE* file) {
+  if (err != 0) return core::File_Failure(err);
+  return {EIO, sf_strerror(file)};
+}
+
+struct SoundFile {
+  SNDFILE* file = nullptr;
+  core::FileStatus status;
+};
+
+// The descriptor becomes the sound file's: sf_close closes it, and so does a failed open.
+SoundFile Open_Sound_File(const core::OpenedFile& file, int mode, SF_INFO* info) {
+  if (!file.status) return {nullptr, file.status};
+  errno = 0;
+  SoundFile out{sf_open_fd(file.fd, mode, info, SF_TRUE), {}};
+  if (!out.file) out.status = Sound_Failure(errno, nullptr);
+  return out;
+}
+
+// The spool is ours: opened without following a planted link or blocking on a pipe of that
+// name.
+SoundFile Open_Owned_Sound_File(const std::filesystem::path& path, int mode, SF_INFO* info) {
   const int flags = mode == SFM_READ ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC;
-  const core::OpenedFile file = core::Open_Owned_File(path.string(), flags);
-  if (!file.status) return nullptr;
-  // The descriptor is the sound file's now: sf_close closes it, and so does a failed open.
-  return sf_open_fd(file.fd, mode, info, SF_TRUE);
+  return Open_Sound_File(core::Open_Owned_File(path.string(), flags), mode, info);
 }
 
 }  // namespace
@@ -39,7 +56,9 @@ bool AudioSpool::Create(const std::filesystem::path& path, int rate, int channel
   info.samplerate = rate;
   info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  file_ = Open_Owned_Sound_File(path, SFM_WRITE, &info);
+  const SoundFile opened = Open_Owned_Sound_File(path, SFM_WRITE, &info);
+  file_ = opened.file;
+  createStatus_ = opened.status;
   return file_ != nullptr;
 }
 
@@ -108,40 +127,50 @@ std::filesystem::path AudioSpool::Partial_Path(const std::filesystem::path& path
   return part;
 }
 
-bool AudioSpool::Save(const std::filesystem::path& path) const {
-  if (!file_) return false;
+core::FileStatus AudioSpool::Save(const std::filesystem::path& path) const {
+  if (!file_) return createStatus_.Ok() ? core::File_Failure(EBADF) : createStatus_;
   sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
   SF_INFO inInfo{};
-  SNDFILE* in = Open_Owned_Sound_File(path_, SFM_READ, &inInfo);
-  if (!in) return false;
+  const SoundFile in = Open_Owned_Sound_File(path_, SFM_READ, &inInfo);
+  if (!in.file) return in.status;
   const std::filesystem::path part = Partial_Path(path);
   SF_INFO outInfo{};
   outInfo.samplerate = rate_;
   outInfo.channels = channels_;
   outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = Open_Owned_Sound_File(part, SFM_WRITE, &outInfo);
-  bool ok = out != nullptr;
+  // The partial copy's name is known in advance and its folder may be anyone's: it is made
+  // afresh, never through what was planted there, and locked while it is written.
+  const core::OpenedFile made = core::Create_Locked_File(part.string());
+  const SoundFile out = Open_Sound_File(made, SFM_WRITE, &outInfo);
+  core::FileStatus status = out.status;
   std::vector<std::int16_t> buffer(16384 * static_cast<std::size_t>(channels_));
   const std::int64_t chunk = 16384;
   for (const auto& [first, last] : kept_) {
-    if (!ok) break;
-    ok = sf_seek(in, first, SEEK_SET) == first;
-    for (std::int64_t at = first; ok && at < last;) {
+    if (!status) break;
+    if (sf_seek(in.file, first, SEEK_SET) != first) status = Sound_Failure(0, in.file);
+    for (std::int64_t at = first; status && at < last;) {
       const std::int64_t n = std::min(chunk, last - at);
-      const sf_count_t got = sf_readf_short(in, buffer.data(), n);
-      ok = got == n && sf_writef_short(out, buffer.data(), got) == got;
+      if (sf_readf_short(in.file, buffer.data(), n) != n) {
+        status = Sound_Failure(0, in.file);
+        break;
+      }
+      errno = 0;
+      if (sf_writef_short(out.file, buffer.data(), n) != n) status = Sound_Failure(errno, out.file);
       at += n;
     }
   }
-  sf_close(in);
-  if (out) ok = sf_close(out) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(part, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(part, ec);
-    return false;
+  sf_close(in.file);
+  if (out.file) {
+    // The header's sizes are written last: a full disk may refuse only them.
+    errno = 0;
+    if (sf_close(out.file) != 0 && status) status = Sound_Failure(errno, nullptr);
   }
-  return true;
+  std::error_code ec;
+  if (status) std::filesystem::rename(part, path, ec);
+  if (ec) status = core::File_Failure(ec.value());
+  // Only what this save made goes: what it could not replace is not ours to remove.
+  if (!status && made.status) std::filesystem::remove(part, ec);
+  return status;
 }
 
 }  // namespace platform

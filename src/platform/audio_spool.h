@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/owned_file.h"
+
 namespace platform {
 
 // Captured audio on disk: a 16-bit PCM WAV file that grows as frames arrive and whose header
@@ -41,8 +43,8 @@ class AudioSpool {
   // Removes [from, to) of the kept timeline; false when the range is outside it.
   bool Delete(std::int64_t from, std::int64_t to);
   // Writes the kept frames as a standard PCM WAV file (through a temporary name, so that a
-  // failed save leaves no half file behind).
-  bool Save(const std::filesystem::path& path) const;
+  // failed save leaves no half file behind); a failure says why.
+  core::FileStatus Save(const std::filesystem::path& path) const;
   // Where Save writes until the copy is whole: PATH.part.
   static std::filesystem::path Partial_Path(const std::filesystem::path& path);
 
@@ -53,6 +55,7 @@ class AudioSpool {
   int rate_ = 22050;
   std::int64_t written_ = 0;
   bool failed_ = false;
+  core::FileStatus createStatus_;                            // why the spool could not be made
   std::vector<std::pair<std::int64_t, std::int64_t>> kept_;  // [first, last) spool frames
 };
 

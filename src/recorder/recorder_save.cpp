@@ -1,6 +1,7 @@
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
-#include "core/atomic_file.h"
 #include "recorder/file_copy.h"
 #include "recorder/recorder.h"
 #include "recorder/save_clash.h"
@@ -158,25 +159,27 @@ void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
   const std::size_t before = failures.size();
   const std::string wav = base + ".wav";
   if (store_.settings.AudioEnable && !heldSoundPath_.empty()) {
-    const core::FileStatus copied =
-        core::Copy_File_Atomically(heldSoundPath_, wav, {core::Links::Follow, false});
-    if (!copied) {
-      failures.push_back("The file \"" + wav + "\" could not be saved: " + copied.reason + ".");
+    if (std::string failed = Save_Copy(heldSoundPath_, wav); !failed.empty()) {
+      failures.push_back(std::move(failed));
     }
   } else if (store_.settings.AudioEnable) {
     // The audio device writes beside the old file and replaces it only when it is whole.
     if (audio_.Send("save WavFile \"" + wav + "\"", nullptr) != 0) {
-      failures.push_back("The file \"" + wav +
-                         "\" could not be saved: " + Write_Failure_Reason(wav) + ".");
+      std::string why;
+      audio_.Send("status WavFile save error", &why);
+      if (why.empty()) {
+        // A device that cannot say why leaves the folder to show it, for audio of this length.
+        const auto bytes = static_cast<std::uint64_t>(std::max(0, durationMs_)) *
+                           static_cast<std::uint64_t>(std::max(0, state_.AudioBytesPerSec)) / 1000;
+        why = Write_Failure_Reason(wav, bytes);
+      }
+      failures.push_back("The file \"" + wav + "\" could not be saved: " + why + ".");
     }
   }
   const std::string hvd = base + ".hvd";
   file_.Close();
-  // A name the user chose may be a link to where they keep recordings: the copy goes there.
-  const core::FileStatus copied =
-      core::Copy_File_Atomically(recordingFilePath_, hvd, {core::Links::Follow, false});
-  if (!copied) {
-    failures.push_back("The file \"" + hvd + "\" could not be saved: " + copied.reason + ".");
+  if (std::string failed = Save_Copy(recordingFilePath_, hvd); !failed.empty()) {
+    failures.push_back(std::move(failed));
   } else {
     // Only once the new records are there: a failed save leaves the old recording whole.
     for (std::string& f : Remove_Stale_Audio(clash)) failures.push_back(std::move(f));

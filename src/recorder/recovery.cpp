@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/owned_file.h"
 #include "core/session_record.h"
+#include "recorder/file_copy.h"
 #include "recorder/recovery_marker.h"
 #include "recorder/replace_file.h"
 #include "recorder/save_clash.h"
@@ -100,12 +101,11 @@ void Recover_Audio(RecoveryReport& r, const RecoveryMarker& m) {
 
 void Auto_Save(RecoveryReport& r, const RecoveryMarker& m) {
   const std::string base = m.saveFolder + m.name;
-  const core::WriteOptions followLinks{core::Links::Follow, false};
   bool saved = true;
   auto copy = [&](const std::string& from, const std::string& to) {
-    const core::FileStatus status = core::Copy_File_Atomically(from, to, followLinks);
-    if (status) return;
-    r.problems.push_back("The file \"" + to + "\" could not be saved: " + status.reason + ".");
+    std::string failed = Save_Copy(from, to);
+    if (failed.empty()) return;
+    r.problems.push_back(std::move(failed));
     r.tryAgain = true;
     saved = false;
   };
@@ -133,15 +133,6 @@ std::string Free_Base(const std::string& folder, const std::string& name) {
   }
 }
 
-// A name read from the marker names one file in the folder, or is not used.
-bool Plain_File_Name(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char c : name) {
-    if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
 void Keep_Copy(RecoveryReport& r, const std::string& name) {
   const std::string folder =
       (std::filesystem::path(r.bufferPath).parent_path() / kRecoveredFolder).string();
@@ -151,10 +142,21 @@ void Keep_Copy(RecoveryReport& r, const std::string& name) {
     r.tryAgain = true;
     return;
   }
-  const std::string base = Free_Base(folder, Plain_File_Name(name) ? name : kUnnamedRecovery);
+  // What is there already must be the folder itself, not a link to somewhere else.
+  struct stat there {};
+  if (::lstat(folder.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
+    const int why = S_ISLNK(there.st_mode) ? core::kIsSymbolicLink : ENOTDIR;
+    r.problems.push_back("The folder \"" + folder +
+                         "\" could not be made: " + core::File_Failure(why).reason + ".");
+    r.tryAgain = true;
+    return;
+  }
+  const std::string base = Free_Base(folder, Is_Single_File_Name(name) ? name : kUnnamedRecovery);
   bool kept = true;
   auto copy = [&](const std::string& from, const std::string& to) {
-    const core::FileStatus status = core::Copy_File_Atomically(from, to);
+    // The names are free ones, and our own files are read: no link is gone through.
+    const core::FileStatus status =
+        core::Copy_File_Atomically(from, to, {core::Links::Refuse, false, core::Links::Refuse});
     if (status) return;
     r.problems.push_back("The copy \"" + to + "\" could not be made: " + status.reason + ".");
     r.tryAgain = true;

@@ -49,6 +49,14 @@ void Add(std::string& out, std::string_view key, std::string_view value) {
 
 }  // namespace
 
+bool Is_Single_File_Name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 std::string Marker_Path_For(const std::string& bufferPath) {
   return bufferPath + ".recording";
 }
@@ -89,6 +97,11 @@ std::optional<RecoveryMarker> Parse_Marker(std::string_view text) {
     } else if (key == kSpool) {
       m.spoolPath = value;
     }
+  }
+  // The name is saved under in the save folder, the folders are opened.
+  if (!m.name.empty() && !Is_Single_File_Name(m.name)) return std::nullopt;
+  for (const std::string* path : {&m.saveFolder, &m.spoolPath}) {
+    if (path->find('\0') != std::string::npos) return std::nullopt;
   }
   return m;
 }

@@ -26,8 +26,13 @@ std::string Marker_Path_For(const std::string& bufferPath);
 // name cannot end its line early.
 std::string Format_Marker(const RecoveryMarker& marker);
 // Unknown keys are skipped (an older or newer marker still recovers); nothing when the text
-// is not a marker at all.
+// is not a marker at all, or is a damaged one: a name that is not empty and no single file's
+// name, or a folder that holds a NUL (no path can).
 std::optional<RecoveryMarker> Parse_Marker(std::string_view text);
+
+// A name read from a file names one file in a folder: not empty, no "/", not "." or "..", and no
+// control bytes (a NUL would cut it short, a line break would break the report's lines).
+bool Is_Single_File_Name(std::string_view name);
 
 core::FileStatus Write_Marker(const std::string& path, const RecoveryMarker& marker);
 

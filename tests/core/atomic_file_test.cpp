@@ -166,4 +166,24 @@ TEST(StaleTemporaries, OnlyUnheldTemporariesOfTheNamedFilesAreRemoved) {
   EXPECT_TRUE(fs::is_symlink(dir / ".a.ini.Link00"));
 }
 
+// A partial copy is written under a name known in advance: it is made afresh in place of what was
+// planted there, and held while it is written, so that another instance's start-up clean-up of
+// the same folder leaves it alone until it is closed.
+TEST(StaleTemporaries, APartialCopyIsMadeAfreshAndHeldUntilClosed) {
+  Folder dir;
+  Write(dir / "victim", "theirs");
+  fs::create_symlink(dir / "victim", dir / "take.wav.part");
+  const core::OpenedFile made = core::Create_Locked_File(dir / "take.wav.part");
+  ASSERT_TRUE(made.status) << made.status.reason;
+  EXPECT_EQ(::write(made.fd, "ours", 4), 4);
+  EXPECT_FALSE(fs::is_symlink(dir / "take.wav.part"));
+  EXPECT_EQ(Read(dir / "victim"), "theirs");
+  const std::string folder = dir.scratch.path.string();
+  EXPECT_EQ(core::Remove_Stale_Save_Temporaries(folder, {".wav"}, {".wav.part"}), 0);
+  EXPECT_EQ(Read(dir / "take.wav.part"), "ours");
+  ::close(made.fd);
+  EXPECT_EQ(core::Remove_Stale_Save_Temporaries(folder, {".wav"}, {".wav.part"}), 1);
+  EXPECT_FALSE(fs::exists(dir / "take.wav.part"));
+}
+
 }  // namespace

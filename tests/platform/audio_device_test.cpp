@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio_fixture.h"
+#include "doubles/file_faults.h"
 #include "platform/audio_capture.h"
 #include "platform/audio_clock.h"
 
@@ -132,6 +133,37 @@ TEST(AudioNullDevice, WithoutAWritableFolderTheCaptureStillKeepsTime) {
   Ask(device, "stop WavFile");
   EXPECT_EQ(device.Send("save WavFile \"" + (dir.Path() / "a.wav").string() + "\"", nullptr),
             platform::kAudioWriteFailed);
+}
+
+// A save that fails says why when asked, in the system's words, so that the message can; the
+// next save that works clears it.
+TEST(AudioNullDevice, AFailedSaveTellsWhy) {
+  audio_test::TempFolder dir;
+  doubles::SmallDisk disk(dir.Path() / "disk", "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  std::ofstream(dir.Path() / "disk" / "filler") << std::string(60000, 'f');
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open new type waveaudio alias WavFile");
+  Ask(device, kFormat);
+  Ask(device, "record WavFile");
+  audio_test::Watch_Growing([&] { return Ask_Number(device, "status WavFile position"); }, 400);
+  Ask(device, "stop WavFile");
+  const struct {
+    std::filesystem::path to;
+    int code;
+    const char* why;
+  } kCases[] = {
+      {dir.Path() / "disk" / "a.wav", platform::kAudioWriteFailed, "No space left on device"},
+      {dir.Path() / "no folder" / "a.wav", platform::kAudioWriteFailed,
+       "No such file or directory"},
+      {dir.Path() / "a.wav", platform::kAudioOk, ""},
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(device.Send("save WavFile \"" + k.to.string() + "\"", nullptr), k.code) << k.to;
+    EXPECT_EQ(Ask(device, "status WavFile save error"), k.why) << k.to;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "disk" / "a.wav"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "disk" / "a.wav.part"));
 }
 
 TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {

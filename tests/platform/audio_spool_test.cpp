@@ -2,7 +2,9 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "audio_fixture.h"
@@ -93,6 +95,44 @@ TEST(AudioSpool, AFailedSaveLeavesNoFile) {
   Fill_Ramp(spool, dir.Path() / "spool.wav");
   EXPECT_FALSE(spool.Save(dir.Path() / "missing folder" / "out.wav"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing folder"));
+}
+
+// A save's names lie in a folder others may write to: a link planted at the name or at its
+// partial copy is replaced, and a partial copy hard-linked to someone's file is not written into.
+TEST(AudioSpool, WhatIsPlantedAtASavesNamesIsReplacedNotWrittenThrough) {
+  const struct {
+    const char* what;
+    const char* at;
+    bool hard;
+  } kCases[] = {
+      {"a link at the name", "out.wav", false},
+      {"a link at the partial copy", "out.wav.part", false},
+      {"a hard link at the partial copy", "out.wav.part", true},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.what);
+    audio_test::TempFolder dir;
+    const auto victim = dir.Path() / "victim.wav";
+    std::ofstream(victim) << "someone's own file";
+    std::filesystem::create_directory(dir.Path() / "saves");
+    const auto at = dir.Path() / "saves" / k.at;
+    if (k.hard) {
+      std::filesystem::create_hard_link(victim, at);
+    } else {
+      std::filesystem::create_symlink(victim, at);
+    }
+    AudioSpool spool;
+    Fill_Ramp(spool, dir.Path() / "spool.wav");
+    EXPECT_TRUE(spool.Save(dir.Path() / "saves" / "out.wav"));
+    std::ifstream in(victim);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "someone's own file");
+    EXPECT_EQ(std::filesystem::file_size(victim), text.size());
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.Path() / "saves" / "out.wav"));
+    EXPECT_EQ(Read_All(dir.Path() / "saves" / "out.wav").size(), 1000u);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "saves" / "out.wav.part"));
+  }
 }
 
 // The spool is ours: a link planted under its name is not written through, a pipe does not

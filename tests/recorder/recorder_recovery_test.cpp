@@ -216,6 +216,35 @@ TEST(RecorderMarker, SaveAsOfARecoveredRecordingWritesItsRecordsAndSound) {
   EXPECT_FALSE(rig.Get("cmdSave").enabled);
 }
 
+// Save As over names that are links (asked about, Yes): the links are replaced by the records
+// and the sound; their targets stay as they were.
+TEST(RecorderMarker, SaveAsOfARecoveredRecordingReplacesLinksAtTheNames) {
+  RecRig rig(Name(), {.mode = 1, .audio = true}, [](testing_shell::ShellRig& shell) {
+    Plant_Killed_Recording(shell, 1, shell.dir / "saved");
+  });
+  const std::string kept = (rig.shell.dir / "recovered" / kKilledName).string();
+  for (const char* ext : {".hvd", ".wav"}) {
+    testing_recorder::Write_File(rig.shell.dir / (std::string("victim") + ext), "theirs");
+    fs::create_symlink(rig.shell.dir / (std::string("victim") + ext),
+                       rig.saveDir / (std::string("client A") + ext));
+  }
+  const fs::path chosen = rig.saveDir / "client A.hvd";
+  rig.shell.dialogs.fileAnswers.push_back(core::FileDialogResult{chosen.string(), "client A.hvd"});
+  rig.Click("cmdSave");
+  ASSERT_EQ(rig.Messages().size(), 2u) << "the recovery's, the replace question";
+  EXPECT_NE(rig.Messages()[1].text.find("Replace them?"), std::string::npos);
+  for (const char* ext : {".hvd", ".wav"}) {
+    SCOPED_TRACE(ext);
+    EXPECT_TRUE(testing_recorder::Read_File(rig.shell.dir / (std::string("victim") + ext)) ==
+                "theirs")
+        << "the link's target was written";
+    EXPECT_FALSE(fs::is_symlink(rig.saveDir / (std::string("client A") + ext)));
+    EXPECT_TRUE(testing_recorder::Read_File(rig.saveDir / (std::string("client A") + ext)) ==
+                testing_recorder::Read_File(kept + ext))
+        << "the name holds the recording";
+  }
+}
+
 // The recovered buffer loads with the sound recovered beside it and plays.
 TEST(RecorderMarker, TheRecoveredBufferLoadsWithItsSoundAndPlays) {
   testing_recorder::PlayRig p(Name(), true);

@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sstream>
 
+#include "doubles/file_faults.h"
 #include "recorder/player_rig.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
@@ -315,6 +320,64 @@ TEST(SaveReplace, AutoSaveWithoutAudioRemovesOnlyTheReplacedRecordingsAudio) {
   }
 }
 
+// A link planted (or left) at the name a save writes is replaced by the saved file; what it
+// points at, outside the folder, is never written. Auto Save and SAVE take names known in
+// advance; Save As asks about the name chosen, and it is that name that is replaced.
+TEST(SaveLinks, ALinkAtTheSavedNameIsReplacedNotWrittenThrough) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool saveAs;
+  };
+  const Case cases[] = {
+      {"Auto Save at STOP", 3, false},
+      {"SAVE under the day's name", 2, false},
+      {"Save As a name that is a link", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig rig(Name(), {.mode = c.mode});
+    const fs::path victim = rig.shell.dir / "victim.hvd";
+    Write_File(victim, "someone's own file");
+    const fs::path name =
+        rig.saveDir / (c.saveAs ? std::string("chosen.hvd") : std::string(kDayName) + ".hvd");
+    fs::create_symlink(victim, name);
+    if (c.saveAs) rig.shell.dialogs.fileAnswers.push_back(Chosen(name));
+    rig.Record(1000);
+    if (c.mode != 3) rig.Click("cmdSave");
+    EXPECT_TRUE(Read_File(victim) == "someone's own file") << "the link's target was written";
+    EXPECT_FALSE(fs::is_symlink(name));
+    EXPECT_TRUE(Read_File(name) == Read_File(rig.Buffer())) << "the name holds the records";
+    // Only a name the user chose to save under is asked about (Yes); Auto Save asks no one.
+    ASSERT_EQ(rig.Messages().size(), c.mode == 3 ? 0u : 1u);
+    if (c.mode != 3) {
+      EXPECT_EQ(rig.Messages()[0].text, "\"" + name.string() + "\" already exists. Replace it?");
+    }
+  }
+}
+
+// A link planted at the buffer: REC cannot record into it, and the save that follows copies
+// nothing of what it points at.
+TEST(SaveLinks, ALinkAtTheBufferIsNeitherWrittenNorSaved) {
+  RecRig rig(Name(), {.mode = 3});
+  const fs::path elsewhere = rig.shell.dir / "elsewhere.hvd";
+  const std::string theirs = testing_recorder::Record_Bytes(40);
+  Write_File(elsewhere, theirs);
+  fs::remove(rig.Buffer());
+  fs::create_symlink(elsewhere, rig.Buffer());
+  rig.Click("cmdRecord");
+  rig.Run_For(1500);
+  EXPECT_FALSE(rig.State().Recording) << "stopped at the clock's tick";
+  EXPECT_TRUE(Read_File(elsewhere) == theirs) << "the link's target was written";
+  const fs::path saved = rig.saveDir / (std::string(kDayName) + ".hvd");
+  EXPECT_FALSE(fs::exists(saved)) << "the link's target was saved as the recording";
+  ASSERT_EQ(rig.Messages().size(), 1u);
+  EXPECT_NE(rig.Messages()[0].text.find("\"" + saved.string() + "\" could not be saved: \"" +
+                                        rig.Buffer().string() + "\" is a symbolic link."),
+            std::string::npos)
+      << rig.Messages()[0].text;
+}
+
 TEST(SaveModes, ANameWithADoubleQuoteIsRefused) {
   RecRig rig(Name(), {.audio = true});
   rig.Record(1000);
@@ -373,6 +436,93 @@ TEST(SaveFaults, AFailedSaveIsToldAndSaveStaysOffered) {
       EXPECT_TRUE(fs::exists(oldWav)) << "kept until a new one is written";
     }
   }
+}
+
+// A .wav the audio device could not save is told with a reason: the device's own when it gives
+// one, else what the folder shows. Finding it writes nothing into the folder, where a name known
+// in advance (the probe a save once wrote there) may be a link planted to someone's file.
+TEST(SaveFaults, AFailedWavIsToldWithItsReasonAndNothingIsWrittenToFindIt) {
+  struct Case {
+    const char* what;
+    const char* deviceReason;  // the device's answer to why its last save failed
+    bool fullDisk;             // the save folder has room for a small file, not the audio
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the device says why", "Disk quota exceeded", false, "Disk quota exceeded"},
+      {"the device is silent, the folder fine", "", false, "the audio could not be written"},
+      {"the device is silent, the folder full", "", true, "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig rig(Name(), {.mode = 2, .audio = true});
+    std::optional<doubles::SmallDisk> disk;
+    if (c.fullDisk) {
+      disk.emplace(rig.saveDir, "64k");
+      if (!disk->Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+      Write_File(rig.saveDir / "filler", std::string(48000, 'f'));
+    }
+    rig.shell.audio.Set_Answer("save WavFile", {6, ""});
+    rig.shell.audio.Set_Answer("status WavFile save error", {0, c.deviceReason});
+    const fs::path victim = rig.shell.dir / "victim.txt";
+    Write_File(victim, "someone's own file");
+    fs::create_symlink(victim, rig.saveDir / (".hv3-write-test-" + std::to_string(::getpid())));
+    rig.Record(1000);
+    rig.Click("cmdSave");
+    ASSERT_EQ(rig.Messages().size(), 1u);
+    const std::string wav = (rig.saveDir / kDayName).string() + ".wav";
+    EXPECT_EQ(rig.Messages()[0].text,
+              "The file \"" + wav + "\" could not be saved: " + c.reason + ".");
+    EXPECT_TRUE(Read_File(victim) == "someone's own file") << "the link's target was written";
+  }
+}
+
+// A save killed part-way leaves its temporaries beside the name it was writing. The next start
+// removes, from the save folder and the recovered folder, those the program's saves name, but
+// none that a running save holds and nothing else.
+TEST(SaveFaults, TheNextStartClearsWhatKilledSavesLeft) {
+  struct Entry {
+    const char* name;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {".5-Oct-10 14.07.09.hvd.Ab12Cd", true},  // a recording's copy
+      {".take.wav.x9Y8z7", true},               // its audio's copy
+      {"take.wav.part", true},                  // the audio device's own save
+      {".held.hvd.Held00", false},              // a save still running holds it
+      {"take.wav", false},
+      {"take.hvd", false},
+      {"notes.txt", false},
+      {".take.txt.Ab12Cd", false},  // not a file a save writes
+      {".take.hvd.short", false},
+      {".take.hvd.Ab12Cd.x", false},
+      {"take.part", false},
+      {"take.hvd.part", false},
+      {".wav.part", false},  // no name before the ending
+  };
+  int held = -1;
+  const fs::path victim = fs::temp_directory_path() / ("hv3-victim-" + Name());
+  RecRig rig(Name(), {}, [&](testing_shell::ShellRig& shell) {
+    const fs::path saved = shell.dir / "saved";
+    for (const Entry& e : entries) Write_File(saved / e.name, "x");
+    held = ::open((saved / ".held.hvd.Held00").c_str(), O_RDONLY);
+    ::flock(held, LOCK_EX);
+    // A link named like a temporary is not ours: neither it nor its target goes.
+    Write_File(victim, "theirs");
+    fs::create_symlink(victim, saved / ".link.hvd.Link00");
+    fs::create_directories(shell.dir / "recovered");
+    Write_File(shell.dir / "recovered" / ".Recovered recording.hvd.Zz00Yy", "x");
+    Write_File(shell.dir / "recovered" / "Recovered recording.hvd", "x");
+  });
+  ::close(held);
+  for (const Entry& e : entries) {
+    EXPECT_EQ(fs::exists(rig.saveDir / e.name), !e.removed) << e.name;
+  }
+  EXPECT_TRUE(fs::is_symlink(rig.saveDir / ".link.hvd.Link00"));
+  EXPECT_EQ(Read_File(victim), "theirs");
+  fs::remove(victim);
+  EXPECT_FALSE(fs::exists(rig.shell.dir / "recovered" / ".Recovered recording.hvd.Zz00Yy"));
+  EXPECT_TRUE(fs::exists(rig.shell.dir / "recovered" / "Recovered recording.hvd"));
 }
 
 // A write error while recording: "Disk Full" at once, the recording stopped on the clock's next

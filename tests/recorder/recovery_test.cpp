@@ -93,6 +93,39 @@ TEST(RecoveryMarker, ReadsBackWhatItWroteAndToleratesOtherMarkers) {
   EXPECT_EQ(other->spoolPath, "");
 }
 
+// What a marker names is read from a file anyone may have written: the name must be one file's
+// name and the folders must be paths, or the marker is damaged.
+TEST(RecoveryMarker, ANameThatIsNoSingleFileNameMakesItDamaged) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string name, folder;
+    bool whole;
+  } cases[] = {
+      {"a day's name", "5-Oct-10 14.07.09", "/rec/", true},
+      {"dots inside a name", "a..b", "/rec/", true},
+      {"no name: nothing to save under, still a marker", "", "/rec/", true},
+      {"a path up and out", "../../escaped", "/rec/", false},
+      {"a path down", "sub/name", "/rec/", false},
+      {"the folder itself", ".", "/rec/", false},
+      {"the folder above", "..", "/rec/", false},
+      {"padded with NULs, which would cut it short", "B\0\0\0"s, "/rec/", false},
+      {"a tab", "a\tb", "/rec/", false},
+      {"a line break", "a\nb", "/rec/", false},
+      {"DEL", "a\x7f", "/rec/", false},
+      {"a NUL in the save folder", "B", "/rec/\0/etc/"s, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto back = recorder::Parse_Marker(
+        recorder::Format_Marker({c.name, c.folder, 3, true, "/app/capture-wavfile.wav"}));
+    ASSERT_EQ(back.has_value(), c.whole);
+    if (back) {
+      EXPECT_EQ(back->name, c.name);
+    }
+  }
+}
+
 TEST(WavLayout, SamplesRunToTheEndOfTheFileInWholeFrames) {
   const std::string header = recorder::Wav_Header(Mono16(), 10);  // states 5 frames
   const std::string list = std::string("LIST") + '\x03' + std::string(3, '\0') + "abc" + '\0';
@@ -217,6 +250,78 @@ TEST(Recovery, AKeptCopyTakesAFreeNameInTheRecoveredFolder) {
   EXPECT_FALSE(fs::exists(rig.folder.path / "escaped.hvd"));
   EXPECT_EQ((fs::status(recovered).permissions() & fs::perms::all), fs::perms::owner_all)
       << "recordings are health data";
+}
+
+// Links planted where the recovery writes: at the names its Auto Save takes (known in advance)
+// they are replaced; a link in the kept copies' folder's place is not gone into.
+TEST(Recovery, LinksPlantedWhereItWritesAreNotWrittenThrough) {
+  const struct {
+    const char* what;
+    int mode;
+  } cases[] = {{"Auto Save's names", 3}, {"the recovered folder", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecoveryRig rig;
+    const fs::path elsewhere = rig.folder.path / "elsewhere";
+    fs::create_directories(elsewhere);
+    Write(elsewhere / "victim", "theirs");
+    if (c.mode == 3) {
+      for (const char* ext : {".hvd", ".wav"}) {
+        fs::create_symlink(elsewhere / "victim", rig.saves / (std::string("B") + ext));
+      }
+    } else {
+      fs::create_directory_symlink(elsewhere, rig.app / "recovered");
+    }
+    Write(rig.spool, Killed_Spool(kRate * 2));
+    Write(rig.buffer, Records(100, 0));
+    rig.Interrupted({"B", rig.saves.string() + "/", c.mode, true, rig.spool});
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    EXPECT_TRUE(Read(elsewhere / "victim") == "theirs") << "the link's target was written";
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1) << "nothing made there";
+    if (c.mode == 3) {
+      EXPECT_TRUE(r.problems.empty()) << r.Message();
+      EXPECT_FALSE(fs::is_symlink(rig.saves / "B.hvd"));
+      EXPECT_TRUE(Read(rig.saves / "B.hvd") == Records(100, 0));
+      EXPECT_TRUE(Read(rig.saves / "B.wav") == Read(rig.app / "tmp.wav"));
+    } else {
+      EXPECT_EQ(r.keptBase, "");
+      ASSERT_EQ(r.problems.size(), 1u) << r.Message();
+      EXPECT_EQ(r.problems[0], "The folder \"" + (rig.app / "recovered").string() +
+                                   "\" could not be made: Is a symbolic link.");
+      EXPECT_TRUE(rig.Marker_Left()) << "the records are still only in the buffer";
+    }
+  }
+}
+
+// A marker whose name is no file's name is damaged: nothing is saved under it, the records are
+// kept as for any damaged marker, and the report is whole.
+TEST(Recovery, AMarkerNameThatIsNoFileNameSavesNothingUnderIt) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {{"a path out of the save folder", "../../escaped"},
+               {"a name padded with NULs", "B\0\0\0"s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecoveryRig rig;
+    Write(rig.spool, Killed_Spool(kRate * 2));
+    Write(rig.buffer, Records(100, 0));
+    rig.Interrupted({c.name, rig.saves.string() + "/", 3, true, rig.spool});
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    for (const char* ext : {".hvd", ".wav"}) {
+      const fs::path escaped = rig.saves / (std::string("../../escaped") + ext);
+      EXPECT_FALSE(fs::exists(escaped)) << ext;
+      fs::remove(escaped);
+    }
+    EXPECT_TRUE(fs::is_empty(rig.saves));
+    const std::string kept = (rig.app / "recovered" / "Recovered recording").string();
+    EXPECT_EQ(r.Message(),
+              "The last recording was interrupted. It has been recovered: 00:02 of records in \"" +
+                  rig.buffer + "\". It is kept as \"" + kept + ".hvd\".");
+    EXPECT_TRUE(Read(kept + ".hvd") == Records(100, 0));
+    EXPECT_FALSE(rig.Marker_Left());
+  }
 }
 
 TEST(Recovery, WithoutAMarkerNothingIsTouched) {

@@ -115,6 +115,12 @@ void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& se
                                  {target.filename().string()});
 }
 
+void Clear_Interrupted_Recording_Saves(const std::string& folder) {
+  if (folder.empty()) return;
+  // The audio device writes NAME.wav.part and renames it when it is whole.
+  core::Remove_Stale_Save_Temporaries(folder, {".hvd", ".wav"}, {".wav.part"});
+}
+
 App_Folder_Lock::~App_Folder_Lock() {
   if (fd_ >= 0) ::close(fd_);
 }

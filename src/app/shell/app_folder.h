@@ -38,6 +38,11 @@ std::vector<std::string> Provide_Shipped_Files(const std::string& folder,
 // application folder and of the settings file beside it (or beside its link's target).
 void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& settingsPath);
 
+// Removes what interrupted saves of recordings left in a folder they were saved into (the save
+// folder, the recovered folder): the temporaries of .hvd and .wav files, and the audio device's
+// partial .wav; none that a running save (of another instance) still holds.
+void Clear_Interrupted_Recording_Saves(const std::string& folder);
+
 // Holds the application folder for this process: a second instance on the same folder would
 // overwrite the first one's session config and buffers.
 class App_Folder_Lock {

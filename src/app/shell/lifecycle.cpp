@@ -10,6 +10,7 @@
 #include "core/delay.h"
 #include "device/frame.h"
 #include "engine/gain_step.h"
+#include "recorder/recovery.h"
 #include "settings/derived_colours.h"
 #include "settings/session_config.h"
 #include "settings/settings_file.h"
@@ -89,6 +90,8 @@ void Main_Window::Form_Load() {
   }
   Clear_Interrupted_Saves(p.appFolder, session.SettingsFilePath);
   settings::Load_Settings(p.store, io.window.Screen_Width());
+  Clear_Interrupted_Recording_Saves(s.SavePath);
+  Clear_Interrupted_Recording_Saves(p.appFolder + "/" + recorder::kRecoveredFolder);
   io.window.Set_Left(s.frmMainLeft);
   io.window.Set_Top(s.frmMainTop);
   io.window.Set_Width(s.frmMainWidth);

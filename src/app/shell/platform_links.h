@@ -29,4 +29,8 @@ class DocumentOpener {
 // Find_Program.
 std::optional<std::string> Find_On_Path(std::string_view name, std::string_view pathList);
 
+// `pathList` with only its absolute folders: the PATH a started program is given, so that what
+// it runs by name cannot come from the current folder either.
+std::string Absolute_Path_List(std::string_view pathList);
+
 }  // namespace app
