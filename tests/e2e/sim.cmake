@@ -25,3 +25,8 @@ set_tests_properties(e2e_playback_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
 add_test(NAME e2e_recovery_sim
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
 set_tests_properties(e2e_recovery_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Save As through the real file dialog asks before replacing the files really written.
+add_test(NAME e2e_save_replace_sim
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/save_replace_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(e2e_save_replace_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
