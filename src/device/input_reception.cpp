@@ -149,16 +149,19 @@ bool Input_Reception::Com_Input() {
       }
     }
 
-    Apply_Frame(model);
-    text_.Clear();
-
-    // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
-    if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
-    if (run_.frameCount > state_.LagThresholdSamples) {
-      if (state_.LedColour != store_.settings.LED_Lag_Color)
-        display_.Update_LED(store_.settings.LED_Lag_Color);
-      work_.LagTime = clock_.Now_Ms();
+    // Line noise is no frame: it gives no sample, takes no place on the recording clock and
+    // is not the program falling behind the meter.
+    if (!text_.Overlong()) {
+      Apply_Frame(model);
+      // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
+      if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
+      if (run_.frameCount > state_.LagThresholdSamples) {
+        if (state_.LedColour != store_.settings.LED_Lag_Color)
+          display_.Update_LED(store_.settings.LED_Lag_Color);
+        work_.LagTime = clock_.Now_Ms();
+      }
     }
+    text_.Clear();
     if (port_.InBufferCount() <= 0) break;
   }
   run_.active = false;

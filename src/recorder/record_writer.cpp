@@ -1,8 +1,22 @@
 #include "recorder/record_writer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace recorder {
+
+namespace {
+// The capture's format (22050 samples a second, 16-bit mono), in which positions are reported.
+constexpr std::int64_t kAudioBytesPerSecond = 44100;
+
+// Where the recorded audio stands in the stamps' timeline (the saved audio, whose first
+// captured second is cut): the last position reported, and at least the second the stamps
+// are anchored to.
+std::int64_t Audio_Clock_Ms(const engine::MeterState& state) {
+  const std::int64_t reported = state.AudioPosition * 1000 / kAudioBytesPerSecond - 1000;
+  return std::max(reported, std::int64_t{state.AudioSecond} * 1000);
+}
+}  // namespace
 
 std::uint8_t Lamp_Code(core::OleColour lamp, const settings::Settings& s) {
   const core::OleColour order[] = {s.Dial_Color, s.LED_Set_Color, s.LED_BM_Color, s.LED_Lag_Color};
@@ -27,6 +41,16 @@ std::optional<std::int32_t> Record_Time_Ms(const engine::MeterState& state, bool
     if (t < 0) t = 0;
   }
   if (t > std::numeric_limits<std::int32_t>::max() || t < 0) return std::nullopt;
+  return static_cast<std::int32_t>(t);
+}
+
+std::int32_t Record_Writer::Keep_In_Step(std::int32_t timeMs, bool audioEnable) const {
+  std::int64_t t = timeMs;
+  // Frames counted faster than the audio runs (chunks of noise the size of a frame, a meter
+  // whose clock is fast) would stamp samples ahead of their sound until the next second pulls
+  // the stamps back: they wait at one frame past the audio clock instead.
+  if (audioEnable) t = std::min(t, Audio_Clock_Ms(state_) + core::kSampleIntervalMs);
+  if (state_.RecordNumber == lastRecordNumber_ + 1) t = std::max(t, std::int64_t{lastTimeMs_});
   return static_cast<std::int32_t>(t);
 }
 
@@ -57,9 +81,11 @@ void Record_Writer::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
 
   const auto time = Record_Time_Ms(state_, s.AudioEnable);
   if (!time) return;
-  r.TimeMs = *time;
+  r.TimeMs = Keep_In_Step(*time, s.AudioEnable);
 
   if (!file_.Write(state_.RecordNumber, r)) return;
+  lastRecordNumber_ = state_.RecordNumber;
+  lastTimeMs_ = r.TimeMs;
 
   if (s.AudioEnable) {
     // A second that never ends (the audio stalled) must not make the count overflow.

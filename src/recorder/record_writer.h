@@ -28,13 +28,19 @@ class Record_Writer : public core::RecordWriter {
       : state_(state), store_(store), file_(file) {}
 
   // A value that does not fit its field or a refused write ends here: no record, and
-  // RecordNumber stays.
+  // RecordNumber stays. A stamp never goes back from the record before it and, with audio,
+  // never runs more than a frame past the audio clock.
   void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
 
  private:
+  std::int32_t Keep_In_Step(std::int32_t timeMs, bool audioEnable) const;
+
   engine::MeterState& state_;
   const settings::SettingsStore& store_;
   Recording_File& file_;
+  // The record this writer wrote last, so that the next one of the same recording follows it.
+  std::int32_t lastRecordNumber_ = 0;
+  std::int32_t lastTimeMs_ = 0;
 };
 
 }  // namespace recorder

@@ -51,6 +51,32 @@ TEST(FrameDecode, LetterAndUpToFourUpperCaseHexDigits) {
   }
 }
 
+// Whether the kept characters could be a meter's frame; the rest is line noise.
+TEST(FrameDecode, MoreThanALetterAndFourDigitsIsNoFrame) {
+  const struct {
+    std::string raw;
+    bool frame;
+  } cases[] = {
+      {"P00FF", true},
+      {"P12", true},              // cut short
+      {"", true},                 // a bare carriage return
+      {"P0G12", true},            // bad digits: a frame all the same
+      {"P 1\n2\001\3773", true},  // dropped characters do not count
+      {"P12345", false},
+      {"P00FF00FF", false},
+      {"a,B9XYZ;Q", false},
+  };
+  for (const auto& k : cases) {
+    device::FrameText text;
+    for (char c : k.raw) {
+      if (device::Is_Kept_Character(static_cast<unsigned char>(c))) text.Append(c);
+    }
+    EXPECT_EQ(!text.Overlong(), k.frame) << k.raw;
+    text.Clear();
+    EXPECT_FALSE(text.Overlong()) << "a new frame starts clean";
+  }
+}
+
 TEST(Identification, ParsesFieldsAndKeepsWhatAShortReplyLacks) {
   const struct {
     std::string raw;

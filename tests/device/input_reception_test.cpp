@@ -52,6 +52,57 @@ TEST(ComInput, ReadingLettersOfModels40And3A) {
   }
 }
 
+// A frame holds a letter and four digits; a chunk with more kept characters than that did not
+// come from a meter. It is not a sample: no reading, no letter acted on, no place on the
+// recording clock, no count toward the lag.
+TEST(ComInput, AChunkLongerThanAFrameIsLineNoise) {
+  const struct {
+    const char* model;
+    std::string noise;
+  } cases[] = {
+      {"40", "P12345\r"},                         // one digit too many
+      {"40", "T00100\r"},                         // would have written a tag
+      {"3A", "O00FF00FF\r"}, {"31", "X00000\r"},  // would have counted a radio-link error
+      {"31", "L8000L\r"},    {"40", "\223P\3771,Z#9Q\001A\n7B\r"},  // what a noisy line gives
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.model) + " " + k.noise);
+    Rig r(k.model, 1);
+    r.store.settings.SwitchMode_Index = 2;
+    r.state.Reading = 7;
+    r.Receive(k.noise);
+    EXPECT_EQ(r.state.Reading, 7);
+    EXPECT_FALSE(r.state.NewSample);
+    EXPECT_EQ(r.state.SampleCount, 0);
+    EXPECT_EQ(r.state.FrameCode, 0);
+    EXPECT_EQ(r.state.TagNumber, 0);
+    EXPECT_EQ(r.road.Reception().Work().LinkErrors, 0);
+    EXPECT_TRUE(r.writer.written.empty());
+
+    // Between two frames it takes no frame's place: one sample, two frames counted, and with a
+    // lag threshold of 1 a run of one frame and noise is no lag.
+    const char* frame = k.model == std::string("31") ? "R0100\r" : "P0100\r";
+    r.Receive(k.noise + frame + k.noise);
+    EXPECT_EQ(r.writer.written.size(), 1u);
+    if (!r.writer.written.empty()) {
+      EXPECT_EQ(r.writer.written.back().reading, 0x100);
+    }
+    EXPECT_EQ(r.state.SampleCount, 1);
+    EXPECT_EQ(r.state.FrameCode, 'P');
+    EXPECT_NE(r.state.LedColour, r.store.settings.LED_Lag_Color);
+  }
+
+  // Cut by the deadline, the same: what came in the 0.2 s is longer than a frame.
+  Rig cut;
+  cut.Receive("P123");
+  cut.Receive("456");
+  cut.clock.Advance_To(1201);
+  EXPECT_FALSE(cut.road.Reception().Frame_Pending());
+  EXPECT_EQ(cut.state.Reading, 0);
+  EXPECT_EQ(cut.state.SampleCount, 0);
+  EXPECT_TRUE(cut.writer.written.empty());
+}
+
 TEST(ExtSwitchMode, MenuChoiceDecidesWhatTheSwitchFrameDoes) {
   Rig r;
   device::mnuSettingsExtSwMode_Click(r.store.settings, r.form, 2);

@@ -2,7 +2,7 @@
 # Recording against hv3-meter-sim under X: R, a few seconds, S, and the buffer holds contiguous
 # records 20 ms apart whose readings are the meter's stream; Auto Save writes the .hvd and, with
 # audio, the .wav; a SIGKILL during a recording leaves whole records, at most a second short;
-# a close during a recording keeps it.
+# a close during a recording keeps it; noise on the line moves no stamp back or past the audio.
 # Usage: recording_sim_test.sh BIN_DIR OUT_DIR. Exits 77 (skipped) without an X display.
 set -u
 source "$(dirname "$0")/sim_session.sh"
@@ -83,6 +83,32 @@ if [ -n "$hvd" ]; then
   [ $((last % 1000)) -eq 0 ] || fail "not stopped on a whole second: the last record at $last ms"
 else
   fail "closing did not save the recording: $(ls "$work/closed/saved")"
+fi
+
+# 5. Noise on the line before every frame (random bytes, carriage returns among them), with
+# audio: the frames still come through, and no stamp goes back or runs more than a frame past
+# the audio kept.
+case=noise-audio
+sim_args="--noise 2000"
+start "$work/noise" 3 True
+sim_args=""
+xdotool key r
+sleep 3.5
+xdotool key s
+sleep 2
+finish
+hvd=$(ls "$work/noise/saved/"*.hvd 2>/dev/null | grep -v '/temp.hvd$' | head -1)
+if [ -n "$hvd" ] && [ -s "${hvd%.hvd}.wav" ]; then
+  wav_ms=$(( ($(stat -c %s "${hvd%.hvd}.wav") - 44) * 1000 / 44100 ))
+  "$tool" dump "$hvd" | awk -F, -v wav="$wav_ms" '
+    $1 !~ /^[0-9]+$/ { next }
+    n > 0 && $2 < t { back++; if (back < 4) print "record " $1 " at " $2 " ms after " t }
+    $2 > wav + 20 { ahead++; if (ahead < 4) print "record " $1 " at " $2 " ms, the audio " wav " ms" }
+    { n++; t = $2 }
+    END { print n " records, " back + 0 " back, " ahead + 0 " ahead"; exit back || ahead || n < 100 }' ||
+    fail "noise moved the stamps"
+else
+  fail "no recording with audio saved: $(ls "$work/noise/saved")"
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

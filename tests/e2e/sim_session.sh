@@ -21,13 +21,16 @@ fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
 # frame it was; a script may write another stream.bin before its first start.
 awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "P%04X\r", i }' >"$work/stream.bin"
 
+# What the meter is told besides its stream (words), for the next start.
+sim_args=""
+
 # start DIR MODE AUDIO: the meter on a pseudo-terminal and the program on it, its window shown
 # (its place in winx, winy and winw), the recordings saved and loaded in DIR/saved, and what
 # playback draws logged to DIR/play.log.
 start() {
   local dir=$1 mode=$2 audio=$3
   mkdir -p "$dir/saved"
-  "$sim_bin" --model 40 --stream "$work/stream.bin" >"$dir/.sim" &
+  "$sim_bin" --model 40 --stream "$work/stream.bin" $sim_args >"$dir/.sim" &
   sim=$!
   for _ in $(seq 1 100); do [ -s "$dir/.sim" ] && break; sleep 0.02; done
   printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$dir" >"$dir/hv3_Zovoziv.cfg"

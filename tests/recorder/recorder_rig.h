@@ -51,6 +51,7 @@ struct RecRig {
   fs::path saveDir;
   bool meterOn = false;  // off while the load probes the port
   int burst = 1;         // frames per receive event
+  std::string noise;     // what the line carries before each frame
   std::int64_t nextFrameMs = 0;
   int nextReading = 0x1000;
   std::optional<std::int64_t> audioStartMs;
@@ -97,6 +98,7 @@ struct RecRig {
   void Pump() {
     while (meterOn && shell.clock.Now_Ms() >= nextFrameMs) {
       for (int i = 0; i < burst; ++i) {
+        if (!noise.empty()) shell.serial.Feed(noise);
         char frame[8];
         std::snprintf(frame, sizeof frame, "P%04X\r", nextReading++ & 0xFFFF);
         shell.serial.Feed(frame);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "recorder/recorder.h"
 #include "recorder/recorder_rig.h"
 #include "recorder/recovery_marker.h"
@@ -136,6 +138,59 @@ TEST(RecorderTiming, AudioOnWaitsForTheFirstSecondAndStopsOnAWholeSecond) {
         records[i].TimeMs >= 990 && records[i].TimeMs <= 1010 && records[i - 1].TimeMs < 990;
   }
   EXPECT_TRUE(anchored);
+}
+
+// Noise on the line before every frame. Chunks longer than a frame are no frames: the
+// recording is the one the frames alone give. Chunks no longer than a frame (a bare carriage
+// return, a letter the meter does not send) still count as frames, so with audio the stamps
+// would run ahead: they stop one frame past the audio clock. Never do they go back.
+TEST(RecorderTiming, NoiseOnTheLineMovesNoStampAheadOfTheAudioOrBack) {
+  const std::string noise = "T00100\r\223P\3771,Z#9Q\001A\n7B\r";
+  struct Case {
+    const char* what;
+    bool audio;
+    std::string noise;
+    bool asWithoutNoise;
+  };
+  const Case cases[] = {
+      {"noise, audio off", false, noise, true},
+      {"noise, audio on", true, noise, true},
+      {"chunks a frame's size, audio on", true, "\rZ9\r\r", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig clean(Name() + std::to_string(n++), {.audio = c.audio});
+    clean.Record(2500);
+    RecRig noisy(Name() + std::to_string(n++), {.audio = c.audio});
+    noisy.noise = c.noise;
+    std::map<int, long> positionAt;  // the audio's position as each reading was sent
+    noisy.shell.events.Set_Hook([&] {
+      if (noisy.shell.clock.Now_Ms() >= noisy.nextFrameMs)
+        positionAt[noisy.nextReading] = noisy.Position();
+      noisy.Pump();
+    });
+    noisy.Record(2500);
+
+    const auto records = noisy.Records();
+    ASSERT_GE(records.size(), 90u);
+    int back = 0, ahead = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i > 0 && records[i].TimeMs < records[i - 1].TimeMs) ++back;
+      // The stamps lie in the timeline of the saved audio, which starts a second in.
+      const long audioMs = positionAt.at(records[i].Raw) * 10 / 441 - 1000;
+      if (c.audio && records[i].TimeMs > audioMs + 20) ++ahead;
+    }
+    EXPECT_EQ(back, 0) << "stamps that go back";
+    EXPECT_EQ(ahead, 0) << "stamps more than a frame past the audio clock";
+    if (c.asWithoutNoise) {
+      EXPECT_TRUE(testing_recorder::Read_File(noisy.Buffer()) ==
+                  testing_recorder::Read_File(clean.Buffer()))
+          << "the records differ from those without the noise";
+    }
+    // Each frame drawn and recorded, as without the noise.
+    EXPECT_EQ(records.back().Raw - records.front().Raw + 1, static_cast<int>(records.size()));
+  }
 }
 
 // A press during REC's first-second wait is kept and stops the recording once that wait has

@@ -116,6 +116,37 @@ TEST(WriteRecord, TimeWithAudioIsAnchoredToTheAudioSecond) {
   }
 }
 
+// One recording's records in order, with audio: the audio position reported as each is
+// written, the second the stamps are anchored to and the frames counted in it.
+TEST(WriteRecord, AStampStaysWithinAFrameOfTheAudioAndNeverGoesBack) {
+  const struct {
+    long position;  // bytes, 44100 a second; the stamps' timeline starts a second in
+    std::int32_t audioSecond, sampleCount, timeMs;
+  } writes[] = {
+      {154350, 2, 20, 2380},  // audio at 2500 ms: the stamp as counted
+      {154350, 2, 35, 2520},  // 2680 would be ahead of the audio by more than a frame
+      {154350, 2, 36, 2520},  // the audio has not moved: nor does the stamp
+      {176355, 2, 52, 3018},  // a fast second: 3020 against audio at 2998
+      {176400, 3, 1, 3018},   // 3010 (+10 after 52) would go back
+      {176400, 3, 2, 3020},
+  };
+  WriterRig r;
+  r.store.settings.AudioEnable = true;
+  for (const auto& w : writes) {
+    r.state.AudioPosition = w.position;
+    r.state.AudioSecond = w.audioSecond;
+    r.state.SampleCount = w.sampleCount;
+    EXPECT_EQ(r.Write().TimeMs, w.timeMs) << w.position << " " << w.sampleCount;
+  }
+
+  // A new recording starts from its own first stamp.
+  r.state.RecordNumber = 1;
+  r.state.AudioPosition = 88200;
+  r.state.AudioSecond = 1;
+  r.state.SampleCount = 2;
+  EXPECT_EQ(r.Write().TimeMs, 1020);
+}
+
 TEST(WriteRecord, AValueThatDoesNotFitWritesNothing) {
   WriterRig r;
   r.state.SampleCount = 200'000'000;  // x 20 ms is past 32 bits

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "line_noise.h"
 #include "meter_protocol.h"
 #include "mic_feed.h"
 #include "sim_device.h"
@@ -144,6 +145,16 @@ int main(int argc, char** argv) {
   std::string frameRest;
   std::string unpluggedPath;
   std::int64_t restAt = kNever;
+  sim::Line_Noise noise(o.noise);
+  // A frame or its piece: with noise on the line it goes out after the noise, in order.
+  auto sendFrame = [&](const std::string& bytes, bool first) {
+    if (noise.On()) {
+      noise.Queue(bytes, first);
+      noise.Write(device.Fd(), false);
+    } else {
+      Send(device.Fd(), bytes);
+    }
+  };
   int splitTurn = 0;
   int switchesDue = 0, linkErrorsDue = 0, clicks = 0;
   std::sig_atomic_t switchSeen = 0, burstsSeen = 0;
@@ -161,7 +172,9 @@ int main(int argc, char** argv) {
     if (streaming && !silent) waitNs = std::max<std::int64_t>(0, nextFrame - now);
     if (!frameRest.empty()) waitNs = std::min(waitNs, std::max<std::int64_t>(0, restAt - now));
     if (mic.Is_Open()) waitNs = std::min(waitNs, kMicNs);
-    pollfd p{device.Fd(), POLLIN, 0};
+    const bool noiseWaits =
+        noise.On() && !unplugged && noise.Write(device.Fd(), streaming && !silent);
+    pollfd p{device.Fd(), static_cast<short>(POLLIN | (noiseWaits ? POLLOUT : 0)), 0};
     const int ready =
         ::poll(&p, unplugged ? 0 : 1, static_cast<int>((waitNs + 999'999) / 1'000'000));
     if (ready > 0 && (p.revents & POLLIN)) {
@@ -227,7 +240,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!frameRest.empty() && t >= restAt) {
-      Send(device.Fd(), frameRest);
+      sendFrame(frameRest, false);
       frameRest.clear();
       restAt = kNever;
     }
@@ -235,6 +248,7 @@ int main(int argc, char** argv) {
     if (o.unplugAfter > 0 && !unpluggedOnce && t - streamStart >= Seconds_Ns(o.unplugAfter)) {
       unpluggedPath = device.Path();
       device.Close();
+      noise.Clear();
       meter = sim::Meter_Protocol(o);  // a device plugged in again starts from scratch
       unplugged = unpluggedOnce = true;
       streaming = false;
@@ -269,11 +283,11 @@ int main(int argc, char** argv) {
     }
     const int splitAt = o.splitAt >= 0 ? o.splitAt : 1 + splitTurn++ % 5;
     if (splitAt > 0 && static_cast<std::size_t>(splitAt) < frame.size() && frameRest.empty()) {
-      Send(device.Fd(), frame.substr(0, static_cast<std::size_t>(splitAt)));
+      sendFrame(frame.substr(0, static_cast<std::size_t>(splitAt)), true);
       frameRest = frame.substr(static_cast<std::size_t>(splitAt));
       restAt = t + Seconds_Ns(o.splitDelay);
     } else {
-      Send(device.Fd(), frame);
+      sendFrame(frame, true);
     }
     if (click) mic.Click(Now_Ns());
     ++tick;

@@ -36,6 +36,9 @@ const char* Usage() {
          "  --mode-after-id OCTAL   permissions once it has answered V (a re-open then fails)\n"
          "  --flood                 send noise without a carriage return, as fast as the line "
          "takes\n"
+         "  --noise N|flood         once streaming, line noise before each frame: N random bytes,\n"
+         "                          carriage returns among them and one last; flood: noise as\n"
+         "                          fast as the line takes, the frames between its bursts\n"
          "  --log FILE              log every command received: monotonic seconds, command\n"
          "  --write S               no device: write S seconds of the stream to standard output\n"
          "                          at once, as the meter streams after its start sequence\n"
@@ -162,6 +165,18 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
       o.garbage = true;
     } else if (a == "--flood") {
       o.flood = true;
+    } else if (a == "--noise") {
+      ok = value(text);
+      char* end = nullptr;
+      const long n = std::strtol(text.c_str(), &end, 10);
+      if (ok && text == "flood") {
+        o.noise = -1;
+      } else if (ok && (text.empty() || *end != '\0' || n < 1 || n > 1'000'000)) {
+        error = "--noise expects a number of bytes from 1 or flood";
+        ok = false;
+      } else {
+        o.noise = static_cast<int>(n);
+      }
     } else if (a == "--mode" || a == "--mode-after-id") {
       ok = value(text);
       char* end = nullptr;

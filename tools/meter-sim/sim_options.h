@@ -29,6 +29,7 @@ struct SimOptions {
   bool mute = false;
   bool garbage = false;
   bool flood = false;
+  int noise = 0;         // once streaming, noise bytes before each frame; -1: a flood
   int mode = -1;         // permissions given to the device at the start (-1: as made)
   int modeAfterId = -1;  // ... and once it has answered "V"
   std::string log;
