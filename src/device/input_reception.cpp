@@ -130,8 +130,11 @@ bool Input_Reception::Com_Input() {
   const MeterModel& model = Find_Model(info_.DeviceVersion);
   if (!run_.active) Begin_Run();
 
+  // The recording clock is read once a receive event and once a frame, not once a character:
+  // a line flooded with noise would otherwise ask the audio device for its position for every
+  // byte and starve the window.
+  Recording_Clock();
   for (;;) {
-    Recording_Clock();
     if (port_.InBufferCount() > 0) {
       const int c = port_.Input();
       if (c >= 0) {
@@ -152,6 +155,7 @@ bool Input_Reception::Com_Input() {
     // Line noise is no frame: it gives no sample, takes no place on the recording clock and
     // is not the program falling behind the meter.
     if (!text_.Overlong()) {
+      Recording_Clock();
       Apply_Frame(model);
       // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
       if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
