@@ -6,8 +6,8 @@
 #include "app/shell/app_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
-#include "app/shell/program_info.h"
 #include "core/delay.h"
+#include "core/program_info.h"
 #include "device/frame.h"
 #include "engine/gain_step.h"
 #include "recorder/recovery.h"
@@ -76,14 +76,14 @@ void Main_Window::Form_Load() {
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  p.recorder.Set_TempRecordingPath(p.appFolder + "/" + kBufferFileName);
-  st.ClockFilePath = p.appFolder + "/" + kClockFileName;
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/" + core::kBufferFileName);
+  st.ClockFilePath = p.appFolder + "/" + core::kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
   std::string notice;
   if (!settings::Load_Session_Config(session, p.appFolder, &notice)) {
     if (!notice.empty()) {
-      io.dialogs.Message_Box(notice, kProgramTitle, core::MsgButtons::OK,
+      io.dialogs.Message_Box(notice, core::kProgramTitle, core::MsgButtons::OK,
                              core::MsgIcon::Exclamation);
     }
     settings::Save_Session_Config(session, p.appFolder, io.dialogs);

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/shell/main_window_parts.h"
-#include "app/shell/program_info.h"
 #include "core/main_form.h"
+#include "core/program_info.h"
 #include "device/frame.h"
 
 namespace app {
@@ -18,7 +18,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       recorder(recorder::RecorderWiring{
           form, state, s, p.clock, p.timers, p.events, p.serial, device::kReceiveThreshold, p.audio,
           p.dialogs, display, p.picFilePosition, *this, *this, idle, p.audioSpoolPath,
-          std::string(kProgramTitle) + " " + kVersionNumbers,
+          std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
           }}),
@@ -34,7 +34,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                     engine, p.picFilePosition, recorder, *this, idle}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display, &recordingPanel,
-                                       std::string("Version ") + kVersionNumbers, &road}) {}
+                                       std::string("Version ") + core::kVersionNumbers, &road}) {}
 
 void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
                                      int heightPx) {
