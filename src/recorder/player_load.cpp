@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/play_time.h"
+#include "core/program_info.h"
 #include "core/types.h"
 #include "recorder/audio_reply.h"
 #include "recorder/player.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kFileNotFound = 53;
 constexpr int kNotANumber = 13;
-constexpr const char* kProgramTitle = "hv3 Zovoziv";
 
 // The file's length, as the audio choice tests it: nothing (and no fault) for a missing file.
 std::optional<std::uintmax_t> File_Length(const std::string& path, int& error,
@@ -175,7 +175,7 @@ void Player::Fail_Load(const std::string& kind, const LoadFault& fault, bool tel
     dialogs_.Message_Box("The " + kind +
                              " file could not be loaded for the following reason(s): \n" +
                              std::to_string(fault.number) + ": '" + fault.description + "'",
-                         kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
+                         core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
   }
   Load_Failed();
 }

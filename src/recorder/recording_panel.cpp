@@ -9,13 +9,9 @@
 #include <utility>
 
 #include "core/owned_file.h"
+#include "core/program_info.h"
 
 namespace recorder {
-namespace {
-
-constexpr const char* kProgramTitle = "hv3 Zovoziv";
-
-}  // namespace
 
 bool Create_Empty_File(const std::string& path) {
   // Not truncated: a recording the user saved as "temp" in the save folder must survive the
@@ -137,7 +133,7 @@ void Recording_Panel::Check_Clock_File() {
   const std::string text =
       "The Dummy.mp3 file could not be loaded for the following reason(s): \n" +
       std::to_string(ec.value()) + ": '" + ec.message() + "'";
-  dialogs_.Message_Box(text, kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
+  dialogs_.Message_Box(text, core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
 }
 
 void Recording_Panel::mnuRecSaveMode_Click(int index) {
