@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/audio_reply.h"
 #include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
@@ -33,20 +34,6 @@ std::int32_t Scale_Local_Reading(std::int32_t value) {
   return scaled > kMaxReading ? kMaxReading : static_cast<std::int32_t>(scaled);
 }
 
-// The reply's leading decimal number; 0 when it starts with none.
-std::int32_t Reply_Integer(const std::string& reply) {
-  std::size_t i = 0;
-  while (i < reply.size() && reply[i] == ' ') ++i;
-  bool negative = false;
-  if (i < reply.size() && (reply[i] == '-' || reply[i] == '+')) negative = reply[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
-    value = value * 10 + (reply[i] - '0');
-    if (value > std::numeric_limits<std::int32_t>::max())
-      return std::numeric_limits<std::int32_t>::max();
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
-}
 }  // namespace
 
 Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsStore& store,
@@ -176,7 +163,8 @@ void Input_Reception::Recording_Clock() {
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
     state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
-    if (state_.AudioResult == 0) state_.AudioPosition = Reply_Integer(state_.AudioReply);
+    const auto position = core::Parse_Reply_Number(state_.AudioReply);
+    if (state_.AudioResult == 0 && position) state_.AudioPosition = *position;
     const std::int32_t s = state_.AudioPosition / kAudioBytesPerSecond;
     if (s > work_.AudioSecondsSeen) {
       work_.AudioSecondsSeen = s;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/audio_reply.h"
 #include "core/play_time.h"
 #include "core/types.h"
 #include "engine/base_index.h"
-#include "recorder/audio_reply.h"
 
 namespace recorder {
 
@@ -36,7 +36,7 @@ double Player::Bar_Width() const {
 void Player::Query_Position() {
   state_.AudioResult = audio_.Send("status WavFile position", &state_.AudioReply);
   if (state_.AudioResult != 0) return;
-  if (const auto value = Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
+  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
 }
 
 // A mode query that fails counts as stopped: else the loop would race through every record or

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/audio_reply.h"
 #include "core/play_time.h"
 #include "core/program_info.h"
 #include "core/types.h"
-#include "recorder/audio_reply.h"
 #include "recorder/player.h"
 #include "recorder/recording_panel.h"
 
@@ -150,7 +150,7 @@ bool Player::Open_Audio(const std::string& wavePath, const std::string& mp3Path,
 bool Player::Status_Number(const char* item, std::int32_t& value, LoadFault& fault) {
   const std::string command = std::string("status WavFile ") + item;
   state_.AudioResult = audio_.Send(command, &state_.AudioReply);
-  const auto number = state_.AudioResult == 0 ? Parse_Reply_Number(state_.AudioReply)
+  const auto number = state_.AudioResult == 0 ? core::Parse_Reply_Number(state_.AudioReply)
                                               : std::optional<std::int64_t>();
   if (!number || *number < INT32_MIN || *number > INT32_MAX) {
     fault = {kNotANumber,

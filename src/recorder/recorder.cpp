@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/audio_reply.h"
 #include "core/play_time.h"
 #include "core/types.h"
 #include "recorder/date_time_name.h"
@@ -17,17 +18,6 @@ constexpr std::int64_t kOneDelaySecondMs = 18 * 54;  // SDelay(1)
 constexpr const char* kNoInput = "No Input";
 constexpr const char* kDiskFull = "Disk Full";
 constexpr int kAutoSaveMode = 3;
-
-// The reply's leading decimal number; 0 when it starts with none.
-std::int32_t Reply_Number(const std::string& reply) {
-  std::int64_t value = 0;
-  for (const char c : reply) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > INT32_MAX) return INT32_MAX;
-  }
-  return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
@@ -71,7 +61,8 @@ void Recorder::Show_Mode(const std::string& text, core::OleColour colour) {
 
 void Recorder::Query_Position() {
   state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
-  if (state_.AudioResult == 0) state_.AudioPosition = Reply_Number(state_.AudioReply);
+  if (state_.AudioResult != 0) return;
+  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
 }
 
 bool Recorder::Cut_For_Close(std::int64_t graceMs) const {
