@@ -15,13 +15,11 @@ namespace device {
 namespace {
 constexpr std::int64_t kFrameDeadlineMs = 200;
 constexpr std::int64_t kLagHoldMs = 100;
-constexpr std::int32_t kAudioBytesPerSecond = 44100;
 constexpr std::int32_t kMaxReading = 65535;
 constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
 constexpr std::string_view kInputOk = "Input OK";
 constexpr std::string_view kLink = "LINK";
-constexpr std::string_view kPositionQuery = "status WavFile position";
 
 // A local-sensor value (0..65535) times 1.068, ties to even, capped. Worked in integers: the
 // nearest double to 1.068 lies a little off, so an exact .5 (30375 gives 32440.5) would round
@@ -162,10 +160,10 @@ void Input_Reception::Recording_Clock() {
     work_.AudioSecondsSeen = 0;
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
-    state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
+    state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
     const auto position = core::Parse_Reply_Number(state_.AudioReply);
     if (state_.AudioResult == 0 && position) state_.AudioPosition = *position;
-    const std::int32_t s = state_.AudioPosition / kAudioBytesPerSecond;
+    const std::int32_t s = state_.AudioPosition / core::kRecordBytesPerSec;
     if (s > work_.AudioSecondsSeen) {
       work_.AudioSecondsSeen = s;
       state_.AudioSecond = s - 1;

@@ -34,7 +34,7 @@ double Player::Bar_Width() const {
 }
 
 void Player::Query_Position() {
-  state_.AudioResult = audio_.Send("status WavFile position", &state_.AudioReply);
+  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
   if (state_.AudioResult != 0) return;
   if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
 }

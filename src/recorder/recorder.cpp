@@ -12,8 +12,6 @@
 namespace recorder {
 namespace {
 
-constexpr const char* kPositionQuery = "status WavFile position";
-constexpr std::int32_t kRecordBytesPerSec = 44100;
 constexpr std::int64_t kOneDelaySecondMs = 18 * 54;  // SDelay(1)
 constexpr const char* kNoInput = "No Input";
 constexpr const char* kDiskFull = "Disk Full";
@@ -60,7 +58,7 @@ void Recorder::Show_Mode(const std::string& text, core::OleColour colour) {
 }
 
 void Recorder::Query_Position() {
-  state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
+  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
   if (state_.AudioResult != 0) return;
   if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
 }
@@ -159,12 +157,12 @@ void Recorder::Set_Up_Audio() {
   audioSamplesPerSec_ = 22050;
   audioBitsPerSample_ = 16;
   audioChannels_ = 1;
-  state_.AudioBytesPerSec = kRecordBytesPerSec;
+  state_.AudioBytesPerSec = core::kRecordBytesPerSec;
   audio_.Send("close WavFile", nullptr);
   audio_.Send("open new type waveaudio alias WavFile", nullptr);
   audio_.Send(
-      "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec 44100 "
-      "time format bytes format tag pcm wait",
+      "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec " +
+          std::to_string(core::kRecordBytesPerSec) + " time format bytes format tag pcm wait",
       nullptr);
 }
 
@@ -191,16 +189,17 @@ void Recorder::Open_Buffer() {
 
 WaitEnd Recorder::Wait_For_First_Second() {
   if (store_.settings.AudioEnable) {
-    return Run_Wait(clock_, {[this] {
-                               Query_Position();
-                               serial_.Clear_InBuffer();
-                               events_.Process_Events();
-                             },
-                             [this] { return state_.AudioPosition / kRecordBytesPerSec >= 1; },
-                             [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
-                             // A close lets the first second come, so that the records to
-                             // the stop have their sound.
-                             [this] { return Cut_For_Close(kCloseGraceMs); }});
+    return Run_Wait(clock_,
+                    {[this] {
+                       Query_Position();
+                       serial_.Clear_InBuffer();
+                       events_.Process_Events();
+                     },
+                     [this] { return state_.AudioPosition / core::kRecordBytesPerSec >= 1; },
+                     [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
+                     // A close lets the first second come, so that the records to
+                     // the stop have their sound.
+                     [this] { return Cut_For_Close(kCloseGraceMs); }});
   }
   const std::int64_t end = clock_.Now_Ms() + kOneDelaySecondMs;
   return Run_Wait(
@@ -213,14 +212,15 @@ WaitEnd Recorder::Wait_For_Whole_Second() {
   auto cut = [this] { return Cut_For_Close(kCloseGraceMs); };
   if (store_.settings.AudioEnable) {
     Query_Position();
-    const std::int32_t second = state_.AudioPosition / kRecordBytesPerSec;
-    return Run_Wait(clock_,
-                    {[this] {
-                       events_.Process_Events();
-                       Query_Position();
-                     },
-                     [this, second] { return state_.AudioPosition / kRecordBytesPerSec > second; },
-                     [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs, cut});
+    const std::int32_t second = state_.AudioPosition / core::kRecordBytesPerSec;
+    return Run_Wait(
+        clock_,
+        {[this] {
+           events_.Process_Events();
+           Query_Position();
+         },
+         [this, second] { return state_.AudioPosition / core::kRecordBytesPerSec > second; },
+         [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs, cut});
   }
   return Run_Wait(clock_,
                   {[this] { events_.Process_Events(); },
@@ -267,7 +267,7 @@ void Recorder::Stop_Recording() {
     audio_.Send("stop WavFile", nullptr);
     audio_.Send("seek WavFile to start", nullptr);
     form_.Set_Caption("lblPlayTime",
-                      core::Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
+                      core::Format_PlayTime(state_.AudioPosition / core::kRecordBytesPerSec - 1));
     audio_.Send("delete WavFile from 0 to " + std::to_string(state_.AudioBytesPerSec), nullptr);
   } else {
     form_.Set_Caption("lblPlayTime",
