@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/delay.h"
 #include "device/frame.h"
 #include "device/port_advice.h"
 
@@ -59,7 +60,7 @@ bool Device_Link::Pause_Ms(std::int64_t ms) {
 }
 
 bool Device_Link::Pause(double ticks) {
-  return Pause_Ms(std::llround(ticks * 54.0));
+  return Pause_Ms(std::llround(ticks * core::kTickMs));
 }
 
 std::string Device_Link::Open_Failure_Reason(int number) const {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/audio_reply.h"
+#include "core/delay.h"
 #include "core/play_time.h"
 #include "core/types.h"
 #include "recorder/date_time_name.h"
@@ -12,7 +13,8 @@
 namespace recorder {
 namespace {
 
-constexpr std::int64_t kOneDelaySecondMs = 18 * 54;  // SDelay(1)
+// Without audio the first second is a one-second delay: 18 ticks, 0.972 s.
+constexpr std::int64_t kOneDelaySecondMs = core::kTicksPerSecond * core::kTickMs;
 constexpr const char* kNoInput = "No Input";
 constexpr const char* kDiskFull = "Disk Full";
 constexpr int kAutoSaveMode = 3;
