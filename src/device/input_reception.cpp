@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/audio_reply.h"
+#include "core/mode_texts.h"
 #include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
@@ -18,7 +19,6 @@ constexpr std::int64_t kLagHoldMs = 100;
 constexpr std::int32_t kMaxReading = 65535;
 constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
-constexpr std::string_view kInputOk = "Input OK";
 constexpr std::string_view kLink = "LINK";
 
 // A local-sensor value (0..65535) times 1.068, ties to even, capped. Worked in integers: the
@@ -239,7 +239,7 @@ void Input_Reception::Apply_Local_Sensor() {
 void Input_Reception::Apply_Remote_Sensor() {
   if (!form_.Get(mnuSensorRemote_).checked) Mark_Sensor(true);
   state_.NewSample = true;
-  if (state_.InputStatus != kInputOk) state_.InputStatus = kInputOk;
+  if (state_.InputStatus != core::kInputOk) state_.InputStatus = core::kInputOk;
   if (work_.LinkErrors > 0) {
     --work_.LinkErrors;
     if (state_.ModeText == kLink && work_.LinkErrors == 0) {
@@ -267,7 +267,7 @@ void Input_Reception::Apply_Link_Error() {
 }
 
 void Input_Reception::Show_Input_Status_If_Changed() {
-  if (state_.InputStatus != kInputOk) state_.InputStatus = kInputOk;
+  if (state_.InputStatus != core::kInputOk) state_.InputStatus = core::kInputOk;
   if (state_.InputStatus != state_.ModeText) {
     state_.ModeText = state_.InputStatus;
     state_.ModeColour = store_.settings.Text_Color;

@@ -5,6 +5,7 @@
 
 #include "core/audio_reply.h"
 #include "core/delay.h"
+#include "core/mode_texts.h"
 #include "core/play_time.h"
 #include "core/types.h"
 #include "recorder/date_time_name.h"
@@ -15,7 +16,6 @@ namespace {
 
 // Without audio the first second is a one-second delay: 18 ticks, 0.972 s.
 constexpr std::int64_t kOneDelaySecondMs = core::kTicksPerSecond * core::kTickMs;
-constexpr const char* kNoInput = "No Input";
 constexpr const char* kDiskFull = "Disk Full";
 constexpr int kAutoSaveMode = 3;
 
@@ -119,7 +119,7 @@ void Recorder::cmdRecord_Click() {
   state_.AudioSecond = 0;
   form_.Set_BackColour(form_.Id("cmdRecord"), kRecordingBackColour);
   form_.Set_Focus("cmdStop");
-  if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
   if (writeFault_) Show_Mode(kDiskFull, core::kRed);
   if (wait == WaitEnd::Closing && s.AudioEnable) {
     // The close came before the capture had its first second, which the stop cuts off: records
@@ -298,7 +298,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   Show_Mode(state_.InputStatus, store_.settings.Text_Color);
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
-  if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
   export_.Update_Export_Item(recordingSavable_ || loaded_, false);
 }
 

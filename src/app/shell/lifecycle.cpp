@@ -7,6 +7,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
 #include "core/delay.h"
+#include "core/mode_texts.h"
 #include "core/program_info.h"
 #include "device/frame.h"
 #include "engine/gain_step.h"
@@ -109,8 +110,8 @@ void Main_Window::Form_Load() {
     io.splash.Set_Info("Running in Demo Mode");
     st.ConnectResolved = true;
     st.ModeColour = s.Text_Color;
-    st.ModeText = "Demo Mode";
-    st.InputStatus = "Demo Mode";
+    st.ModeText = core::kDemoMode;
+    st.InputStatus = core::kDemoMode;
   }
   if (!st.ConnectResolved && !p.link.Abandoned()) p.link.mnuConnectionConnect_Click();
   io.events.Process_Events();
