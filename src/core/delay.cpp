@@ -12,8 +12,4 @@ void TDelay(const Clock& clock, EventPump& events, double ticks) {
   } while (clock.Now_Ms() < end);
 }
 
-void SDelay(const Clock& clock, EventPump& events, int seconds) {
-  TDelay(clock, events, static_cast<double>(static_cast<short>(seconds * kTicksPerSecond)));
-}
-
 }  // namespace core

@@ -80,7 +80,6 @@ void Recording_Panel::mnuViewRecording_Click() {
     Forget_Recording();
     mnuRecSaveMode_Click(s.RecordingMode_Index);
     form_.Set_ToolTip(form_.Id("lblRecordMode"), s.SavePath);
-    fileDialogFolder_ = s.SavePath;
     if (s.AudioEnable) {
       mnuRecAudioOn_Click();
     } else {

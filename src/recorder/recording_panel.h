@@ -49,8 +49,6 @@ class Recording_Panel : public core::SaveModeSwitch {
   void mnuRecSaveMode_Click(int index) override;
 
   bool Rec_Rule() const { return recorder::Rec_Rule(store_); }
-  // The shared file dialog's initial folder, set when the panel is shown.
-  const std::string& File_Dialog_Folder() const { return fileDialogFolder_; }
 
  private:
   void Set_Empty_State();
@@ -65,7 +63,6 @@ class Recording_Panel : public core::SaveModeSwitch {
   core::LayoutSink& layout_;
   core::RecordingFileOwner& recording_;
   EmptyFileCreator createEmptyFile_;
-  std::string fileDialogFolder_;
 };
 
 }  // namespace recorder
