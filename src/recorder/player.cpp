@@ -11,23 +11,23 @@
 namespace recorder {
 
 Player::Player(const PlayerWiring& w)
-    : form_(w.form),
-      state_(w.state),
-      store_(w.store),
-      clock_(w.clock),
-      events_(w.events),
-      serial_(w.serial),
-      receiveThreshold_(w.receiveThreshold),
-      audio_(w.audio),
-      dialogs_(w.dialogs),
-      display_(w.display),
+    : form_(w.shared.form),
+      state_(w.shared.state),
+      store_(w.shared.store),
+      clock_(w.shared.clock),
+      events_(w.shared.events),
+      serial_(w.shared.serial),
+      receiveThreshold_(w.shared.receiveThreshold),
+      audio_(w.shared.audio),
+      dialogs_(w.shared.dialogs),
+      display_(w.shared.display),
       dialSwitch_(w.dialSwitch),
       engine_(w.engine),
-      bar_(w.positionBar),
+      bar_(w.shared.positionBar),
       recorder_(w.recorder),
       file_(w.recorder.RecordingFile()),
       playbackStep_(w.playbackStep),
-      idle_(w.idle) {}
+      idle_(w.shared.idle) {}
 
 double Player::Bar_Width() const {
   return bar_.ScaleWidth();

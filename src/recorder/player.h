@@ -17,30 +17,21 @@
 #include "engine/meter_state.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_file.h"
+#include "recorder/shared_wiring.h"
 #include "settings/settings.h"
 
 namespace recorder {
 
-// What the player works through; the window builds these and keeps them alive.
+// What the player works through besides what it shares with the recorder; the window builds
+// these and keeps them alive.
 struct PlayerWiring {
-  core::FormModel& form;
-  engine::MeterState& state;
-  settings::SettingsStore& store;
-  const core::Clock& clock;
-  core::EventPump& events;
-  core::SerialPort& serial;
-  int receiveThreshold;
-  core::AudioDevice& audio;
-  core::Dialogs& dialogs;
-  core::MeterDisplay& display;
+  SharedWiring shared;
   core::DialTypeSwitch& dialSwitch;
   engine::Meter_Engine& engine;
-  core::Surface& positionBar;  // picFilePosition
   // Holds the one open recording file and its path and duration; its STOP ends a playback
   // (through Stop_Playback).
   Recorder& recorder;
   core::PlaybackStep& playbackStep;
-  core::CommandIdle& idle;  // PLAY, which held a close, has returned
 };
 
 // One drawn sample of a playback: its time stamp and the audio clock just after it was drawn,

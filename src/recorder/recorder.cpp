@@ -22,25 +22,25 @@ constexpr int kAutoSaveMode = 3;
 }  // namespace
 
 Recorder::Recorder(const RecorderWiring& w)
-    : form_(w.form),
-      state_(w.state),
-      store_(w.store),
-      clock_(w.clock),
+    : form_(w.shared.form),
+      state_(w.shared.state),
+      store_(w.shared.store),
+      clock_(w.shared.clock),
       timers_(w.timers),
-      events_(w.events),
-      serial_(w.serial),
-      receiveThreshold_(w.receiveThreshold),
-      audio_(w.audio),
-      dialogs_(w.dialogs),
-      display_(w.display),
-      bar_(w.positionBar),
+      events_(w.shared.events),
+      serial_(w.shared.serial),
+      receiveThreshold_(w.shared.receiveThreshold),
+      audio_(w.shared.audio),
+      dialogs_(w.shared.dialogs),
+      display_(w.shared.display),
+      bar_(w.shared.positionBar),
       recordStart_(w.recordStart),
       playbackStop_(w.playbackStop),
-      idle_(w.idle),
+      idle_(w.shared.idle),
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
-      writer_(w.state, w.store, file_),
-      export_(w.form, w.dialogs, w.store, w.equipment, *this) {}
+      writer_(w.shared.state, w.shared.store, file_),
+      export_(w.shared.form, w.shared.dialogs, w.shared.store, w.equipment, *this) {}
 
 void Recorder::Wire_Timers() {
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);

@@ -15,9 +15,11 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       host(windowHost),
       store(s),
       appFolder(std::move(folder)),
+      sharedWiring(recorder::SharedWiring{form, state, s, p.clock, p.events, p.serial,
+                                          device::kReceiveThreshold, p.audio, p.dialogs, display,
+                                          p.picFilePosition, idle}),
       recorder(recorder::RecorderWiring{
-          form, state, s, p.clock, p.timers, p.events, p.serial, device::kReceiveThreshold, p.audio,
-          p.dialogs, display, p.picFilePosition, *this, *this, idle, p.audioSpoolPath,
+          sharedWiring, p.timers, *this, *this, p.audioSpoolPath,
           std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
@@ -29,9 +31,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
            {display, recorder, &graph, &layout}),
       engine(road.Engine()),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout, recorder),
-      player(recorder::PlayerWiring{form, state, s, p.clock, p.events, p.serial,
-                                    device::kReceiveThreshold, p.audio, p.dialogs, display, road,
-                                    engine, p.picFilePosition, recorder, *this, idle}),
+      player(recorder::PlayerWiring{sharedWiring, road, engine, recorder, *this}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display, &recordingPanel,
                                        std::string("Version ") + core::kVersionNumbers, &road}) {}
