@@ -293,7 +293,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   }
   state_.RecordNumber = 1;
   if (recordingSavable_) form_.Set_Enabled("cmdSave", true);
-  if (Rec_Rule(store_)) form_.Set_Enabled("cmdRecord", true);
+  if (May_Offer_Rec(store_)) form_.Set_Enabled("cmdRecord", true);
   Draw_Position_Bar();
   Show_Mode(state_.InputStatus, store_.settings.Text_Color);
   form_.Set_Enabled("mnuRecSave", true);

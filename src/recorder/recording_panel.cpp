@@ -34,7 +34,7 @@ Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& stat
       recording_(recording),
       createEmptyFile_(std::move(createEmptyFile)) {}
 
-bool Rec_Rule(const settings::SettingsStore& store) {
+bool May_Offer_Rec(const settings::SettingsStore& store) {
   const settings::Settings& s = store.settings;
   return store.session.CommPortNumber != 0 && (s.RecordingMode_Index == 1 || !s.SavePath.empty());
 }
