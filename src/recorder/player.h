@@ -142,7 +142,10 @@ class Player {
   std::int32_t recordCount_ = 0;
   std::int32_t playStartRecord_ = 0;
   std::int32_t playEndRecord_ = 0;
-  int audioKind_ = 0;  // 1 mp3, 2 wav
+  // The audio LOAD opened: the recording's .wav, or an .mp3 (its own or the clock file). The
+  // values are the kinds' numbers.
+  enum class AudioKind { None = 0, Mp3 = 1, Wav = 2 };
+  AudioKind audioKind_ = AudioKind::None;
   // The loaded wav's format.
   std::int32_t audioSamplesPerSec_ = 0;
   std::int32_t audioBitsPerSample_ = 0;

@@ -106,7 +106,7 @@ bool Player::Choose_Audio(const std::string& wavePath, std::string& mp3Path, std
   std::optional<std::uintmax_t> length;
   if (store_.settings.AudioEnable) {
     kind = "wav";
-    audioKind_ = 2;
+    audioKind_ = AudioKind::Wav;
     length = File_Length(wavePath, fault.number, fault.description);
     if (!length && fault.number != kFileNotFound) return false;
     if (length.value_or(0) > 0) return true;
@@ -114,7 +114,7 @@ bool Player::Choose_Audio(const std::string& wavePath, std::string& mp3Path, std
     mp3Path = state_.ClockFilePath;
   }
   kind = "mp3";
-  audioKind_ = 1;
+  audioKind_ = AudioKind::Mp3;
   length = File_Length(mp3Path, fault.number, fault.description);
   return length.has_value();
 }
@@ -125,7 +125,7 @@ bool Player::Open_Audio(const std::string& wavePath, const std::string& mp3Path,
     if (result != 0) fault = {result, "The audio device refused \"" + command + "\""};
     return result == 0;
   };
-  if (audioKind_ == 1) {
+  if (audioKind_ == AudioKind::Mp3) {
     state_.AudioBytesPerSec = 1000;
     return send("open \"" + mp3Path + "\" type mpegvideo alias WavFile");
   }
