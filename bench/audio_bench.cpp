@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "core/audio_device.h"
 #include "platform/audio_sound_device.h"
 
 namespace {
@@ -21,7 +23,7 @@ std::filesystem::path Clock_File() {
   return std::filesystem::path(bin ? bin : "build/bin") / "dummy.mp3";
 }
 
-void Query(benchmark::State& state, platform::SoundDevice& device, const char* command) {
+void Query(benchmark::State& state, platform::SoundDevice& device, std::string_view command) {
   std::string reply;
   for (auto _ : state) {
     device.Send(command, &reply);
@@ -34,7 +36,7 @@ void BM_RecordingPosition(benchmark::State& state) {
   device.Send("open new type waveaudio alias WavFile", nullptr);
   device.Send("set WavFile time format bytes", nullptr);
   device.Send("record WavFile", nullptr);
-  Query(state, device, "status WavFile position");
+  Query(state, device, core::kPositionQuery);
   device.Send("close WavFile", nullptr);
 }
 BENCHMARK(BM_RecordingPosition);
@@ -49,7 +51,7 @@ void BM_PlayingPositionAndMode(benchmark::State& state) {
   device.Send("play WavFile", nullptr);
   std::string reply;
   for (auto _ : state) {
-    device.Send("status WavFile position", &reply);
+    device.Send(core::kPositionQuery, &reply);
     benchmark::DoNotOptimize(reply);
     device.Send("status WavFile mode", &reply);
     benchmark::DoNotOptimize(reply);

@@ -6,14 +6,10 @@ namespace core {
 
 void TDelay(const Clock& clock, EventPump& events, double ticks) {
   const std::int64_t start = clock.Now_Ms();
-  const std::int64_t end = start + static_cast<std::int64_t>(std::llround(ticks * 54.0));
+  const std::int64_t end = start + static_cast<std::int64_t>(std::llround(ticks * kTickMs));
   do {
     events.Process_Events();
   } while (clock.Now_Ms() < end);
-}
-
-void SDelay(const Clock& clock, EventPump& events, int seconds) {
-  TDelay(clock, events, static_cast<double>(static_cast<short>(seconds * 18)));
 }
 
 }  // namespace core

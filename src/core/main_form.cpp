@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program_info.h"
+
 namespace core {
 namespace {
 
@@ -157,7 +159,7 @@ struct WidgetRow {
 // LOAD, so that REC is offered only once a device port is in use.
 const WidgetRow kWidgets[] = {
     // The window itself: its back colour is the background around the stack.
-    {"frmMain", ControlKind::Frame, "", "hv3 Zovoziv", 0, 0, 17460, 10875, "", 0, false},
+    {"frmMain", ControlKind::Frame, "", kProgramTitle, 0, 0, 17460, 10875, "", 0, false},
     {"picMeterPanel", ControlKind::Picture, "", "", 0, 0, 0, 0, "", 0, false},
     {"picKnob", ControlKind::Picture, "picMeterPanel", "", -950, 350, 300, 300, "Aerial", 0, false},
     {"picBD", ControlKind::Picture, "picMeterPanel", "", 700, 200, 200, 100, "Aerial", 0, false},

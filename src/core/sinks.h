@@ -7,9 +7,19 @@
 
 namespace core {
 
-// The per-sample road crosses subsystems only through these sinks, given at construction, so
-// no cycle forms: the engine runs the road; display, recorder and graph implement the sinks;
-// the sample road's builder (device::Meter_Pipeline) and the window's parts wire them.
+// Interfaces given at construction, through which the subsystems reach each other without a
+// cycle.
+//
+// The per-sample road: the device's input reception runs it (the receive event, the frames) and
+// hands each sample to the engine, whose Update_Needle draws through MeterDisplay and records
+// through RecordWriter; the reception then plots it through GraphSink. The display (or the
+// engine's headless one, when nothing is drawn), the recorder and the graph implement these; the
+// road's builder (device::Meter_Pipeline) wires them, and is itself the ReceiveSink the device
+// link raises and the DialTypeSwitch.
+//
+// The rest let the window's parts call each other (the layout, the recorder and the player, the
+// recording panel, the device link, the Qt layer around the main window); the window's parts
+// implement or wire them.
 
 // Drawing side of the meter: needle, lamp, readouts, mode line, knob.
 class MeterDisplay {

@@ -28,8 +28,6 @@ class VirtualClock : public Clock, public Timers {
 
   void Advance_To(std::int64_t ms);
   void Advance_By(std::int64_t ms) { Advance_To(now_ + ms); }
-  // Moves the clock without firing timers (time spent inside one handler).
-  void Set_Now_Without_Timers(std::int64_t ms) { now_ = ms; }
 
  private:
   struct Slot_ {

@@ -2,6 +2,8 @@
 // carry on in demo mode.
 #include "device/device_link.h"
 
+#include "core/mode_texts.h"
+
 namespace device {
 
 void Device_Link::mnuConnectionConnect_Click() {
@@ -45,8 +47,8 @@ void Device_Link::Run_Search() {
     state_.ConnectResolved = true;
     store_.session.CommPortNumber = 0;
     state_.ModeColour = store_.settings.Text_Color;
-    state_.ModeText = "Demo Mode";
-    state_.InputStatus = "Demo Mode";
+    state_.ModeText = core::kDemoMode;
+    state_.InputStatus = core::kDemoMode;
     // A later Connect from the menu must not leave the old status on the panel.
     display_.Update_ModeDisplay();
   }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/delay.h"
+#include "core/mode_texts.h"
 #include "device/frame.h"
 #include "device/port_advice.h"
 
@@ -10,8 +12,6 @@ namespace device {
 namespace {
 
 constexpr const char* kPortMenu = "mnuConnectionPortComm";
-constexpr core::OleColour kRed = 255;
-constexpr const char* kNoInput = "No Input";
 
 void Append_Notes(std::string& text, const char* heading, const std::vector<PortNote>& notes) {
   if (notes.empty()) return;
@@ -59,7 +59,7 @@ bool Device_Link::Pause_Ms(std::int64_t ms) {
 }
 
 bool Device_Link::Pause(double ticks) {
-  return Pause_Ms(std::llround(ticks * 54.0));
+  return Pause_Ms(std::llround(ticks * core::kTickMs));
 }
 
 std::string Device_Link::Open_Failure_Reason(int number) const {
@@ -161,8 +161,8 @@ void Device_Link::On_Receive() {
   lastSampleMs_ = clock_.Now_Ms();
   // Samples again after "No Input" (or after demo mode, left by a later Connect): the frames
   // that do not restore the mode line themselves (remote readings) must not leave it stale.
-  if ((state_.ModeText == kNoInput || state_.ModeText == "Demo Mode") &&
-      state_.InputStatus == "Input OK") {
+  if ((state_.ModeText == core::kNoInput || state_.ModeText == core::kDemoMode) &&
+      state_.InputStatus == core::kInputOk) {
     state_.ModeText = state_.InputStatus;
     state_.ModeColour = store_.settings.Text_Color;
     display_.Update_ModeDisplay();
@@ -170,10 +170,10 @@ void Device_Link::On_Receive() {
 }
 
 void Device_Link::Show_No_Input() {
-  state_.InputStatus = kNoInput;
-  if (state_.ModeText == kNoInput) return;
-  state_.ModeText = kNoInput;
-  state_.ModeColour = kRed;
+  state_.InputStatus = core::kNoInput;
+  if (state_.ModeText == core::kNoInput) return;
+  state_.ModeText = core::kNoInput;
+  state_.ModeColour = core::kRed;
   display_.Update_ModeDisplay();
 }
 
@@ -215,7 +215,7 @@ void Device_Link::Check_Input_Stalled() {
       port_.RThreshold() <= 0) {
     return;
   }
-  if (state_.ModeText == kNoInput || port_.InBufferCount() > 0) return;
+  if (state_.ModeText == core::kNoInput || port_.InBufferCount() > 0) return;
   if (clock_.Now_Ms() - lastSampleMs_ >= kInputStallMs) Show_No_Input();
 }
 

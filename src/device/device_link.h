@@ -58,8 +58,10 @@ class Device_Link {
   void Com_Close();
   // The identification exchange; true when a meter answered.
   bool Com_Input_Vers();
-  // Probes CommPortNumber and starts the meter when it answers; true when found. A model the
-  // program does not know is no meter found.
+  // Probes the port CommPortNumber names: opens it, stops any streaming ("Q" twice), runs the
+  // identification exchange and, when a known model answers, starts it (Start_Device) and
+  // marks the port in the menu. True when a meter was found and started; a model the program
+  // does not know is no meter found.
   bool Check_Version();
   // False when the port did not open again for the start sequence, or there is none to send.
   bool Start_Device();

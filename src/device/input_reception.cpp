@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "core/audio_reply.h"
+#include "core/mode_texts.h"
 #include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
@@ -14,13 +16,10 @@ namespace device {
 namespace {
 constexpr std::int64_t kFrameDeadlineMs = 200;
 constexpr std::int64_t kLagHoldMs = 100;
-constexpr std::int32_t kAudioBytesPerSecond = 44100;
 constexpr std::int32_t kMaxReading = 65535;
 constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
-constexpr std::string_view kInputOk = "Input OK";
 constexpr std::string_view kLink = "LINK";
-constexpr std::string_view kPositionQuery = "status WavFile position";
 
 // A local-sensor value (0..65535) times 1.068, ties to even, capped. Worked in integers: the
 // nearest double to 1.068 lies a little off, so an exact .5 (30375 gives 32440.5) would round
@@ -33,20 +32,6 @@ std::int32_t Scale_Local_Reading(std::int32_t value) {
   return scaled > kMaxReading ? kMaxReading : static_cast<std::int32_t>(scaled);
 }
 
-// The reply's leading decimal number; 0 when it starts with none.
-std::int32_t Reply_Integer(const std::string& reply) {
-  std::size_t i = 0;
-  while (i < reply.size() && reply[i] == ' ') ++i;
-  bool negative = false;
-  if (i < reply.size() && (reply[i] == '-' || reply[i] == '+')) negative = reply[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
-    value = value * 10 + (reply[i] - '0');
-    if (value > std::numeric_limits<std::int32_t>::max())
-      return std::numeric_limits<std::int32_t>::max();
-  }
-  return static_cast<std::int32_t>(negative ? -value : value);
-}
 }  // namespace
 
 Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsStore& store,
@@ -182,9 +167,10 @@ void Input_Reception::Recording_Clock() {
     work_.AudioSecondsSeen = 0;
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
-    state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
-    if (state_.AudioResult == 0) state_.AudioPosition = Reply_Integer(state_.AudioReply);
-    const std::int32_t s = state_.AudioPosition / kAudioBytesPerSecond;
+    state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
+    const auto position = core::Parse_Reply_Number(state_.AudioReply);
+    if (state_.AudioResult == 0 && position) state_.AudioPosition = *position;
+    const std::int32_t s = state_.AudioPosition / core::kRecordBytesPerSec;
     if (s > work_.AudioSecondsSeen) {
       work_.AudioSecondsSeen = s;
       state_.AudioSecond = s - 1;
@@ -260,7 +246,7 @@ void Input_Reception::Apply_Local_Sensor() {
 void Input_Reception::Apply_Remote_Sensor() {
   if (!form_.Get(mnuSensorRemote_).checked) Mark_Sensor(true);
   state_.NewSample = true;
-  if (state_.InputStatus != kInputOk) state_.InputStatus = kInputOk;
+  if (state_.InputStatus != core::kInputOk) state_.InputStatus = core::kInputOk;
   if (work_.LinkErrors > 0) {
     --work_.LinkErrors;
     if (state_.ModeText == kLink && work_.LinkErrors == 0) {
@@ -288,7 +274,7 @@ void Input_Reception::Apply_Link_Error() {
 }
 
 void Input_Reception::Show_Input_Status_If_Changed() {
-  if (state_.InputStatus != kInputOk) state_.InputStatus = kInputOk;
+  if (state_.InputStatus != core::kInputOk) state_.InputStatus = core::kInputOk;
   if (state_.InputStatus != state_.ModeText) {
     state_.ModeText = state_.InputStatus;
     state_.ModeColour = store_.settings.Text_Color;

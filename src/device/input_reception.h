@@ -43,8 +43,11 @@ class Input_Reception {
 
   // The port's receive event (and the frame deadline's timer).
   void Comm1_OnComm();
-  // Drains the waiting frames; NewSample is left true when at least one was a sample. False
-  // when the run waits for the rest of a frame (it goes on at the next call).
+  // The receive event's frame loop: reads the waiting characters frame by frame, applies each
+  // frame's letter (a sample, the sensor, a link error, the switch), keeps the recording clock
+  // and lights the lag lamp when more frames waited than the lag threshold. NewSample is left
+  // true when at least one frame was a sample. False when the run waits for the rest of a frame
+  // (it goes on at the next call).
   bool Com_Input();
   bool Frame_Pending() const { return run_.active; }
 

@@ -19,7 +19,6 @@ class StreamPort : public core::SerialPort {
   void Reset(std::string_view bytes);
   // Makes bytes up to (not including) `end` readable.
   void Reveal_To(std::size_t end);
-  std::size_t Size() const { return bytes_.size(); }
 
   void Set_CommPort(int number) override { port_ = number; }
   int CommPort() const override { return port_; }

@@ -31,13 +31,12 @@ void Draw_Circular_Face(core::Surface& panel, const settings::Settings& s) {
 }
 
 void Draw_Traditional_Face(core::Surface& panel, const settings::Settings& s) {
-  const double up = 1.570795;
-  const double sweep = 1.9198606;
   panel.Set_DrawWidth(1);
   panel.Set_ForeColor(s.Panel_Color);
   panel.Set_FillColor(s.Dial_Color);
   panel.Set_FillStyle(core::FillStyle::Solid);
-  panel.Circle(0, 0, 1110, s.Panel_Color, -(up - sweep / 1.8), -(up + sweep / 1.8));
+  panel.Circle(0, 0, 1110, s.Panel_Color, -(kUpAngle - kScaleSweep / 1.8),
+               -(kUpAngle + kScaleSweep / 1.8));
 
   panel.Set_ForeColor(s.Panel_Color);
   panel.Set_FillColor(s.Panel_Color);
@@ -45,13 +44,14 @@ void Draw_Traditional_Face(core::Surface& panel, const settings::Settings& s) {
 
   panel.Set_DrawWidth(2);
   for (double r : {1020.0, 1070.0}) {
-    panel.Circle(0, 0, r, s.Scale_Color, up - sweep / 2, up + sweep / 10);
-    panel.Circle(0, 0, r, s.Scale_Color, up + 5.7595816 / 20, up + sweep / 2);
+    panel.Circle(0, 0, r, s.Scale_Color, kUpAngle - kScaleSweep / 2, kUpAngle + kScaleSweep / 10);
+    panel.Circle(0, 0, r, s.Scale_Color, kUpAngle + 5.7595816 / 20, kUpAngle + kScaleSweep / 2);
   }
 
   // Double precision with a small allowance, so the last tick lands on the scale's end.
   int k = 0;
-  for (double t = up - sweep / 2; t <= up + sweep / 2 + 0.01; t += sweep / 40) {
+  for (double t = kUpAngle - kScaleSweep / 2; t <= kUpAngle + kScaleSweep / 2 + 0.01;
+       t += kScaleSweep / 40) {
     const double r = k % 2 == 0 ? 1070 : 1040;
     panel.Line(1020 * std::cos(t), 1020 * std::sin(t), r * std::cos(t), r * std::sin(t),
                s.Scale_Color);

@@ -16,6 +16,12 @@ inline constexpr double kPanelScaleTop = 1200;
 inline constexpr double kPanelScaleWidth = 2000;
 inline constexpr double kPanelScaleHeight = -2000 / 1.6;
 
+// Straight up, in radians counter-clockwise from +x, as the dial and the clock hands have it
+// (a little short of pi / 2), and the traditional scale's sweep (about 110 degrees) centred on
+// it: the faces and the needle's erasing must cover the same arcs.
+inline constexpr double kUpAngle = 1.570795;
+inline constexpr double kScaleSweep = 1.9198606;
+
 // The BD box on the panel, in panel units (top measured upwards).
 inline constexpr double kBdLeft = 700;
 inline constexpr double kBdTop = 200;

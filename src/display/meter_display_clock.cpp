@@ -34,13 +34,13 @@ void Meter_Display::Update_Clock(int hr, int Min, int) {
 
   // Each hand is a thin pie slice whose point is the tip and whose arc lies behind the centre.
   const double h = Min / 60.0 + hr % 12;
-  double a = 1.570795 - (h / 6) * pi;
+  double a = kUpAngle - (h / 6) * pi;
   panel_.Set_FillStyle(core::FillStyle::Solid);
   panel_.Set_FillColor(s.Text_Color);
   panel_.Circle(cx + 0.7 * 150 * std::cos(a), cy + 0.7 * 150 * std::sin(a), 112, s.Text_Color,
                 -CAng(static_cast<float>(a + pi - 0.08)), -CAng(static_cast<float>(a + pi + 0.08)));
 
-  a = 1.570795 - (Min / 30.0) * pi;
+  a = kUpAngle - (Min / 30.0) * pi;
   panel_.Circle(cx + 0.95 * 150 * std::cos(a), cy + 0.95 * 150 * std::sin(a), 152, s.Text_Color,
                 -CAng(static_cast<float>(a + pi - 0.04)), -CAng(static_cast<float>(a + pi + 0.04)));
 }

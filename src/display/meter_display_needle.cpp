@@ -62,8 +62,6 @@ void Meter_Display::Draw_Needle(std::int32_t angle) {
 
 void Meter_Display::Remove_Needle() {
   const settings::Settings& s = store_.settings;
-  const double up = 1.570795;
-  const double sweep = 1.9198606;
   panel_.Hide_Overlay_Line(kNeedleSlot);
   panel_.Hide_Overlay_Line(kShadowSlot);
   switch (s.DialType_Index) {
@@ -83,10 +81,12 @@ void Meter_Display::Remove_Needle() {
       panel_.Set_ForeColor(s.Dial_Color);
       panel_.Set_FillColor(s.Dial_Color);
       panel_.Set_FillStyle(core::FillStyle::Solid);
-      panel_.Circle(0, 0, 1000, s.Dial_Color, -(up - sweep / 1.8), -(up + sweep / 1.8));
+      panel_.Circle(0, 0, 1000, s.Dial_Color, -(kUpAngle - kScaleSweep / 1.8),
+                    -(kUpAngle + kScaleSweep / 1.8));
       panel_.Set_ForeColor(s.Panel_Color);
       panel_.Set_FillColor(s.Panel_Color);
-      panel_.Circle(0, 0, 465, s.Panel_Color, -(up - sweep / 1.7), -(up + sweep / 1.7));
+      panel_.Circle(0, 0, 465, s.Panel_Color, -(kUpAngle - kScaleSweep / 1.7),
+                    -(kUpAngle + kScaleSweep / 1.7));
       Update_ModeDisplay();
       return;
     default:

@@ -50,7 +50,8 @@ class Meter_Engine {
   void Calc_Base();
   void Update_Needle();
 
-  // Sensitivity.
+  // Sensitivity (the Up and Down arrow keys): one gain step up or down, held within
+  // 0..kMaxGain, and the knob redrawn.
   void Go_Up();
   void Go_Down();
 

@@ -8,15 +8,19 @@
 
 namespace engine {
 
-// Working values that several subsystems keep between samples.
+// The one working value still kept here between samples: the sample count of the last whole
+// second of a recording with audio, which only the record writer sets and reads (it moves the
+// time stamp of the next second's first sample).
 struct MeterWork {
-  // Recorder
   std::int16_t LastSecondSamples = 0;
 };
 
-// What input, engine, display, graph and recorder share: the per-sample values, the recorder's
-// shared fields and the values derived from the settings. Whatever one subsystem alone keeps
-// lives in that subsystem's object. The main window (or the road's other builders) owns it.
+// What the subsystems share: the per-sample values of the road (reception, engine, display,
+// graph, record writer), the fields the recorder, the player and the recording panel share, the
+// link's and the window's status, and the values derived from the settings (LagThresholdSamples,
+// BdDimColour). Whatever one object alone keeps lives in that object, but for MeterWork. Whoever
+// builds the road owns it (the main window's parts, the replay driver, a test rig or benchmark)
+// and passes it by reference.
 struct MeterState {
   // Input and engine
   std::int32_t Reading = 0;

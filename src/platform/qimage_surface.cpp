@@ -283,10 +283,6 @@ QPointF QImage_Surface::To_Device(double x, double y) const {
   return {(x - left_) / scaleW_ * image_.width(), (y - top_) / scaleH_ * image_.height()};
 }
 
-QPointF QImage_Surface::To_User(QPointF logicalPx) const {
-  return {left_ + logicalPx.x() / width_ * scaleW_, top_ + logicalPx.y() / height_ * scaleH_};
-}
-
 void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
   const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);

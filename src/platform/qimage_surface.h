@@ -42,8 +42,6 @@ class QImage_Surface : public core::Surface {
 
   // What the surface shows: the face with the overlay lines over it.
   const QImage& Image() const;
-  // A point in logical pixels of the surface, in its user coordinates.
-  QPointF To_User(QPointF logicalPx) const;
   // Told of each changed area in logical pixels, and of each change of size.
   void Set_Damage_Handler(std::function<void(const QRect&)> handler) {
     onDamage_ = std::move(handler);

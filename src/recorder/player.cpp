@@ -3,40 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/audio_reply.h"
 #include "core/play_time.h"
 #include "core/types.h"
 #include "engine/base_index.h"
-#include "recorder/audio_reply.h"
 
 namespace recorder {
 
 Player::Player(const PlayerWiring& w)
-    : form_(w.form),
-      state_(w.state),
-      store_(w.store),
-      clock_(w.clock),
-      events_(w.events),
-      serial_(w.serial),
-      receiveThreshold_(w.receiveThreshold),
-      audio_(w.audio),
-      dialogs_(w.dialogs),
-      display_(w.display),
+    : form_(w.shared.form),
+      state_(w.shared.state),
+      store_(w.shared.store),
+      clock_(w.shared.clock),
+      events_(w.shared.events),
+      serial_(w.shared.serial),
+      receiveThreshold_(w.shared.receiveThreshold),
+      audio_(w.shared.audio),
+      dialogs_(w.shared.dialogs),
+      display_(w.shared.display),
       dialSwitch_(w.dialSwitch),
       engine_(w.engine),
-      bar_(w.positionBar),
+      bar_(w.shared.positionBar),
       recorder_(w.recorder),
       file_(w.recorder.RecordingFile()),
       playbackStep_(w.playbackStep),
-      idle_(w.idle) {}
+      idle_(w.shared.idle) {}
 
 double Player::Bar_Width() const {
   return bar_.ScaleWidth();
 }
 
 void Player::Query_Position() {
-  state_.AudioResult = audio_.Send("status WavFile position", &state_.AudioReply);
+  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
   if (state_.AudioResult != 0) return;
-  if (const auto value = Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
+  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
 }
 
 // A mode query that fails counts as stopped: else the loop would race through every record or

@@ -17,30 +17,21 @@
 #include "engine/meter_state.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_file.h"
+#include "recorder/shared_wiring.h"
 #include "settings/settings.h"
 
 namespace recorder {
 
-// What the player works through; the window builds these and keeps them alive.
+// What the player works through besides what it shares with the recorder; the window builds
+// these and keeps them alive.
 struct PlayerWiring {
-  core::FormModel& form;
-  engine::MeterState& state;
-  settings::SettingsStore& store;
-  const core::Clock& clock;
-  core::EventPump& events;
-  core::SerialPort& serial;
-  int receiveThreshold;
-  core::AudioDevice& audio;
-  core::Dialogs& dialogs;
-  core::MeterDisplay& display;
+  SharedWiring shared;
   core::DialTypeSwitch& dialSwitch;
   engine::Meter_Engine& engine;
-  core::Surface& positionBar;  // picFilePosition
   // Holds the one open recording file and its path and duration; its STOP ends a playback
   // (through Stop_Playback).
   Recorder& recorder;
   core::PlaybackStep& playbackStep;
-  core::CommandIdle& idle;  // PLAY, which held a close, has returned
 };
 
 // One drawn sample of a playback: its time stamp and the audio clock just after it was drawn,
@@ -151,7 +142,10 @@ class Player {
   std::int32_t recordCount_ = 0;
   std::int32_t playStartRecord_ = 0;
   std::int32_t playEndRecord_ = 0;
-  int audioKind_ = 0;  // 1 mp3, 2 wav
+  // The audio LOAD opened: the recording's .wav, or an .mp3 (its own or the clock file). The
+  // values are the kinds' numbers.
+  enum class AudioKind { None = 0, Mp3 = 1, Wav = 2 };
+  AudioKind audioKind_ = AudioKind::None;
   // The loaded wav's format.
   std::int32_t audioSamplesPerSec_ = 0;
   std::int32_t audioBitsPerSample_ = 0;

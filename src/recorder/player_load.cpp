@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/audio_reply.h"
 #include "core/play_time.h"
+#include "core/program_info.h"
 #include "core/types.h"
-#include "recorder/audio_reply.h"
 #include "recorder/player.h"
 #include "recorder/recording_panel.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kFileNotFound = 53;
 constexpr int kNotANumber = 13;
-constexpr const char* kProgramTitle = "hv3 Zovoziv";
 
 // The file's length, as the audio choice tests it: nothing (and no fault) for a missing file.
 std::optional<std::uintmax_t> File_Length(const std::string& path, int& error,
@@ -106,7 +106,7 @@ bool Player::Choose_Audio(const std::string& wavePath, std::string& mp3Path, std
   std::optional<std::uintmax_t> length;
   if (store_.settings.AudioEnable) {
     kind = "wav";
-    audioKind_ = 2;
+    audioKind_ = AudioKind::Wav;
     length = File_Length(wavePath, fault.number, fault.description);
     if (!length && fault.number != kFileNotFound) return false;
     if (length.value_or(0) > 0) return true;
@@ -114,7 +114,7 @@ bool Player::Choose_Audio(const std::string& wavePath, std::string& mp3Path, std
     mp3Path = state_.ClockFilePath;
   }
   kind = "mp3";
-  audioKind_ = 1;
+  audioKind_ = AudioKind::Mp3;
   length = File_Length(mp3Path, fault.number, fault.description);
   return length.has_value();
 }
@@ -125,7 +125,7 @@ bool Player::Open_Audio(const std::string& wavePath, const std::string& mp3Path,
     if (result != 0) fault = {result, "The audio device refused \"" + command + "\""};
     return result == 0;
   };
-  if (audioKind_ == 1) {
+  if (audioKind_ == AudioKind::Mp3) {
     state_.AudioBytesPerSec = 1000;
     return send("open \"" + mp3Path + "\" type mpegvideo alias WavFile");
   }
@@ -150,7 +150,7 @@ bool Player::Open_Audio(const std::string& wavePath, const std::string& mp3Path,
 bool Player::Status_Number(const char* item, std::int32_t& value, LoadFault& fault) {
   const std::string command = std::string("status WavFile ") + item;
   state_.AudioResult = audio_.Send(command, &state_.AudioReply);
-  const auto number = state_.AudioResult == 0 ? Parse_Reply_Number(state_.AudioReply)
+  const auto number = state_.AudioResult == 0 ? core::Parse_Reply_Number(state_.AudioReply)
                                               : std::optional<std::int64_t>();
   if (!number || *number < INT32_MIN || *number > INT32_MAX) {
     fault = {kNotANumber,
@@ -175,7 +175,7 @@ void Player::Fail_Load(const std::string& kind, const LoadFault& fault, bool tel
     dialogs_.Message_Box("The " + kind +
                              " file could not be loaded for the following reason(s): \n" +
                              std::to_string(fault.number) + ": '" + fault.description + "'",
-                         kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
+                         core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
   }
   Load_Failed();
 }

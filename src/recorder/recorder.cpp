@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "core/audio_reply.h"
+#include "core/delay.h"
+#include "core/mode_texts.h"
 #include "core/play_time.h"
 #include "core/types.h"
 #include "recorder/date_time_name.h"
@@ -11,46 +14,33 @@
 namespace recorder {
 namespace {
 
-constexpr const char* kPositionQuery = "status WavFile position";
-constexpr std::int32_t kRecordBytesPerSec = 44100;
-constexpr std::int64_t kOneDelaySecondMs = 18 * 54;  // SDelay(1)
-constexpr const char* kNoInput = "No Input";
+// Without audio the first second is a one-second delay: 18 ticks, 0.972 s.
+constexpr std::int64_t kOneDelaySecondMs = core::kTicksPerSecond * core::kTickMs;
 constexpr const char* kDiskFull = "Disk Full";
 constexpr int kAutoSaveMode = 3;
-
-// The reply's leading decimal number; 0 when it starts with none.
-std::int32_t Reply_Number(const std::string& reply) {
-  std::int64_t value = 0;
-  for (const char c : reply) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > INT32_MAX) return INT32_MAX;
-  }
-  return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
 Recorder::Recorder(const RecorderWiring& w)
-    : form_(w.form),
-      state_(w.state),
-      store_(w.store),
-      clock_(w.clock),
+    : form_(w.shared.form),
+      state_(w.shared.state),
+      store_(w.shared.store),
+      clock_(w.shared.clock),
       timers_(w.timers),
-      events_(w.events),
-      serial_(w.serial),
-      receiveThreshold_(w.receiveThreshold),
-      audio_(w.audio),
-      dialogs_(w.dialogs),
-      display_(w.display),
-      bar_(w.positionBar),
+      events_(w.shared.events),
+      serial_(w.shared.serial),
+      receiveThreshold_(w.shared.receiveThreshold),
+      audio_(w.shared.audio),
+      dialogs_(w.shared.dialogs),
+      display_(w.shared.display),
+      bar_(w.shared.positionBar),
       recordStart_(w.recordStart),
       playbackStop_(w.playbackStop),
-      idle_(w.idle),
+      idle_(w.shared.idle),
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
-      writer_(w.state, w.store, file_),
-      export_(w.form, w.dialogs, w.store, w.equipment, *this) {}
+      writer_(w.shared.state, w.shared.store, file_),
+      export_(w.shared.form, w.shared.dialogs, w.shared.store, w.equipment, *this) {}
 
 void Recorder::Wire_Timers() {
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);
@@ -70,8 +60,9 @@ void Recorder::Show_Mode(const std::string& text, core::OleColour colour) {
 }
 
 void Recorder::Query_Position() {
-  state_.AudioResult = audio_.Send(kPositionQuery, &state_.AudioReply);
-  if (state_.AudioResult == 0) state_.AudioPosition = Reply_Number(state_.AudioReply);
+  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
+  if (state_.AudioResult != 0) return;
+  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
 }
 
 bool Recorder::Cut_For_Close(std::int64_t graceMs) const {
@@ -128,7 +119,7 @@ void Recorder::cmdRecord_Click() {
   state_.AudioSecond = 0;
   form_.Set_BackColour(form_.Id("cmdRecord"), kRecordingBackColour);
   form_.Set_Focus("cmdStop");
-  if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
   if (writeFault_) Show_Mode(kDiskFull, core::kRed);
   if (wait == WaitEnd::Closing && s.AudioEnable) {
     // The close came before the capture had its first second, which the stop cuts off: records
@@ -168,12 +159,12 @@ void Recorder::Set_Up_Audio() {
   audioSamplesPerSec_ = 22050;
   audioBitsPerSample_ = 16;
   audioChannels_ = 1;
-  state_.AudioBytesPerSec = kRecordBytesPerSec;
+  state_.AudioBytesPerSec = core::kRecordBytesPerSec;
   audio_.Send("close WavFile", nullptr);
   audio_.Send("open new type waveaudio alias WavFile", nullptr);
   audio_.Send(
-      "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec 44100 "
-      "time format bytes format tag pcm wait",
+      "set WavFile bitspersample 16 channels 1 alignment 2 samplespersec 22050 bytespersec " +
+          std::to_string(core::kRecordBytesPerSec) + " time format bytes format tag pcm wait",
       nullptr);
 }
 
@@ -200,16 +191,17 @@ void Recorder::Open_Buffer() {
 
 WaitEnd Recorder::Wait_For_First_Second() {
   if (store_.settings.AudioEnable) {
-    return Run_Wait(clock_, {[this] {
-                               Query_Position();
-                               serial_.Clear_InBuffer();
-                               events_.Process_Events();
-                             },
-                             [this] { return state_.AudioPosition / kRecordBytesPerSec >= 1; },
-                             [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
-                             // A close lets the first second come, so that the records to
-                             // the stop have their sound.
-                             [this] { return Cut_For_Close(kCloseGraceMs); }});
+    return Run_Wait(clock_,
+                    {[this] {
+                       Query_Position();
+                       serial_.Clear_InBuffer();
+                       events_.Process_Events();
+                     },
+                     [this] { return state_.AudioPosition / core::kRecordBytesPerSec >= 1; },
+                     [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
+                     // A close lets the first second come, so that the records to
+                     // the stop have their sound.
+                     [this] { return Cut_For_Close(kCloseGraceMs); }});
   }
   const std::int64_t end = clock_.Now_Ms() + kOneDelaySecondMs;
   return Run_Wait(
@@ -222,14 +214,15 @@ WaitEnd Recorder::Wait_For_Whole_Second() {
   auto cut = [this] { return Cut_For_Close(kCloseGraceMs); };
   if (store_.settings.AudioEnable) {
     Query_Position();
-    const std::int32_t second = state_.AudioPosition / kRecordBytesPerSec;
-    return Run_Wait(clock_,
-                    {[this] {
-                       events_.Process_Events();
-                       Query_Position();
-                     },
-                     [this, second] { return state_.AudioPosition / kRecordBytesPerSec > second; },
-                     [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs, cut});
+    const std::int32_t second = state_.AudioPosition / core::kRecordBytesPerSec;
+    return Run_Wait(
+        clock_,
+        {[this] {
+           events_.Process_Events();
+           Query_Position();
+         },
+         [this, second] { return state_.AudioPosition / core::kRecordBytesPerSec > second; },
+         [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs, cut});
   }
   return Run_Wait(clock_,
                   {[this] { events_.Process_Events(); },
@@ -276,7 +269,7 @@ void Recorder::Stop_Recording() {
     audio_.Send("stop WavFile", nullptr);
     audio_.Send("seek WavFile to start", nullptr);
     form_.Set_Caption("lblPlayTime",
-                      core::Format_PlayTime(state_.AudioPosition / kRecordBytesPerSec - 1));
+                      core::Format_PlayTime(state_.AudioPosition / core::kRecordBytesPerSec - 1));
     audio_.Send("delete WavFile from 0 to " + std::to_string(state_.AudioBytesPerSec), nullptr);
   } else {
     form_.Set_Caption("lblPlayTime",
@@ -300,12 +293,12 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   }
   state_.RecordNumber = 1;
   if (recordingSavable_) form_.Set_Enabled("cmdSave", true);
-  if (Rec_Rule(store_)) form_.Set_Enabled("cmdRecord", true);
+  if (May_Offer_Rec(store_)) form_.Set_Enabled("cmdRecord", true);
   Draw_Position_Bar();
   Show_Mode(state_.InputStatus, store_.settings.Text_Color);
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
-  if (wait == WaitEnd::NoProgress) Show_Mode(kNoInput, core::kRed);
+  if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
   export_.Update_Export_Item(recordingSavable_ || loaded_, false);
 }
 

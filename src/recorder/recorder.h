@@ -22,6 +22,7 @@
 #include "recorder/recording_file.h"
 #include "recorder/recording_panel.h"
 #include "recorder/save_clash.h"
+#include "recorder/shared_wiring.h"
 #include "settings/settings.h"
 
 namespace recorder {
@@ -31,23 +32,13 @@ struct MeterIdentity {
   std::string serial;
 };
 
-// What the recorder works through; the window builds these and keeps them alive.
+// What the recorder works through besides what it shares with the player; the window builds
+// these and keeps them alive.
 struct RecorderWiring {
-  core::FormModel& form;
-  engine::MeterState& state;
-  settings::SettingsStore& store;
-  const core::Clock& clock;
+  SharedWiring shared;
   core::Timers& timers;
-  core::EventPump& events;
-  core::SerialPort& serial;
-  int receiveThreshold;  // characters that raise a receive event while the meter streams
-  core::AudioDevice& audio;
-  core::Dialogs& dialogs;
-  core::MeterDisplay& display;
-  core::Surface& positionBar;  // picFilePosition
   core::RecordStart& recordStart;
   core::PlaybackStop& playbackStop;  // STOP during a playback
-  core::CommandIdle& idle;           // a command that held a close has returned
   // Where the audio device spools a capture (named in the marker that lets an interrupted
   // recording be recovered); "" when it keeps none.
   std::string audioSpoolPath;

@@ -2,14 +2,12 @@
 
 #include <filesystem>
 
+#include "core/program_info.h"
 #include "recorder/recorder.h"
 #include "recorder/recovery.h"
 #include "recorder/recovery_marker.h"
 
 namespace recorder {
-namespace {
-constexpr const char* kProgramTitle = "hv3 Zovoziv";
-}  // namespace
 
 void Recorder::Leave_Marker() {
   if (tempRecordingPath_.empty()) return;
@@ -30,7 +28,7 @@ std::optional<Recorder::RecoveredRecording> Recorder::Recover_Interrupted() {
   const RecoveryReport report = Recover_Interrupted_Recording(tempRecordingPath_);
   if (!report.interrupted) return std::nullopt;
   const bool clean = report.problems.empty() && report.markerProblem.empty();
-  dialogs_.Message_Box(report.Message(), kProgramTitle, core::MsgButtons::OK,
+  dialogs_.Message_Box(report.Message(), core::kProgramTitle, core::MsgButtons::OK,
                        clean ? core::MsgIcon::Information : core::MsgIcon::Exclamation);
   if (report.Held_Base().empty()) return std::nullopt;
   return RecoveredRecording{report.Held_Base() + ".hvd", !report.savedBase.empty()};

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/program_info.h"
 #include "recorder/file_copy.h"
 #include "recorder/recorder.h"
 #include "recorder/save_clash.h"
@@ -10,7 +11,6 @@ namespace recorder {
 namespace {
 
 constexpr const char* kHvdFilter = "HVD file (*.hvd*)|*.hvd";
-constexpr const char* kProgramTitle = "hv3 Zovoziv";
 constexpr std::string_view kHvd = ".hvd";
 
 bool Ends_With_Hvd(std::string_view name) {
@@ -67,13 +67,13 @@ bool Recorder::Refuse_Quote(const std::string& path) {
   if (path.find('"') == std::string::npos) return false;
   dialogs_.Message_Box("The name \"" + path + "\" holds a double quote (\"), which a recording's " +
                            "name cannot hold. Please choose another name.",
-                       kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
+                       core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
   return true;
 }
 
 bool Recorder::Confirm_Replace(const SaveClash& clash) {
   if (clash.None()) return true;
-  return dialogs_.Message_Box(Replace_Question(clash), kProgramTitle, core::MsgButtons::YesNo,
+  return dialogs_.Message_Box(Replace_Question(clash), core::kProgramTitle, core::MsgButtons::YesNo,
                               core::MsgIcon::Question) == core::MsgResult::Yes;
 }
 
@@ -192,7 +192,7 @@ void Recorder::Tell_Failures(const std::vector<std::string>& failures) {
   if (failures.empty() || unattended_) return;
   std::string text;
   for (const std::string& f : failures) text += (text.empty() ? "" : "\n") + f;
-  dialogs_.Message_Box(text, kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
+  dialogs_.Message_Box(text, core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Exclamation);
 }
 
 }  // namespace recorder

@@ -9,13 +9,9 @@
 #include <utility>
 
 #include "core/owned_file.h"
+#include "core/program_info.h"
 
 namespace recorder {
-namespace {
-
-constexpr const char* kProgramTitle = "hv3 Zovoziv";
-
-}  // namespace
 
 bool Create_Empty_File(const std::string& path) {
   // Not truncated: a recording the user saved as "temp" in the save folder must survive the
@@ -38,7 +34,7 @@ Recording_Panel::Recording_Panel(core::FormModel& form, engine::MeterState& stat
       recording_(recording),
       createEmptyFile_(std::move(createEmptyFile)) {}
 
-bool Rec_Rule(const settings::SettingsStore& store) {
+bool May_Offer_Rec(const settings::SettingsStore& store) {
   const settings::Settings& s = store.settings;
   return store.session.CommPortNumber != 0 && (s.RecordingMode_Index == 1 || !s.SavePath.empty());
 }
@@ -84,7 +80,6 @@ void Recording_Panel::mnuViewRecording_Click() {
     Forget_Recording();
     mnuRecSaveMode_Click(s.RecordingMode_Index);
     form_.Set_ToolTip(form_.Id("lblRecordMode"), s.SavePath);
-    fileDialogFolder_ = s.SavePath;
     if (s.AudioEnable) {
       mnuRecAudioOn_Click();
     } else {
@@ -137,7 +132,7 @@ void Recording_Panel::Check_Clock_File() {
   const std::string text =
       "The Dummy.mp3 file could not be loaded for the following reason(s): \n" +
       std::to_string(ec.value()) + ": '" + ec.message() + "'";
-  dialogs_.Message_Box(text, kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
+  dialogs_.Message_Box(text, core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
 }
 
 void Recording_Panel::mnuRecSaveMode_Click(int index) {

@@ -23,8 +23,9 @@ bool Create_Empty_File(const std::string& path);
 // How the save-folder test creates its probe file (Create_Empty_File outside tests).
 using EmptyFileCreator = std::function<bool(const std::string& path)>;
 
-// REC may be offered: a device port in use, and Manual mode or a save folder set.
-bool Rec_Rule(const settings::SettingsStore& store);
+// The REC rule: REC may be offered when a device port is in use and the recording has
+// somewhere to go, Manual mode (the user names it) or a save folder set.
+bool May_Offer_Rec(const settings::SettingsStore& store);
 // The selected play range on the position bar: the bar cleared, the range boxed, and the
 // recording's overview over it.
 void Draw_Play_Range(core::Surface& bar, const engine::MeterState& state,
@@ -48,10 +49,6 @@ class Recording_Panel : public core::SaveModeSwitch {
   void mnuRecAudioOff_Click();
   void mnuRecSaveMode_Click(int index) override;
 
-  bool Rec_Rule() const { return recorder::Rec_Rule(store_); }
-  // The shared file dialog's initial folder, set when the panel is shown.
-  const std::string& File_Dialog_Folder() const { return fileDialogFolder_; }
-
  private:
   void Set_Empty_State();
   void Forget_Recording();
@@ -65,7 +62,6 @@ class Recording_Panel : public core::SaveModeSwitch {
   core::LayoutSink& layout_;
   core::RecordingFileOwner& recording_;
   EmptyFileCreator createEmptyFile_;
-  std::string fileDialogFolder_;
 };
 
 }  // namespace recorder

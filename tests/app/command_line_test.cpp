@@ -198,18 +198,4 @@ TEST(FindOnPath, OnlyAbsoluteFoldersCount) {
   fs::current_path(fs::temp_directory_path());
 }
 
-// A second instance on the same folder would overwrite the first one's session config.
-TEST(AppFolder, OneInstanceHoldsTheFolder) {
-  Folders f;
-  std::optional<app::App_Folder_Lock> first(std::in_place);
-  app::App_Folder_Lock second, elsewhere;
-  ASSERT_EQ(first->Take(f.exe()), app::App_Folder_Lock::Result::Held);
-  EXPECT_EQ(second.Take(f.exe()), app::App_Folder_Lock::Result::Busy);
-  EXPECT_EQ(elsewhere.Take(f.root.string()), app::App_Folder_Lock::Result::Held);
-  EXPECT_EQ(app::Already_Running_Text(f.exe()),
-            "hv3 Zovoziv is already running with the application folder " + f.exe());
-  first.reset();
-  EXPECT_EQ(second.Take(f.exe()), app::App_Folder_Lock::Result::Held) << "free once ended";
-}
-
 }  // namespace

@@ -41,9 +41,6 @@ TEST_F(SurfaceTest, UserCoordinatesGrowUpwardsWithNegativeHeight) {
   s.PSet(-0.5, 0.5, kRed);  // upper left quadrant
   EXPECT_EQ(At(s, 50, 50), Rgb(kRed));
   EXPECT_EQ(At(s, 50, 150), Rgb(kWhite));
-  const QPointF user = s.To_User(QPointF(150, 50));
-  EXPECT_DOUBLE_EQ(user.x(), 0.5);
-  EXPECT_DOUBLE_EQ(user.y(), 0.5);
 }
 
 TEST_F(SurfaceTest, ArcsStayOpenPieSlicesAndCirclesFill) {

@@ -90,7 +90,7 @@ TEST(SaveMode, ModeChoiceTestsTheFolderAndSetsTheButtons) {
     std::string tooltip = c.tooltip;
     if (tooltip.starts_with("<dir>")) tooltip = folder + tooltip.substr(5);
     EXPECT_EQ(rig.Get("lblRecordMode").toolTip, tooltip);
-    EXPECT_EQ(rig.panel.Rec_Rule(), c.recEnabled);
+    EXPECT_EQ(recorder::May_Offer_Rec(rig.store), c.recEnabled);
     const bool tested = c.mode != 1 && c.folderSet;
     EXPECT_EQ(rig.created.size(), tested ? 1u : 0u);
     EXPECT_EQ(fs::exists(rig.dir / "temp.hvd"), tested && c.writable);

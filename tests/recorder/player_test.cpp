@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "recorder/audio_reply.h"
 #include "recorder/player.h"
 #include "recorder/player_rig.h"
 #include "recorder/recorder.h"
@@ -489,24 +488,6 @@ TEST(Load, ACancelKeepsTheRecordingLoaded) {
   EXPECT_EQ(r.title, "Load File for Playback");
   EXPECT_EQ(r.filter, "hvd file (*.hvd*)|*.hvd");
   EXPECT_TRUE(r.mustExist);
-}
-
-TEST(AudioReply, OnlyAWholeNumberIsANumber) {
-  struct Case {
-    const char* reply;
-    std::optional<std::int64_t> value;
-  };
-  const Case cases[] = {
-      {"22050", 22050},
-      {" 16 ", 16},
-      {"-3", -3},
-      {"4410000000", 4410000000},
-      {"", std::nullopt},
-      {"22050 Hz", std::nullopt},
-      {"abc", std::nullopt},
-      {"99999999999999999999", std::nullopt},  // past 64 bits
-  };
-  for (const Case& c : cases) EXPECT_EQ(recorder::Parse_Reply_Number(c.reply), c.value) << c.reply;
 }
 
 }  // namespace

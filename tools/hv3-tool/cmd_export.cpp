@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/program_info.h"
 #include "commands.h"
+#include "core/program_info.h"
 #include "recorder/recording_export.h"
 
 namespace {
@@ -28,7 +28,7 @@ int Run_Export(int argc, char** argv) {
   // The window exports under the user's locale; so does the tool, so that both write the same.
   std::setlocale(LC_ALL, "");
   recorder::ExportRequest request;
-  request.equipment = std::string(app::kProgramTitle) + " " + app::kVersionNumbers;
+  request.equipment = std::string(core::kProgramTitle) + " " + core::kVersionNumbers;
   std::optional<recorder::ExportFormat> format;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];

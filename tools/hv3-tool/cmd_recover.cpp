@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell/app_folder.h"
-#include "app/shell/program_info.h"
 #include "commands.h"
+#include "core/app_folder_lock.h"
+#include "core/program_info.h"
 #include "recorder/recovery.h"
 
 namespace {
@@ -33,17 +33,17 @@ int Run_Recover(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return Fail(folder + " is not a folder", 2);
   // The program running on the folder may be recording right now: its marker is no leftover.
-  app::App_Folder_Lock lock;
+  core::App_Folder_Lock lock;
   switch (lock.Take(folder)) {
-    case app::App_Folder_Lock::Result::Held:
+    case core::App_Folder_Lock::Result::Held:
       break;
-    case app::App_Folder_Lock::Result::Busy:
-      return Fail(app::Already_Running_Text(folder) + "; nothing was changed", 1);
-    case app::App_Folder_Lock::Result::Failed:
+    case core::App_Folder_Lock::Result::Busy:
+      return Fail(core::Already_Running_Text(folder) + "; nothing was changed", 1);
+    case core::App_Folder_Lock::Result::Failed:
       return Fail("cannot take the folder " + folder + ": " + lock.Reason(), 2);
   }
   const recorder::RecoveryReport report =
-      recorder::Recover_Interrupted_Recording(folder + "/" + app::kBufferFileName);
+      recorder::Recover_Interrupted_Recording(folder + "/" + core::kBufferFileName);
   if (!report.interrupted) {
     std::printf("Nothing to recover in %s: no recording was interrupted.\n", folder.c_str());
     return 0;

@@ -9,7 +9,6 @@
 #include "app/qt/design_layout.h"
 #include "app/qt/logo.h"
 #include "app/qt/product.h"
-#include "app/shell/program_info.h"
 #include "device/meter_model.h"
 
 namespace app {

@@ -161,8 +161,5 @@ Main_Window& Application::Window() {
 Main_Form_Window& Application::Main_Widget() {
   return parts_->mainWidget;
 }
-Splash_Window& Application::Splash_Widget() {
-  return parts_->splashWidget;
-}
 
 }  // namespace app

@@ -9,7 +9,6 @@ namespace app {
 
 class Main_Window;
 class Main_Form_Window;
-class Splash_Window;
 
 // The whole program: builds every object, hands each its collaborators, and wires the Qt
 // windows to the headless main window in one place.
@@ -28,7 +27,6 @@ class Application {
 
   Main_Window& Window();
   Main_Form_Window& Main_Widget();
-  Splash_Window& Splash_Widget();
   struct Parts;
   Parts& Objects() { return *parts_; }
 

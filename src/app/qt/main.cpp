@@ -9,7 +9,8 @@
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
-#include "app/shell/program_info.h"
+#include "core/app_folder_lock.h"
+#include "core/program_info.h"
 #include "platform/x_display.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
 
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("hv3-zovoziv"));
-  QApplication::setApplicationVersion(QString::fromLatin1(app::kVersionNumbers));
+  QApplication::setApplicationVersion(QString::fromLatin1(core::kVersionNumbers));
   // Lets the desktop match the windows to the installed entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("hv3-zovoziv"));
   QApplication::setWindowIcon(app::Logo_Icon());  // every window and box of the program
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   // Started from a desktop menu nobody reads stderr, so messages are shown as well.
   const auto tell = [](const std::string& text, bool fatal) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", text.c_str());
-    const QString title = QString::fromUtf8(app::kProgramTitle);
+    const QString title = QString::fromUtf8(core::kProgramTitle);
     if (fatal) {
       QMessageBox::critical(nullptr, title, QString::fromStdString(text));
     } else {
@@ -60,14 +61,14 @@ int main(int argc, char** argv) {
     tell("The application folder " + folder + " cannot be created: " + why + ".", true);
     return 1;
   }
-  app::App_Folder_Lock lock;  // held until the program ends
+  core::App_Folder_Lock lock;  // held until the program ends
   switch (lock.Take(folder)) {
-    case app::App_Folder_Lock::Result::Held:
+    case core::App_Folder_Lock::Result::Held:
       break;
-    case app::App_Folder_Lock::Result::Busy:
-      tell(app::Already_Running_Text(folder), true);
+    case core::App_Folder_Lock::Result::Busy:
+      tell(core::Already_Running_Text(folder), true);
       return 1;
-    case app::App_Folder_Lock::Result::Failed:
+    case core::App_Folder_Lock::Result::Failed:
       tell("The application folder " + folder + " cannot be locked: " + lock.Reason(), true);
       return 1;
   }

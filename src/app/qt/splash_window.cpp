@@ -5,13 +5,13 @@
 #include "app/qt/design_layout.h"
 #include "app/qt/logo.h"
 #include "app/qt/product.h"
-#include "app/shell/program_info.h"
+#include "core/program_info.h"
 
 namespace app {
 
 Splash_Window::Splash_Window() {
   setObjectName(QStringLiteral("frmHvSplash"));
-  setWindowTitle(QStringLiteral("%1 ").arg(QString::fromUtf8(kProgramTitle)));
+  setWindowTitle(QStringLiteral("%1 ").arg(QString::fromUtf8(core::kProgramTitle)));
   Design_Layout design(this);
   design.Set_Client_Size(4680, 3120);
 
@@ -25,9 +25,9 @@ Splash_Window::Splash_Window() {
   title->setFont(Design_Font("Arial", 20, true));
 
   const QString version = QStringLiteral("Version %1.%2.%3")
-                              .arg(kVersionMajor)
-                              .arg(kVersionMinor)
-                              .arg(kVersionRevision);
+                              .arg(core::kVersionMajor)
+                              .arg(core::kVersionMinor)
+                              .arg(core::kVersionRevision);
   struct Row {
     const char* captionName;
     const char* caption;
@@ -36,7 +36,7 @@ Splash_Window::Splash_Window() {
     double top;
   };
   const Row rows[] = {
-      {"Label1", "Product Name:", "lblProductName", QString::fromUtf8(kProgramTitle), 900},
+      {"Label1", "Product Name:", "lblProductName", QString::fromUtf8(core::kProgramTitle), 900},
       {"Label2", "Software Version:", "lblVersion", version, 1200}};
   for (const Row& row : rows) {
     design

@@ -1,17 +1,14 @@
 #include "app/shell/app_folder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "app/shell/program_info.h"
 #include "core/atomic_file.h"
+#include "core/program_info.h"
 #include "recorder/recovery_marker.h"
 #include "settings/session_config.h"
 
@@ -21,15 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFolderName = "hv3-zovoziv";
-constexpr const char* kLockFileName = "hv3_Zovoziv.lock";
 
 struct ShippedFile {
   const char* name;
   const char* what;  // for the message when the copy fails
 };
 constexpr ShippedFile kShippedFiles[] = {
-    {kClockFileName, "The clock file"},
-    {kUserGuideName, "The user guide"},
+    {core::kClockFileName, "The clock file"},
+    {core::kUserGuideName, "The user guide"},
 };
 
 bool Folder_Writable(const std::string& folder) {
@@ -68,7 +64,8 @@ std::string Choose_App_Folder(const AppFolderInputs& in,
                               const std::function<bool(const std::string&)>& writable) {
   if (in.appDir) return *in.appDir;
   const auto canWrite = writable ? writable : Folder_Writable;
-  if (!in.exeDir.empty() && Exists(fs::path(in.exeDir) / kClockFileName) && canWrite(in.exeDir)) {
+  if (!in.exeDir.empty() && Exists(fs::path(in.exeDir) / core::kClockFileName) &&
+      canWrite(in.exeDir)) {
     return in.exeDir;
   }
   fs::path data = in.xdgDataHome;
@@ -107,8 +104,9 @@ std::vector<std::string> Provide_Shipped_Files(const std::string& folder,
 
 void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& settingsPath) {
   core::Remove_Stale_Temporaries(
-      appFolder, {settings::kSessionConfigName, settings::kSettingsFileName, kClockFileName,
-                  kUserGuideName, kBufferAudioName, recorder::Marker_Path_For(kBufferFileName)});
+      appFolder, {settings::kSessionConfigName, settings::kSettingsFileName, core::kClockFileName,
+                  core::kUserGuideName, core::kBufferAudioName,
+                  recorder::Marker_Path_For(core::kBufferFileName)});
   const fs::path target = core::Link_Target(settingsPath);
   if (target.filename().empty()) return;
   core::Remove_Stale_Temporaries(target.has_parent_path() ? target.parent_path().string() : ".",
@@ -119,33 +117,6 @@ void Clear_Interrupted_Recording_Saves(const std::string& folder) {
   if (folder.empty()) return;
   // The audio device writes NAME.wav.part and renames it when it is whole.
   core::Remove_Stale_Save_Temporaries(folder, {".hvd", ".wav"}, {".wav.part"});
-}
-
-App_Folder_Lock::~App_Folder_Lock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-App_Folder_Lock::Result App_Folder_Lock::Take(const std::string& folder) {
-  const core::OpenedFile file =
-      core::Open_Owned_File((fs::path(folder) / kLockFileName).string(), O_RDWR | O_CREAT);
-  if (!file.status) {
-    reason_ = file.status.reason;
-    return Result::Failed;
-  }
-  if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    ::close(file.fd);
-    if (err == EWOULDBLOCK) return Result::Busy;
-    reason_ = core::File_Failure(err).reason;
-    return Result::Failed;
-  }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = file.fd;
-  return Result::Held;
-}
-
-std::string Already_Running_Text(const std::string& folder) {
-  return std::string(kProgramTitle) + " is already running with the application folder " + folder;
 }
 
 }  // namespace app

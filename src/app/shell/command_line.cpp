@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "app/shell/program_info.h"
+#include "core/program_info.h"
 
 namespace app {
 namespace {
@@ -104,7 +104,7 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
     result.output = Usage_Text();
   } else if (version) {
     result.action = ParsedCommandLine::Action::Version;
-    result.output = std::string(kProgramTitle) + " " + kVersionNumbers + "\n";
+    result.output = std::string(core::kProgramTitle) + " " + core::kVersionNumbers + "\n";
   }
   return result;
 }

@@ -6,8 +6,9 @@
 #include "app/shell/app_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
-#include "app/shell/program_info.h"
 #include "core/delay.h"
+#include "core/mode_texts.h"
+#include "core/program_info.h"
 #include "device/frame.h"
 #include "engine/gain_step.h"
 #include "recorder/recovery.h"
@@ -76,14 +77,14 @@ void Main_Window::Form_Load() {
 
   p.keyReleased = true;
   p.layout.Measure_Window_Borders();
-  p.recorder.Set_TempRecordingPath(p.appFolder + "/" + kBufferFileName);
-  st.ClockFilePath = p.appFolder + "/" + kClockFileName;
+  p.recorder.Set_TempRecordingPath(p.appFolder + "/" + core::kBufferFileName);
+  st.ClockFilePath = p.appFolder + "/" + core::kClockFileName;
   std::error_code ec;
   std::filesystem::current_path(p.appFolder, ec);
   std::string notice;
   if (!settings::Load_Session_Config(session, p.appFolder, &notice)) {
     if (!notice.empty()) {
-      io.dialogs.Message_Box(notice, kProgramTitle, core::MsgButtons::OK,
+      io.dialogs.Message_Box(notice, core::kProgramTitle, core::MsgButtons::OK,
                              core::MsgIcon::Exclamation);
     }
     settings::Save_Session_Config(session, p.appFolder, io.dialogs);
@@ -109,8 +110,8 @@ void Main_Window::Form_Load() {
     io.splash.Set_Info("Running in Demo Mode");
     st.ConnectResolved = true;
     st.ModeColour = s.Text_Color;
-    st.ModeText = "Demo Mode";
-    st.InputStatus = "Demo Mode";
+    st.ModeText = core::kDemoMode;
+    st.InputStatus = core::kDemoMode;
   }
   if (!st.ConnectResolved && !p.link.Abandoned()) p.link.mnuConnectionConnect_Click();
   io.events.Process_Events();

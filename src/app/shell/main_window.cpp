@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/shell/main_window_parts.h"
-#include "app/shell/program_info.h"
 #include "core/main_form.h"
+#include "core/program_info.h"
 #include "device/frame.h"
 
 namespace app {
@@ -15,10 +15,12 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       host(windowHost),
       store(s),
       appFolder(std::move(folder)),
+      sharedWiring(recorder::SharedWiring{form, state, s, p.clock, p.events, p.serial,
+                                          device::kReceiveThreshold, p.audio, p.dialogs, display,
+                                          p.picFilePosition, idle}),
       recorder(recorder::RecorderWiring{
-          form, state, s, p.clock, p.timers, p.events, p.serial, device::kReceiveThreshold, p.audio,
-          p.dialogs, display, p.picFilePosition, *this, *this, idle, p.audioSpoolPath,
-          std::string(kProgramTitle) + " " + kVersionNumbers,
+          sharedWiring, p.timers, *this, *this, p.audioSpoolPath,
+          std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
           }}),
@@ -29,12 +31,10 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
            {display, recorder, &graph, &layout}),
       engine(road.Engine()),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout, recorder),
-      player(recorder::PlayerWiring{form, state, s, p.clock, p.events, p.serial,
-                                    device::kReceiveThreshold, p.audio, p.dialogs, display, road,
-                                    engine, p.picFilePosition, recorder, *this, idle}),
+      player(recorder::PlayerWiring{sharedWiring, road, engine, recorder, *this}),
       link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
                                        state, s, device, display, &recordingPanel,
-                                       std::string("Version ") + kVersionNumbers, &road}) {}
+                                       std::string("Version ") + core::kVersionNumbers, &road}) {}
 
 void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
                                      int heightPx) {

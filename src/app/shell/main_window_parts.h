@@ -53,6 +53,8 @@ struct Main_Window::Parts : core::LayoutTargets,
   core::FormModel form = Built_Form();  // before the objects that look up its controls
   device::DeviceInfo device;
 
+  // What the recorder and the player share, filled once for both.
+  recorder::SharedWiring sharedWiring;
   recorder::Recorder recorder;
   graph::Chart_Recorder graph;
   display::Meter_Display display;

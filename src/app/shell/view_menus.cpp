@@ -1,6 +1,6 @@
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_parts.h"
-#include "app/shell/program_info.h"
+#include "core/program_info.h"
 
 namespace app {
 
@@ -34,7 +34,8 @@ void Main_Window::mnuGraphHeightIndex_Click(int index) {
 }
 
 AboutInfo Main_Window::About_Box() const {
-  return AboutInfo{std::string("About ") + kProgramTitle, kVersionNumbers, parts_->device};
+  return AboutInfo{std::string("About ") + core::kProgramTitle, core::kVersionNumbers,
+                   parts_->device};
 }
 
 void Main_Window::cmdSysInfo_Click() {
@@ -49,17 +50,17 @@ void Main_Window::StartSysInfo() {
     if (p.platform.programs.Start_Detached(*path)) return;
     break;  // found but would not start: the same message as none found
   }
-  p.platform.dialogs.Message_Box("System Information Is Unavailable At This Time", kProgramTitle,
-                                 core::MsgButtons::OK, core::MsgIcon::None);
+  p.platform.dialogs.Message_Box("System Information Is Unavailable At This Time",
+                                 core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
 }
 
 void Main_Window::mnuHelpHelp_Click() {
   Parts& p = *parts_;
-  const std::string guide = p.appFolder + "/" + kUserGuideName;
+  const std::string guide = p.appFolder + "/" + core::kUserGuideName;
   if (p.platform.documents.Open_Document(guide)) return;
   p.platform.dialogs.Message_Box(
       "No program to show PDF documents was found. The user guide is the file " + guide,
-      kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Information);
+      core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::Information);
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace core {
 
 inline constexpr const char* kProgramTitle = "hv3 Zovoziv";
 inline constexpr int kVersionMajor = 1;
@@ -13,4 +13,4 @@ inline constexpr const char* kClockFileName = "dummy.mp3";
 inline constexpr const char* kBufferFileName = "tmp.hvd";
 inline constexpr const char* kBufferAudioName = "tmp.wav";
 
-}  // namespace app
+}  // namespace core
