@@ -17,8 +17,8 @@ namespace recorder {
 namespace {
 constexpr std::int64_t kRecordBytes = core::kRecordBytes;
 
-std::int64_t Offset_Of(std::int32_t n) {
-  return (static_cast<std::int64_t>(n) - 1) * kRecordBytes;
+std::int64_t Offset_Of(std::int64_t n) {
+  return (n - 1) * kRecordBytes;
 }
 
 // Writes everything from `offset`; on failure `offset` is where the written bytes end.
@@ -160,9 +160,12 @@ std::optional<core::SessionRecord> Recording_File::Read(std::int32_t n) {
   return core::Decode_Record(bytes);
 }
 
-std::int32_t Recording_File::Read_Records(std::int32_t first, std::int32_t count,
+std::int32_t Recording_File::Read_Records(std::int64_t first, std::int32_t count,
                                           std::vector<std::uint8_t>& bytes) {
-  if (fd_ < 0 || first < 1 || count < 1) return 0;
+  if (fd_ < 0 || first < 1 || count < 1 ||
+      first > std::numeric_limits<std::int64_t>::max() / kRecordBytes) {
+    return 0;
+  }
   Flush();
   bytes.resize(static_cast<std::size_t>(count) * kRecordBytes);
   std::size_t got = 0;

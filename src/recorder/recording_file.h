@@ -52,9 +52,10 @@ class Recording_File {
   std::optional<core::SessionRecord> Read(std::int32_t n);
   // Up to `count` records from record `first` into `bytes`, 16 bytes each, as Read would give
   // them (a record cut short by the file's end filled with 0), for one pass over the whole file:
-  // past the cache, which stays for the playback. The number read; 0 past the end, for n < 1,
+  // past the cache, which stays for the playback. `first` may lie past what 32 bits count: a
+  // listing streams through a file of any length. The number read; 0 past the end, for n < 1,
   // on a closed file or a failed read.
-  std::int32_t Read_Records(std::int32_t first, std::int32_t count,
+  std::int32_t Read_Records(std::int64_t first, std::int32_t count,
                             std::vector<std::uint8_t>& bytes);
   // Writes out what is pending; false when the system refused it (Close reports it too). A
   // refused write leaves the file at its last whole record, so what was written stays readable.
