@@ -146,6 +146,40 @@ TEST_F(ToolRun, BadOptionsAndFilesGiveOneLineAndExitTwo) {
   }
 }
 
+// Inputs larger than memory allows (sparse files under a small address-space limit): every
+// command says so in one line with its failure status instead of aborting. The sanitizers'
+// shadow memory does not fit under such a limit.
+TEST_F(ToolRun, RunningOutOfMemoryIsOneLineAndTheFailureStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit leaves the sanitizers no room";
+#endif
+  for (const auto& [name, bytes] : {std::pair{"stream.bin", std::int64_t{400} << 20},
+                                    std::pair{"long.hvd", std::int64_t{20'000'000} * 16}}) {
+    Write(name, "");
+    ASSERT_EQ(::truncate(Path(name).c_str(), static_cast<off_t>(bytes)), 0);
+  }
+  const fs::path sim = tool_.parent_path() / "hv3-meter-sim";
+  const struct {
+    fs::path program;
+    std::string args;
+    int code;
+    const char* err;
+  } cases[] = {
+      {tool_, "replay stream.bin out.hvd", 2, "hv3-tool replay: not enough memory\n"},
+      {tool_, "render stream.bin out.png", 2, "hv3-tool render: not enough memory\n"},
+      {tool_, "export long.hvd --csv out.csv", 2,
+       "hv3-tool export: cannot export long.hvd: there is not enough memory for its 20000000 "
+       "records\n"},
+      {sim, "--stream stream.bin --write 1", 1, "hv3-meter-sim: not enough memory\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run_Program(c.program, c.args, "/dev/null", "ulimit -v 300000;");
+    EXPECT_EQ(o.exitCode, c.code) << c.args;
+    EXPECT_EQ(o.err, c.err) << c.args;
+  }
+  for (const char* out : {"out.hvd", "out.png", "out.csv"}) EXPECT_FALSE(fs::exists(Path(out)));
+}
+
 // OUT is written through a temporary name when it is a regular file, and straight into a
 // device or pipe, which is never deleted or replaced by a plain file.
 TEST_F(ToolRun, ReplayWritesDevicesAndPipesWithoutReplacingThem) {
