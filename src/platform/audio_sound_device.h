@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,9 @@ enum class AudioBackend {
 //                                           did not), in the system's words
 //
 // Positions are in the alias's time format: milliseconds until "set ... time format bytes"
-// (an mpegvideo alias has no bytes). A second "record" appends to the capture. "wait" and "notify"
-// are accepted and change nothing: every command returns when it is done.
+// (an mpegvideo alias has no bytes). A position whose frame count does not fit 64 bits is a
+// bad parameter, and its command does nothing. A second "record" appends to the capture. "wait" and
+// "notify" are accepted and change nothing: every command returns when it is done.
 class SoundDevice : public core::AudioDevice {
  public:
   explicit SoundDevice(std::filesystem::path appDir,
@@ -64,7 +66,7 @@ class SoundDevice : public core::AudioDevice {
   int Run(Alias& alias, const AudioCommand& cmd, std::string* reply);
   int Set(Alias& alias, const AudioSettings& settings);
   int Status(Alias& alias, const std::string& item, std::string* reply);
-  std::int64_t To_Frames(const Alias& alias, std::int64_t units) const;
+  std::optional<std::int64_t> To_Frames(const Alias& alias, std::int64_t units) const;
   std::int64_t To_Units(const Alias& alias, std::int64_t frames) const;
   AudioHost* Host();
 
