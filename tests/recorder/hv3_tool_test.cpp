@@ -13,6 +13,7 @@
 
 #include "doubles/tool_run.h"
 #include "recorder/recovery_marker.h"
+#include "recorder/wav_tail.h"
 
 namespace {
 
@@ -224,6 +225,49 @@ TEST_F(ToolRun, DumpStopsAtTheFirstRowsTheOutputRefuses) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const std::string err = Read(dir_ / "err.txt");
   EXPECT_EQ(err, "hv3-tool dump: cannot write the output: No space left on device\n");
+}
+
+// Every file a command makes is new as every file of the program is: 0666 less the umask of
+// the process that runs it. One it replaces keeps its mode.
+TEST_F(ToolRun, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
+  Write("stream.bin", "P0001\rP0002\rP0003\r");
+  ASSERT_EQ(Run("replay stream.bin r.hvd").exitCode, 0);
+  auto mode = [this](const std::string& name) {
+    struct stat st {};
+    return ::stat(Path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 01000u;
+  };
+  for (const mode_t mask : {0000, 0002, 0027, 0077}) {
+    char umask[32];
+    std::snprintf(umask, sizeof umask, "umask %03o;", mask);
+    SCOPED_TRACE(umask);
+    fs::remove_all(dir_ / "app");
+    fs::create_directories(dir_ / "app");
+    for (const char* out : {"new.hvd", "new.edf", "new.csv"}) fs::remove(Path(out));
+    recorder::WavLayout mono{1, 22050, 16, 2, 0, 0};
+    Write("app/capture-wavfile.wav", recorder::Wav_Header(mono, 88200) + std::string(88200, '\0'));
+    Write("app/tmp.hvd", Read(dir_ / "r.hvd"));
+    ASSERT_TRUE(recorder::Write_Marker(Path("app/tmp.hvd.recording"),
+                                       {"A", "", 1, true, Path("app/capture-wavfile.wav")}));
+    for (const std::string args : {"replay stream.bin new.hvd", "export r.hvd --edf new.edf",
+                                   "export r.hvd --csv new.csv", "recover app"}) {
+      const Outcome o = Run(args, "/dev/null", umask);
+      EXPECT_EQ(o.exitCode, 0) << args << ": " << o.err;
+    }
+    for (const char* made : {"new.hvd", "new.edf", "new.csv", "app/tmp.wav", "app/recovered/A.hvd",
+                             "app/recovered/A.wav"}) {
+      EXPECT_EQ(mode(made), 0666 & ~mask) << made;
+    }
+  }
+  for (const char* replaced : {"new.hvd", "new.edf", "new.csv"}) {
+    ASSERT_EQ(::chmod(Path(replaced).c_str(), 0640), 0);
+  }
+  for (const std::string args :
+       {"replay stream.bin new.hvd", "export r.hvd --edf new.edf", "export r.hvd --csv new.csv"}) {
+    EXPECT_EQ(Run(args, "/dev/null", "umask 000;").exitCode, 0) << args;
+  }
+  for (const char* replaced : {"new.hvd", "new.edf", "new.csv"}) {
+    EXPECT_EQ(mode(replaced), 0640u) << replaced;
+  }
 }
 
 // recover never touches a folder a running program holds (its recording may be running now), and
