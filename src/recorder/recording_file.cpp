@@ -80,6 +80,7 @@ bool Recording_File::Open(const std::string& path, Mode mode) {
 
 bool Recording_File::Take(const core::OpenedFile& opened, Mode mode, const std::string& path) {
   if (!opened.status) return Fail(opened.status);
+  openFailure_ = core::File_Ok();
   fd_ = opened.fd;
   mode_ = mode;
   path_ = path;
@@ -87,6 +88,7 @@ bool Recording_File::Take(const core::OpenedFile& opened, Mode mode, const std::
 }
 
 bool Recording_File::Fail(const core::FileStatus& status) {
+  openFailure_ = status;
   // Callers that print strerror(errno) still get a true errno.
   errno = status.error == core::kIsSymbolicLink   ? ELOOP
           : status.error == core::kNotRegularFile ? EINVAL

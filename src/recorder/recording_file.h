@@ -43,6 +43,9 @@ class Recording_File {
   // Writes out what is pending; false when that failed (the file is closed either way).
   bool Close();
   bool Is_Open() const { return fd_ >= 0; }
+  // Why the last Create or Open failed, in words: a pipe or device in the file's place is told
+  // as such, which the errno these set for it cannot say.
+  const core::FileStatus& Open_Failure() const { return openFailure_; }
   const std::string& Path() const { return path_; }
 
   // Record n from 1. Write fails on a read-only or closed file, or n < 1.
@@ -71,7 +74,7 @@ class Recording_File {
 
  private:
   bool Take(const core::OpenedFile& opened, Mode mode, const std::string& path);
-  static bool Fail(const core::FileStatus& status);
+  bool Fail(const core::FileStatus& status);
 
   // About ten seconds of live samples: a crash loses little, a replay makes few system calls.
   static constexpr std::int32_t kPendingRecords = 512;
@@ -86,6 +89,7 @@ class Recording_File {
   std::int32_t cacheFirst_ = 0;
   bool writeFailed_ = false;
   int writeError_ = 0;
+  core::FileStatus openFailure_;
 };
 
 }  // namespace recorder

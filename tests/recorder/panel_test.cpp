@@ -224,6 +224,19 @@ TEST(RecordingPanel, AudioOffChecksTheClockFile) {
   }
 }
 
+// A pipe in the clock file's place is told as what it is, as LOAD tells it.
+TEST(RecordingPanel, AClockFileThatIsAPipeIsToldAsNotARegularFile) {
+  PanelRig rig;
+  fs::remove(rig.state.ClockFilePath);
+  ASSERT_EQ(::mkfifo(rig.state.ClockFilePath.c_str(), 0666), 0);
+  rig.panel.mnuRecAudioOff_Click();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_EQ(rig.dialogs.messages[0].text,
+            "The Dummy.mp3 file could not be loaded for the following reason(s): \n22: 'Is not a "
+            "regular file'");
+  EXPECT_EQ(rig.dialogs.messages[0].title, "hv3 Zovoziv");
+}
+
 TEST(RecordingPanel, ShowingWithAudioOffAndNoClockFileWarnsOnce) {
   PanelRig rig;
   fs::remove(rig.state.ClockFilePath);
