@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kProgramTitle = "hv3 Zovoziv";
 
+bool Is_Save_Folder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && path.back() == '/' && std::filesystem::is_directory(path, ec);
+}
+
 }  // namespace
 
 int Load_Fault_Number(const core::FileStatus& status) {
@@ -180,7 +185,12 @@ void Recording_Panel::mnuRecSaveMode_Click(int index) {
   }
   if (!s.SavePath.empty()) {
     recording_.Close_Recording_File();
-    if (!createEmptyFile_(s.SavePath + "temp.hvd")) s.SavePath.clear();
+    // Recordings are named by joining the folder and a name: what is not an existing folder
+    // with its closing "/" (a file's name, a folder that is gone) would put the test file and
+    // every recording beside it, so it fails the test as an unwritable folder does.
+    if (!Is_Save_Folder(s.SavePath) || !createEmptyFile_(s.SavePath + "temp.hvd")) {
+      s.SavePath.clear();
+    }
     form_.Set_Enabled("cmdSave", true);
     if (devicePort) form_.Set_Enabled("cmdRecord", true);
     form_.Set_ToolTip(modeLabel, s.SavePath + "Date Time");
