@@ -170,7 +170,8 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
     kTime,
     kReady,
     kNull,
-    kSaveError
+    kSaveError,
+    kWriteError
   };
   static const std::pair<const char*, Item> kItems[] = {
       {"position", Item::kPosition},
@@ -185,6 +186,8 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
       {"ready", Item::kReady},
       {"null device", Item::kNull},  // whether sound really flows, for checking the set-up
       {"save error", Item::kSaveError},
+      // why the capture stopped keeping sound: the recording is stopped then, not found short
+      {"write error", Item::kWriteError},
   };
   const auto found = std::find_if(std::begin(kItems), std::end(kItems),
                                   [&](const auto& entry) { return item == entry.first; });
@@ -228,6 +231,9 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
       break;
     case Item::kSaveError:
       text = m.Save_Failure();
+      break;
+    case Item::kWriteError:
+      text = m.Write_Failure();
       break;
   }
   if (reply) *reply = std::move(text);

@@ -33,9 +33,11 @@ enum class AudioBackend {
 //   delete A [from N] [to N]                cuts from the capture's timeline
 //   save A "PATH"                           the capture as a 16-bit PCM WAV file
 //   status A position|length|mode|samplespersec|bitspersample|channels|alignment|bytespersec|
-//            time format|ready|null device|save error
+//            time format|ready|null device|save error|write error
 //                                           save error: why the last save failed ("" if it
-//                                           did not), in the system's words
+//                                           did not), in the system's words; write error: why
+//                                           the capture keeps no more sound ("" while it keeps
+//                                           all), its spool unmade or full
 //
 // Positions are in the alias's time format: milliseconds until "set ... time format bytes"
 // (an mpegvideo alias has no bytes). A position whose frame count does not fit 64 bits is a

@@ -166,6 +166,38 @@ TEST(AudioNullDevice, AFailedSaveTellsWhy) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "disk" / "a.wav.part"));
 }
 
+// A spool that stops taking sound (the folder's disk is full) says why when asked, while the
+// capture still runs, so that the recording can be stopped with its records lined up to the
+// sound that was kept; so does one that could not be made at all.
+TEST(AudioNullDevice, ASpoolThatStopsTakingSoundSaysWhyWhenAsked) {
+  audio_test::TempFolder dir;
+  doubles::SmallDisk disk(dir.Path() / "disk", "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  SoundDevice device(dir.Path() / "disk", AudioBackend::kNull);
+  Ask(device, "open new type waveaudio alias WavFile");
+  Ask(device, kFormat);
+  Ask(device, "record WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile write error"), "");
+  std::string why;
+  for (int wait = 0; wait < 500 && why.empty(); ++wait) {
+    Sleep_Ms(10);
+    why = Ask(device, "status WavFile write error");
+  }
+  EXPECT_EQ(why, "No space left on device");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "recording") << "the capture still keeps time";
+  const std::int64_t position = Ask_Number(device, "status WavFile position");
+  Ask(device, "stop WavFile");
+  const std::int64_t length = Ask_Number(device, "status WavFile length");
+  EXPECT_LT(length, position) << "what was kept ends where the disk filled";
+  EXPECT_LE(length, 64 * 1024);
+  EXPECT_EQ(Ask(device, "status WavFile write error"), why) << "told until the next capture";
+
+  SoundDevice none(dir.Path() / "missing", AudioBackend::kNull);
+  EXPECT_EQ(none.Send("open new type waveaudio alias WavFile", nullptr),
+            platform::kAudioWriteFailed);
+  EXPECT_EQ(Ask(none, "status WavFile write error"), "No such file or directory");
+}
+
 TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
   audio_test::TempFolder dir;
   audio_test::Write_Tone(dir.Path() / "clock.mp3", 1.0, 8000, audio_test::ToneFile::kMp3Constant);
