@@ -126,6 +126,13 @@ bool Recording_File::Flush() {
   return ok;
 }
 
+bool Recording_File::Keep_First(std::int32_t count) {
+  if (fd_ < 0 || mode_ != Mode::ReadWrite || count < 0) return false;
+  Flush();
+  cache_.clear();
+  return ::ftruncate(fd_, static_cast<off_t>(std::int64_t{count} * kRecordBytes)) == 0;
+}
+
 bool Recording_File::Write(std::int32_t n, const core::SessionRecord& record) {
   if (fd_ < 0 || mode_ != Mode::ReadWrite || n < 1) return false;
   const auto pendingCount = static_cast<std::int32_t>(pending_.size() / kRecordBytes);

@@ -60,6 +60,9 @@ class Recording_File {
   // on a closed file or a failed read.
   std::int32_t Read_Records(std::int64_t first, std::int32_t count,
                             std::vector<std::uint8_t>& bytes);
+  // Cuts the file to its first `count` records (what is pending written out first); false when
+  // the system refused it.
+  bool Keep_First(std::int32_t count);
   // Writes out what is pending; false when the system refused it (Close reports it too). A
   // refused write leaves the file at its last whole record, so what was written stays readable.
   bool Flush();
