@@ -55,11 +55,10 @@ struct Temporary {
 Temporary Create_Temporary(const fs::path& target) {
   Temporary t;
   t.name = (Folder_Of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
-  t.fd = ::mkostemp(t.name.data(), O_CLOEXEC);
-  if (t.fd < 0) {
-    t.status = Errno_Status();
-    return t;
-  }
+  const OpenedFile made = Create_Unique_File(t.name);
+  t.fd = made.fd;
+  t.status = made.status;
+  if (t.fd < 0) return t;
   ::flock(t.fd, LOCK_EX | LOCK_NB);
   return t;
 }
@@ -67,16 +66,15 @@ Temporary Create_Temporary(const fs::path& target) {
 using Fill = std::function<FileStatus(int fd)>;
 
 // Fills a temporary beside target and renames it over target. The temporary takes the old
-// file's mode (and, for root, its owner), else the umask's; a link in target's place is no old
-// file, and what it points at is never looked at.
+// file's mode (and, for root, its owner), else keeps the one it was made with; a link in
+// target's place is no old file, and what it points at is never looked at.
 FileStatus Replace_Through_Temporary(const fs::path& target, const Fill& fill) {
   Temporary t = Create_Temporary(target);
   if (t.fd < 0) return t.status;
   struct stat old {};
   const bool hadOld = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   FileStatus status;
-  if (::fchmod(t.fd, hadOld ? (old.st_mode & 07777) : New_File_Mode()) != 0)
-    status = Errno_Status();
+  if (hadOld && ::fchmod(t.fd, old.st_mode & 07777) != 0) status = Errno_Status();
   if (status.Ok() && hadOld && ::geteuid() == 0) {
     // Root saving someone's file must not take it away from them; a failure here is harmless.
     [[maybe_unused]] const int owned = ::fchown(t.fd, old.st_uid, old.st_gid);

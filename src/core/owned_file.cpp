@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <string_view>
 
 namespace core {
 
@@ -28,10 +32,39 @@ FileStatus File_Failure(int err) {
   }
 }
 
-mode_t New_File_Mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+OpenedFile Create_Unique_File(std::string& pattern) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr std::string_view kPlaceholder = "XXXXXX";
+  OpenedFile out;
+  if (!std::string_view(pattern).ends_with(kPlaceholder)) {
+    out.status = File_Failure(EINVAL);
+    return out;
+  }
+  const std::size_t at = pattern.size() - kPlaceholder.size();
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    // Fresh from the system each time: a generator's state would be copied into every forked
+    // process, which would then all try the same names.
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+      timespec now{};
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      bits = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+             static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(attempt);
+    }
+    for (std::size_t i = 0; i < kPlaceholder.size(); ++i, bits /= sizeof kLetters - 1)
+      pattern[at + i] = kLetters[bits % (sizeof kLetters - 1)];
+    const int fd =
+        ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      out.fd = fd;
+      return out;
+    }
+    err = errno;
+  }
+  out.status = File_Failure(err);
+  return out;
 }
 
 FileStatus Check_Regular_Or_Missing(const std::string& path, Links links) {

@@ -53,8 +53,13 @@ inline OpenedFile Open_Owned_File(const std::string& path, int flags) {
 // name is fine): the check for a name about to be replaced or removed.
 FileStatus Check_Regular_Or_Missing(const std::string& path, Links links);
 
-// 0666 less the process's umask: the mode of a file we create.
-mode_t New_File_Mode();
+// Creates a new file of ours beside others of its kind: `pattern` ends in "XXXXXX", which is
+// replaced by a name no file there has, as mkstemp does. Unlike mkstemp's private file it gets
+// the mode of every new file of ours, 0666 less the umask, applied by the system as it creates
+// it: the umask is never read (reading it means setting it, which would race with other
+// threads creating files). Made exclusively, never through a link; opened read-write and
+// close-on-exec. `pattern` then names the file.
+OpenedFile Create_Unique_File(std::string& pattern);
 
 // Creates `path` afresh for a file of ours that is filled under that name and then renamed into
 // place (a partial save): what stands there first goes when it is a symbolic link (the link, not

@@ -50,6 +50,7 @@ class AudioCapture : public AudioMedia {
   int Delete(std::int64_t from, std::int64_t to) override;
   int Save(const std::filesystem::path& path) override;
   std::string Save_Failure() const override { return saveFailure_; }
+  std::string Write_Failure() const override { return spool_.Write_Failure(); }
 
  private:
   static int Callback(const void* input, void* output, unsigned long frames,

@@ -37,6 +37,9 @@ class AudioMedia {
   virtual int Save(const std::filesystem::path&) { return kAudioUnsupported; }
   // Why the last save failed, in the system's words; "" when it worked or no reason is known.
   virtual std::string Save_Failure() const { return {}; }
+  // Why a capture keeps no more of its sound (its spool could not be made or written), in the
+  // system's words; "" while it keeps all of it.
+  virtual std::string Write_Failure() const { return {}; }
 };
 
 }  // namespace platform

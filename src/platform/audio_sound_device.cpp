@@ -8,6 +8,7 @@
 
 #include "platform/audio_capture.h"
 #include "platform/audio_playback.h"
+#include "platform/audio_position.h"
 
 namespace platform {
 namespace {
@@ -102,23 +103,30 @@ int SoundDevice::Open(const AudioCommand& cmd) {
 
 int SoundDevice::Run(Alias& alias, const AudioCommand& cmd, std::string* reply) {
   AudioMedia& m = *alias.media;
+  // The positions a command carries, in frames; one that no frame count can be refuses the
+  // command before anything is done.
+  std::optional<std::int64_t> from, to, position;
+  if (cmd.from && !(from = To_Frames(alias, *cmd.from))) return kAudioBadParameter;
+  if (cmd.to && !(to = To_Frames(alias, *cmd.to))) return kAudioBadParameter;
+  if (cmd.verb == AudioVerb::kSeek && cmd.seekTarget == SeekTarget::kPosition &&
+      !(position = To_Frames(alias, cmd.position))) {
+    return kAudioBadParameter;
+  }
   switch (cmd.verb) {
     case AudioVerb::kSet:
       return Set(alias, cmd.settings);
     case AudioVerb::kRecord:
       return m.Record();
     case AudioVerb::kPlay:
-      return m.Play(cmd.from ? To_Frames(alias, *cmd.from) : -1,
-                    cmd.to ? To_Frames(alias, *cmd.to) : -1);
+      return m.Play(from.value_or(-1), to.value_or(-1));
     case AudioVerb::kStop:
       return m.Stop();
     case AudioVerb::kSeek:
       return m.Seek(cmd.seekTarget == SeekTarget::kStart ? 0
                     : cmd.seekTarget == SeekTarget::kEnd ? m.Length()
-                                                         : To_Frames(alias, cmd.position));
+                                                         : *position);
     case AudioVerb::kDelete:
-      return m.Delete(cmd.from ? To_Frames(alias, *cmd.from) : 0,
-                      cmd.to ? To_Frames(alias, *cmd.to) : m.Length());
+      return m.Delete(from.value_or(0), to ? *to : m.Length());
     case AudioVerb::kSave:
       return m.Save(cmd.path);
     case AudioVerb::kStatus:
@@ -136,11 +144,11 @@ int SoundDevice::Set(Alias& alias, const AudioSettings& s) {
     f.bitsPerSample = s.bitsPerSample.value_or(f.bitsPerSample);
     f.channels = s.channels.value_or(f.channels);
     f.samplesPerSec = s.samplesPerSec.value_or(f.samplesPerSec);
-    // Alignment and byte rate follow from the rest; a contradicting value is refused.
-    if (s.alignment && *s.alignment != f.Block_Align()) return kAudioBadParameter;
-    if (s.bytesPerSec && *s.bytesPerSec != f.Block_Align() * f.samplesPerSec) {
-      return kAudioBadParameter;
-    }
+    // Alignment and byte rate follow from the rest; a contradicting value is refused. Any
+    // number up to the parser's bound may come, so they are worked out in 64 bits.
+    const std::int64_t align = std::int64_t{f.channels} * f.bitsPerSample / 8;
+    if (s.alignment && *s.alignment != align) return kAudioBadParameter;
+    if (s.bytesPerSec && *s.bytesPerSec != align * f.samplesPerSec) return kAudioBadParameter;
     code = alias.media->Set_Format(f);
     // The format holds even when its new spool could not be written.
     if (code != kAudioOk && code != kAudioWriteFailed) return code;
@@ -162,7 +170,8 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
     kTime,
     kReady,
     kNull,
-    kSaveError
+    kSaveError,
+    kWriteError
   };
   static const std::pair<const char*, Item> kItems[] = {
       {"position", Item::kPosition},
@@ -177,6 +186,8 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
       {"ready", Item::kReady},
       {"null device", Item::kNull},  // whether sound really flows, for checking the set-up
       {"save error", Item::kSaveError},
+      // why the capture stopped keeping sound: the recording is stopped then, not found short
+      {"write error", Item::kWriteError},
   };
   const auto found = std::find_if(std::begin(kItems), std::end(kItems),
                                   [&](const auto& entry) { return item == entry.first; });
@@ -204,10 +215,10 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
       text = std::to_string(f.channels);
       break;
     case Item::kAlign:
-      text = std::to_string(f.Block_Align());
+      text = std::to_string(std::int64_t{f.channels} * f.bitsPerSample / 8);
       break;
     case Item::kBytes:
-      text = std::to_string(f.Block_Align() * f.samplesPerSec);
+      text = std::to_string(std::int64_t{f.channels} * f.bitsPerSample / 8 * f.samplesPerSec);
       break;
     case Item::kTime:
       text = Time_Format_Text(alias.timeFormat);
@@ -221,33 +232,20 @@ int SoundDevice::Status(Alias& alias, const std::string& item, std::string* repl
     case Item::kSaveError:
       text = m.Save_Failure();
       break;
+    case Item::kWriteError:
+      text = m.Write_Failure();
+      break;
   }
   if (reply) *reply = std::move(text);
   return kAudioOk;
 }
 
-std::int64_t SoundDevice::To_Frames(const Alias& alias, std::int64_t units) const {
-  const AudioFormat f = alias.media->Format();
-  switch (alias.timeFormat) {
-    case TimeFormat::kBytes:
-      return units / f.Block_Align();
-    case TimeFormat::kSamples:
-      return units;
-    default:
-      return units * f.samplesPerSec / 1000;
-  }
+std::optional<std::int64_t> SoundDevice::To_Frames(const Alias& alias, std::int64_t units) const {
+  return Frames_For_Units(units, alias.timeFormat, alias.media->Format());
 }
 
 std::int64_t SoundDevice::To_Units(const Alias& alias, std::int64_t frames) const {
-  const AudioFormat f = alias.media->Format();
-  switch (alias.timeFormat) {
-    case TimeFormat::kBytes:
-      return frames * f.Block_Align();
-    case TimeFormat::kSamples:
-      return frames;
-    default:
-      return frames * 1000 / f.samplesPerSec;
-  }
+  return Units_For_Frames(frames, alias.timeFormat, alias.media->Format());
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +33,16 @@ enum class AudioBackend {
 //   delete A [from N] [to N]                cuts from the capture's timeline
 //   save A "PATH"                           the capture as a 16-bit PCM WAV file
 //   status A position|length|mode|samplespersec|bitspersample|channels|alignment|bytespersec|
-//            time format|ready|null device|save error
+//            time format|ready|null device|save error|write error
 //                                           save error: why the last save failed ("" if it
-//                                           did not), in the system's words
+//                                           did not), in the system's words; write error: why
+//                                           the capture keeps no more sound ("" while it keeps
+//                                           all), its spool unmade or full
 //
 // Positions are in the alias's time format: milliseconds until "set ... time format bytes"
-// (an mpegvideo alias has no bytes). A second "record" appends to the capture. "wait" and "notify"
-// are accepted and change nothing: every command returns when it is done.
+// (an mpegvideo alias has no bytes). A position whose frame count does not fit 64 bits is a
+// bad parameter, and its command does nothing. A second "record" appends to the capture. "wait" and
+// "notify" are accepted and change nothing: every command returns when it is done.
 class SoundDevice : public core::AudioDevice {
  public:
   explicit SoundDevice(std::filesystem::path appDir,
@@ -64,7 +68,7 @@ class SoundDevice : public core::AudioDevice {
   int Run(Alias& alias, const AudioCommand& cmd, std::string* reply);
   int Set(Alias& alias, const AudioSettings& settings);
   int Status(Alias& alias, const std::string& item, std::string* reply);
-  std::int64_t To_Frames(const Alias& alias, std::int64_t units) const;
+  std::optional<std::int64_t> To_Frames(const Alias& alias, std::int64_t units) const;
   std::int64_t To_Units(const Alias& alias, std::int64_t frames) const;
   AudioHost* Host();
 

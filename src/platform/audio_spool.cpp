@@ -51,6 +51,7 @@ bool AudioSpool::Create(const std::filesystem::path& path, int rate, int channel
   channels_ = channels;
   written_ = 0;
   failed_ = false;
+  writeError_ = 0;
   kept_.clear();
   SF_INFO info{};
   info.samplerate = rate;
@@ -64,10 +65,18 @@ bool AudioSpool::Create(const std::filesystem::path& path, int rate, int channel
 
 bool AudioSpool::Append(const std::int16_t* samples, std::int64_t frames) {
   if (!file_ || failed_ || frames <= 0) return !failed_ && file_;
+  errno = 0;
   const sf_count_t done = sf_writef_short(file_, samples, frames);
   written_ += done;
   failed_ = done != frames;
+  if (failed_) writeError_ = errno != 0 ? errno : EIO;
   return !failed_;
+}
+
+std::string AudioSpool::Write_Failure() const {
+  if (!file_) return createStatus_.Ok() ? std::string() : createStatus_.reason;
+  const int error = writeError_.load();
+  return error != 0 ? core::File_Failure(error).reason : std::string();
 }
 
 bool AudioSpool::Append_Silence(std::int64_t frames) {

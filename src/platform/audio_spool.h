@@ -2,9 +2,11 @@
 
 #include <sndfile.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,9 @@ class AudioSpool {
 
   // Appends interleaved samples; false once a write has failed (the disk is full).
   bool Append(const std::int16_t* samples, std::int64_t frames);
+  // Why the spool takes no more sound: it could not be made, or a write failed (in the system's
+  // words); "" while it takes all it is given. Safe to ask while another thread appends.
+  std::string Write_Failure() const;
   bool Append_Silence(std::int64_t frames);
   // Writes the header's sizes for what has been written so far.
   void Refresh_Header();
@@ -55,7 +60,8 @@ class AudioSpool {
   int rate_ = 22050;
   std::int64_t written_ = 0;
   bool failed_ = false;
-  core::FileStatus createStatus_;                            // why the spool could not be made
+  std::atomic<int> writeError_{0};  // the errno of the write that failed; EIO when none was set
+  core::FileStatus createStatus_;   // why the spool could not be made
   std::vector<std::pair<std::int64_t, std::int64_t>> kept_;  // [first, last) spool frames
 };
 

@@ -59,7 +59,7 @@ Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord
   errno = 0;
   for (std::size_t i = 0; i < records.size() && written; ++i) {
     out.append(Seconds_Text(records[i].TimeMs)).push_back(',');
-    Append_Record_Fields(out, static_cast<std::int32_t>(i + 1), records[i]);
+    Append_Record_Fields(out, static_cast<std::int64_t>(i + 1), records[i]);
     out.push_back(',');
     texts.clear();
     for (; event != events.end() && (*event)->record == i; ++event) {

@@ -13,19 +13,8 @@
 namespace recorder {
 namespace {
 
-constexpr int kFileNotFound = 53;
+constexpr int kFileNotFound = kLoadFileNotFound;
 constexpr int kNotANumber = 13;
-
-// The file's length, as the audio choice tests it: nothing (and no fault) for a missing file.
-std::optional<std::uintmax_t> File_Length(const std::string& path, int& error,
-                                          std::string& description) {
-  std::error_code ec;
-  const std::uintmax_t length = std::filesystem::file_size(path, ec);
-  if (!ec) return length;
-  error = ec == std::errc::no_such_file_or_directory ? kFileNotFound : ec.value();
-  description = ec.message();
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -70,7 +59,8 @@ bool Player::Load_File(const std::string& path, LoadAs as) {
   }
   // The records' own faults name the records, not the audio.
   if (!file_.Open(path, Recording_File::Mode::ReadOnly)) {
-    Fail_Load("hvd", {errno, std::error_code(errno, std::generic_category()).message()}, chosen);
+    const core::FileStatus& why = file_.Open_Failure();
+    Fail_Load("hvd", {Load_Fault_Number(why), why.reason}, chosen);
     return false;
   }
   if (const std::int64_t records = Records_For_Length(file_.Length()); records > kMostRecords) {
@@ -107,7 +97,7 @@ bool Player::Choose_Audio(const std::string& wavePath, std::string& mp3Path, std
   if (store_.settings.AudioEnable) {
     kind = "wav";
     audioKind_ = AudioKind::Wav;
-    length = File_Length(wavePath, fault.number, fault.description);
+    length = Companion_File_Length(wavePath, fault.number, fault.description);
     if (!length && fault.number != kFileNotFound) return false;
     if (length.value_or(0) > 0) return true;
   } else {
@@ -115,7 +105,7 @@ bool Player::Choose_Audio(const std::string& wavePath, std::string& mp3Path, std
   }
   kind = "mp3";
   audioKind_ = AudioKind::Mp3;
-  length = File_Length(mp3Path, fault.number, fault.description);
+  length = Companion_File_Length(mp3Path, fault.number, fault.description);
   return length.has_value();
 }
 

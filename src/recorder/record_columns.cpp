@@ -20,7 +20,7 @@ int Record_Tag(const core::SessionRecord& r) {
   return r.TagMark == core::kTagMarkByte ? r.TagLow + 256 * r.TagHigh : -1;
 }
 
-void Append_Record_Fields(std::string& out, std::int32_t n, const core::SessionRecord& r) {
+void Append_Record_Fields(std::string& out, std::int64_t n, const core::SessionRecord& r) {
   const auto texts = engine::Decode_Base_Word(r.Base);
   const long long fields[] = {n, r.TimeMs, r.Raw, r.Needle, r.Base};
   for (long long v : fields) {

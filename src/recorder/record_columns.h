@@ -15,7 +15,7 @@ inline constexpr std::string_view kRecordColumns =
     "frame_code";
 
 // Appends record n's fields, comma-separated, without a line end. None of them needs quoting.
-void Append_Record_Fields(std::string& out, std::int32_t n, const core::SessionRecord& r);
+void Append_Record_Fields(std::string& out, std::int64_t n, const core::SessionRecord& r);
 
 // The tag number a record carries, or -1 when it carries none.
 int Record_Tag(const core::SessionRecord& r);

@@ -133,8 +133,9 @@ class Recorder : public core::RecordWriter,
   void Window_Closing();
   void Stop_For_Close(bool unattended);
 
-  // The clock's tick: a recording whose records could not be written is stopped here, out of
-  // the receive event that found the fault.
+  // The clock's tick: a recording whose records or sound could not be written is stopped
+  // here, out of the receive event that found the fault (the sound's is asked of the audio
+  // device here).
   void Check_Write_Fault();
 
  private:
@@ -166,6 +167,8 @@ class Recorder : public core::RecordWriter,
   void Query_Position();
   void Show_Mode(const std::string& text, core::OleColour colour);
   void Note_Write_Fault();
+  void Check_Sound_Fault();
+  void Line_Up_With_Sound();
   bool Cut_For_Close(std::int64_t graceMs) const;
   void Leave_Marker();
   void Remove_Marker();
@@ -223,6 +226,7 @@ class Recorder : public core::RecordWriter,
   std::int64_t closeAtMs_ = 0;
   std::int64_t lastFlushMs_ = 0;
   bool writeFault_ = false;
+  bool soundFault_ = false;  // the fault was the sound's: its spool took no more
   bool faultTold_ = false;
   std::string faultReason_;
   Export_Menu export_;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "core/session_record.h"
@@ -133,8 +134,22 @@ ExportOutcome Export_Recording(const ExportRequest& request) {
   }
   const std::int64_t whole = length / core::kRecordBytes;
   outcome.leftOverBytes = length % core::kRecordBytes;
+  // Every record is held in memory for the time line: a file no recording can be (a damaged
+  // or foreign one) is refused before anything is reserved for it, as LOAD refuses it.
+  if (whole > kMostRecords) {
+    outcome.error = "cannot export " + request.recordingPath + ": it holds " +
+                    std::to_string(whole) + " records, more than a recording of " +
+                    std::to_string(kMostRecordingDays) + " days can";
+    return outcome;
+  }
   std::vector<core::SessionRecord> records;
-  records.reserve(static_cast<std::size_t>(whole));
+  try {
+    records.reserve(static_cast<std::size_t>(whole));
+  } catch (const std::bad_alloc&) {
+    outcome.error = "cannot export " + request.recordingPath + ": there is not enough memory for " +
+                    "its " + std::to_string(whole) + " records";
+    return outcome;
+  }
   for (std::int64_t n = 1; n <= whole; ++n) {
     const auto record = file.Read(static_cast<std::int32_t>(n));
     if (!record) {

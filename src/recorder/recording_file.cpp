@@ -17,8 +17,8 @@ namespace recorder {
 namespace {
 constexpr std::int64_t kRecordBytes = core::kRecordBytes;
 
-std::int64_t Offset_Of(std::int32_t n) {
-  return (static_cast<std::int64_t>(n) - 1) * kRecordBytes;
+std::int64_t Offset_Of(std::int64_t n) {
+  return (n - 1) * kRecordBytes;
 }
 
 // Writes everything from `offset`; on failure `offset` is where the written bytes end.
@@ -80,6 +80,7 @@ bool Recording_File::Open(const std::string& path, Mode mode) {
 
 bool Recording_File::Take(const core::OpenedFile& opened, Mode mode, const std::string& path) {
   if (!opened.status) return Fail(opened.status);
+  openFailure_ = core::File_Ok();
   fd_ = opened.fd;
   mode_ = mode;
   path_ = path;
@@ -87,6 +88,7 @@ bool Recording_File::Take(const core::OpenedFile& opened, Mode mode, const std::
 }
 
 bool Recording_File::Fail(const core::FileStatus& status) {
+  openFailure_ = status;
   // Callers that print strerror(errno) still get a true errno.
   errno = status.error == core::kIsSymbolicLink   ? ELOOP
           : status.error == core::kNotRegularFile ? EINVAL
@@ -122,6 +124,13 @@ bool Recording_File::Flush() {
     }
   }
   return ok;
+}
+
+bool Recording_File::Keep_First(std::int32_t count) {
+  if (fd_ < 0 || mode_ != Mode::ReadWrite || count < 0) return false;
+  Flush();
+  cache_.clear();
+  return ::ftruncate(fd_, static_cast<off_t>(std::int64_t{count} * kRecordBytes)) == 0;
 }
 
 bool Recording_File::Write(std::int32_t n, const core::SessionRecord& record) {
@@ -160,9 +169,12 @@ std::optional<core::SessionRecord> Recording_File::Read(std::int32_t n) {
   return core::Decode_Record(bytes);
 }
 
-std::int32_t Recording_File::Read_Records(std::int32_t first, std::int32_t count,
+std::int32_t Recording_File::Read_Records(std::int64_t first, std::int32_t count,
                                           std::vector<std::uint8_t>& bytes) {
-  if (fd_ < 0 || first < 1 || count < 1) return 0;
+  if (fd_ < 0 || first < 1 || count < 1 ||
+      first > std::numeric_limits<std::int64_t>::max() / kRecordBytes) {
+    return 0;
+  }
   Flush();
   bytes.resize(static_cast<std::size_t>(count) * kRecordBytes);
   std::size_t got = 0;

@@ -43,6 +43,9 @@ class Recording_File {
   // Writes out what is pending; false when that failed (the file is closed either way).
   bool Close();
   bool Is_Open() const { return fd_ >= 0; }
+  // Why the last Create or Open failed, in words: a pipe or device in the file's place is told
+  // as such, which the errno these set for it cannot say.
+  const core::FileStatus& Open_Failure() const { return openFailure_; }
   const std::string& Path() const { return path_; }
 
   // Record n from 1. Write fails on a read-only or closed file, or n < 1.
@@ -52,10 +55,14 @@ class Recording_File {
   std::optional<core::SessionRecord> Read(std::int32_t n);
   // Up to `count` records from record `first` into `bytes`, 16 bytes each, as Read would give
   // them (a record cut short by the file's end filled with 0), for one pass over the whole file:
-  // past the cache, which stays for the playback. The number read; 0 past the end, for n < 1,
+  // past the cache, which stays for the playback. `first` may lie past what 32 bits count: a
+  // listing streams through a file of any length. The number read; 0 past the end, for n < 1,
   // on a closed file or a failed read.
-  std::int32_t Read_Records(std::int32_t first, std::int32_t count,
+  std::int32_t Read_Records(std::int64_t first, std::int32_t count,
                             std::vector<std::uint8_t>& bytes);
+  // Cuts the file to its first `count` records (what is pending written out first); false when
+  // the system refused it.
+  bool Keep_First(std::int32_t count);
   // Writes out what is pending; false when the system refused it (Close reports it too). A
   // refused write leaves the file at its last whole record, so what was written stays readable.
   bool Flush();
@@ -70,7 +77,7 @@ class Recording_File {
 
  private:
   bool Take(const core::OpenedFile& opened, Mode mode, const std::string& path);
-  static bool Fail(const core::FileStatus& status);
+  bool Fail(const core::FileStatus& status);
 
   // About ten seconds of live samples: a crash loses little, a replay makes few system calls.
   static constexpr std::int32_t kPendingRecords = 512;
@@ -85,6 +92,7 @@ class Recording_File {
   std::int32_t cacheFirst_ = 0;
   bool writeFailed_ = false;
   int writeError_ = 0;
+  core::FileStatus openFailure_;
 };
 
 }  // namespace recorder

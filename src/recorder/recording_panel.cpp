@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +13,36 @@
 #include "core/program_info.h"
 
 namespace recorder {
+namespace {
+
+bool Is_Save_Folder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && path.back() == '/' && std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+int Load_Fault_Number(const core::FileStatus& status) {
+  return status.error == core::kNotRegularFile   ? EINVAL
+         : status.error == core::kIsSymbolicLink ? ELOOP
+                                                 : status.error;
+}
+
+std::optional<std::uintmax_t> Companion_File_Length(const std::string& path, int& error,
+                                                    std::string& description) {
+  if (const core::FileStatus there = core::Check_Regular_Or_Missing(path, core::Links::Follow);
+      !there) {
+    error = Load_Fault_Number(there);
+    description = there.reason;
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const std::uintmax_t length = std::filesystem::file_size(path, ec);
+  if (!ec) return length;
+  error = ec == std::errc::no_such_file_or_directory ? kLoadFileNotFound : ec.value();
+  description = ec.message();
+  return std::nullopt;
+}
 
 bool Create_Empty_File(const std::string& path) {
   // Not truncated: a recording the user saved as "temp" in the save folder must survive the
@@ -119,11 +150,10 @@ void Recording_Panel::mnuRecAudioOff_Click() {
 
 // Playback without audio runs on the silent clock file; say so now rather than at PLAY.
 void Recording_Panel::Check_Clock_File() {
-  std::error_code ec;
-  const std::filesystem::path clock(state_.ClockFilePath);
-  (void)std::filesystem::file_size(clock, ec);
-  if (!ec) return;
-  if (ec == std::errc::no_such_file_or_directory) {
+  int error = 0;
+  std::string description;
+  if (Companion_File_Length(state_.ClockFilePath, error, description)) return;
+  if (error == kLoadFileNotFound) {
     dialogs_.Message_Box(
         "The Dummy.mp3 file is missing. This should be located in the application directory.",
         "File Not Found", core::MsgButtons::OK, core::MsgIcon::Exclamation);
@@ -131,7 +161,7 @@ void Recording_Panel::Check_Clock_File() {
   }
   const std::string text =
       "The Dummy.mp3 file could not be loaded for the following reason(s): \n" +
-      std::to_string(ec.value()) + ": '" + ec.message() + "'";
+      std::to_string(error) + ": '" + description + "'";
   dialogs_.Message_Box(text, core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
 }
 
@@ -153,7 +183,12 @@ void Recording_Panel::mnuRecSaveMode_Click(int index) {
   }
   if (!s.SavePath.empty()) {
     recording_.Close_Recording_File();
-    if (!createEmptyFile_(s.SavePath + "temp.hvd")) s.SavePath.clear();
+    // Recordings are named by joining the folder and a name: what is not an existing folder
+    // with its closing "/" (a file's name, a folder that is gone) would put the test file and
+    // every recording beside it, so it fails the test as an unwritable folder does.
+    if (!Is_Save_Folder(s.SavePath) || !createEmptyFile_(s.SavePath + "temp.hvd")) {
+      s.SavePath.clear();
+    }
     form_.Set_Enabled("cmdSave", true);
     if (devicePort) form_.Set_Enabled("cmdRecord", true);
     form_.Set_ToolTip(modeLabel, s.SavePath + "Date Time");

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/audio_device.h"
 #include "core/dialogs.h"
 #include "core/form_model.h"
+#include "core/owned_file.h"
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "engine/meter_state.h"
@@ -22,6 +25,17 @@ inline constexpr const char* kNoFileLoaded = "No File Loaded";
 bool Create_Empty_File(const std::string& path);
 // How the save-folder test creates its probe file (Create_Empty_File outside tests).
 using EmptyFileCreator = std::function<bool(const std::string& path)>;
+
+// The error number the load's messages give a missing file.
+inline constexpr int kLoadFileNotFound = 53;
+// The number the load's messages give a file fault beside its reason in words: a pipe or
+// device where a file belongs is told as that in words, under the number an open gives it
+// (EINVAL), since no error number's own text says so.
+int Load_Fault_Number(const core::FileStatus& status);
+// The length of a recording's sound or of the clock file, as the load tests it; nothing when
+// it cannot be had, with the number (kLoadFileNotFound for a missing file) and the reason.
+std::optional<std::uintmax_t> Companion_File_Length(const std::string& path, int& error,
+                                                    std::string& description);
 
 // The REC rule: REC may be offered when a device port is in use and the recording has
 // somewhere to go, Manual mode (the user names it) or a save folder set.

@@ -12,6 +12,7 @@
 #include "core/owned_file.h"
 #include "core/session_record.h"
 #include "recorder/file_copy.h"
+#include "recorder/recording_file.h"
 #include "recorder/recovery_marker.h"
 #include "recorder/replace_file.h"
 #include "recorder/save_clash.h"
@@ -60,7 +61,7 @@ void Keep_Whole_Records(RecoveryReport& r) {
                          "\": " + System_Reason(errno) + ".");
     r.tryAgain = true;
   }
-  r.records = static_cast<std::int32_t>(whole / core::kRecordBytes);
+  r.records = whole / core::kRecordBytes;
   std::uint8_t last[core::kRecordBytes];
   if (r.records > 0 &&
       ::pread(file.fd, last, sizeof last, static_cast<off_t>(whole - core::kRecordBytes)) ==
@@ -227,13 +228,21 @@ RecoveryReport Recover_Interrupted_Recording(const std::string& bufferPath) {
   r.name = marker.name;
   Keep_Whole_Records(r);
   if (marker.audio) Recover_Audio(r, marker);
+  // No recording is that long (a damaged buffer): a copy would write all of it, and no LOAD
+  // would take it. It is told and left where it is.
+  const bool tooLong = r.records > kMostRecords;
+  if (tooLong) {
+    r.problems.push_back(
+        "It holds " + std::to_string(r.records) + " records, more than a recording of " +
+        std::to_string(kMostRecordingDays) + " days can: it was neither saved nor copied.");
+  }
   if (marker.saveMode == kAutoSaveMode && !marker.saveFolder.empty() && !marker.name.empty() &&
-      r.records > 0) {
+      r.records > 0 && !tooLong) {
     Auto_Save(r, marker);
   }
   // Whatever is not saved yet must outlive the next REC, which empties the buffer; a recovery
   // that will be tried again keeps it then.
-  if (r.records > 0 && r.savedBase.empty() && !r.tryAgain) Keep_Copy(r, marker.name);
+  if (r.records > 0 && !tooLong && r.savedBase.empty() && !r.tryAgain) Keep_Copy(r, marker.name);
   if (!r.tryAgain && ::unlink(markerPath.c_str()) != 0 && errno != ENOENT) {
     r.problems.push_back("Its marker \"" + markerPath +
                          "\" could not be removed: " + System_Reason(errno) + ".");

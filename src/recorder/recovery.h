@@ -8,9 +8,9 @@ namespace recorder {
 
 // What finishing an interrupted recording did.
 struct RecoveryReport {
-  bool interrupted = false;  // a marker was found: the last recording did not stop
-  std::string name;          // its DateTimeName ("" when the marker was damaged)
-  std::int32_t records = 0;
+  bool interrupted = false;     // a marker was found: the last recording did not stop
+  std::string name;             // its DateTimeName ("" when the marker was damaged)
+  std::int64_t records = 0;     // a damaged buffer may hold more than 32 bits count
   std::int32_t durationMs = 0;  // the last whole record's time
   bool audio = false;           // its audio was recovered
   std::string bufferPath;       // tmp.hvd

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+
+#include "core/owned_file.h"
 
 namespace recorder {
 
@@ -22,14 +23,6 @@ bool Sync_Path(const std::string& path, int flags) {
   ::close(fd);
   errno = error;
   return ok;
-}
-
-// What a newly created file gets: 0644 less the process's umask (only readable, not settable
-// alone).
-mode_t Ordinary_File_Mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0644 & ~mask;
 }
 
 }  // namespace
@@ -46,19 +39,18 @@ Failure Write_Via_Temporary(const std::string& path,
   if (std::filesystem::is_directory(target, ec)) return fail(System_Reason(EISDIR));
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  // A hidden name that no other export picks (mkstemp fills in the X's).
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return fail(System_Reason(errno));
-  ::close(fd);
-  const std::string temporary(name.data());
+  // A hidden name that no other export picks, made with the mode of every new file of ours.
+  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const core::OpenedFile made = core::Create_Unique_File(temporary);
+  if (!made.status) return fail(made.status.reason);
+  ::close(made.fd);
 
   Failure failure = write(temporary);
   if (!failure && !Sync_Path(temporary, O_RDONLY)) failure = System_Reason(errno);
-  // mkstemp makes the file private; an export is an ordinary document.
-  if (!failure && ::chmod(temporary.c_str(), Ordinary_File_Mode()) != 0) {
+  // A file that is replaced keeps its mode, as every file the program replaces does.
+  struct stat old {};
+  if (!failure && ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
     failure = System_Reason(errno);
   }
   if (!failure && std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -43,7 +43,13 @@ class ToolRun : public ::testing::Test {
   // `prefix` goes before the tool: a limit, another user ("setpriv ...").
   ToolOutcome Run(const std::string& args, const std::string& input = "/dev/null",
                   const std::string& prefix = "") const {
-    const std::string cmd = "cd '" + dir_.string() + "' && " + prefix + " '" + tool_.string() +
+    return Run_Program(tool_, args, input, prefix);
+  }
+  // Another of the built programs (hv3-meter-sim), run the same way.
+  ToolOutcome Run_Program(const std::filesystem::path& program, const std::string& args,
+                          const std::string& input = "/dev/null",
+                          const std::string& prefix = "") const {
+    const std::string cmd = "cd '" + dir_.string() + "' && " + prefix + " '" + program.string() +
                             "' " + args + " <" + input + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     ToolOutcome o;

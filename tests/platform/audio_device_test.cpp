@@ -166,6 +166,38 @@ TEST(AudioNullDevice, AFailedSaveTellsWhy) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "disk" / "a.wav.part"));
 }
 
+// A spool that stops taking sound (the folder's disk is full) says why when asked, while the
+// capture still runs, so that the recording can be stopped with its records lined up to the
+// sound that was kept; so does one that could not be made at all.
+TEST(AudioNullDevice, ASpoolThatStopsTakingSoundSaysWhyWhenAsked) {
+  audio_test::TempFolder dir;
+  doubles::SmallDisk disk(dir.Path() / "disk", "64k");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  SoundDevice device(dir.Path() / "disk", AudioBackend::kNull);
+  Ask(device, "open new type waveaudio alias WavFile");
+  Ask(device, kFormat);
+  Ask(device, "record WavFile");
+  EXPECT_EQ(Ask(device, "status WavFile write error"), "");
+  std::string why;
+  for (int wait = 0; wait < 500 && why.empty(); ++wait) {
+    Sleep_Ms(10);
+    why = Ask(device, "status WavFile write error");
+  }
+  EXPECT_EQ(why, "No space left on device");
+  EXPECT_EQ(Ask(device, "status WavFile mode"), "recording") << "the capture still keeps time";
+  const std::int64_t position = Ask_Number(device, "status WavFile position");
+  Ask(device, "stop WavFile");
+  const std::int64_t length = Ask_Number(device, "status WavFile length");
+  EXPECT_LT(length, position) << "what was kept ends where the disk filled";
+  EXPECT_LE(length, 64 * 1024);
+  EXPECT_EQ(Ask(device, "status WavFile write error"), why) << "told until the next capture";
+
+  SoundDevice none(dir.Path() / "missing", AudioBackend::kNull);
+  EXPECT_EQ(none.Send("open new type waveaudio alias WavFile", nullptr),
+            platform::kAudioWriteFailed);
+  EXPECT_EQ(Ask(none, "status WavFile write error"), "No such file or directory");
+}
+
 TEST(AudioNullDevice, OpeningAnOpenAliasReplacesIt) {
   audio_test::TempFolder dir;
   audio_test::Write_Tone(dir.Path() / "clock.mp3", 1.0, 8000, audio_test::ToneFile::kMp3Constant);
@@ -235,6 +267,54 @@ TEST(AudioNullDevice, FailuresReturnCodesAndLeaveTheDeviceUsable) {
   EXPECT_EQ(Ask(device, "status M mode"), "stopped");
   Ask(device, "play M");
   EXPECT_EQ(Ask(device, "status M mode"), "playing");
+}
+
+// Positions come from command strings. One whose frame count does not fit 64 bits is refused
+// as a bad parameter and changes nothing; any other is taken, a seek past the end stopping
+// there. 0.3 s at 11025 a second: 3307 frames, 6614 bytes, 299 ms.
+TEST(AudioNullDevice, APositionPastWhat64BitsHoldIsRefusedAndChangesNothing) {
+  audio_test::TempFolder dir;
+  audio_test::Write_Tone(dir.Path() / "a.wav", 0.3, 11025, audio_test::ToneFile::kWav);
+  SoundDevice device(dir.Path(), AudioBackend::kNull);
+  Ask(device, "open \"" + (dir.Path() / "a.wav").string() + "\" type waveaudio alias A");
+  Ask(device, "open new type waveaudio alias N");
+  const struct {
+    const char* format;  // the time format both aliases are set to
+    const char* command;
+    int code;
+    std::int64_t position;  // A's position afterwards, in that format
+  } kCases[] = {
+      {"milliseconds", "seek A to 200", platform::kAudioOk, 200},
+      // 11.025 frames a millisecond: past 64 bits from about 8.4e17 ms on.
+      {"milliseconds", "seek A to 9223372036854775807", platform::kAudioBadParameter, 200},
+      {"milliseconds", "seek A to 836600000000000000", platform::kAudioBadParameter, 200},
+      {"milliseconds", "seek A to 836000000000000000", platform::kAudioOk, 299},
+      {"milliseconds", "seek A to 200", platform::kAudioOk, 200},
+      {"milliseconds", "play A from 9223372036854775807", platform::kAudioBadParameter, 200},
+      {"milliseconds", "play A to 9223372036854775807", platform::kAudioBadParameter, 200},
+      {"milliseconds", "play A from 0 to 9223372036854775807", platform::kAudioBadParameter, 200},
+      {"milliseconds", "delete N from 0 to 9223372036854775807", platform::kAudioBadParameter, 200},
+      {"milliseconds", "seek A to 9223372036854775808", platform::kAudioBadParameter, 200},
+      {"bytes", "seek A to 9223372036854775807", platform::kAudioOk, 6614},
+      {"samples", "seek A to 9223372036854775807", platform::kAudioOk, 3307},
+      {"samples", "seek A to 0", platform::kAudioOk, 0},
+      {"samples", "play A from 9223372036854775807 to 9223372036854775807", platform::kAudioOk,
+       3307},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(std::string(k.format) + ": " + k.command);
+    Ask(device, std::string("set A time format ") + k.format);
+    Ask(device, std::string("set N time format ") + k.format);
+    EXPECT_EQ(device.Send(k.command, nullptr), k.code);
+    EXPECT_EQ(Ask(device, "status A mode"), "stopped");
+    EXPECT_EQ(Ask_Number(device, "status A position"), k.position);
+  }
+  // The largest settings the parser takes: alignment and byte rate past 32 bits contradict.
+  for (const char* set : {"set N bitspersample 10000000 channels 10000000 alignment 5",
+                          "set N channels 10000000 samplespersec 10000000 bytespersec 5"}) {
+    EXPECT_EQ(device.Send(set, nullptr), platform::kAudioBadParameter) << set;
+  }
+  EXPECT_EQ(Ask(device, "status N bytespersec"), "44100");
 }
 
 }  // namespace

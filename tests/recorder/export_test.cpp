@@ -193,6 +193,34 @@ TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
   EXPECT_EQ(Read(dir_ / "r.hvd").size(), 50u * 16);
 }
 
+// A file of more records than a recording of 31 days holds is refused before anything is read
+// or reserved for it: the export keeps every record in memory. Sparse files: they take no disk.
+TEST_F(ExportTool, AFileLongerThanAnyRecordingIsRefusedInOneLine) {
+  constexpr std::int64_t kMost = std::int64_t{31} * 24 * 3600 * 50;
+  const struct {
+    std::int64_t records;
+    const char* err;
+  } cases[] = {
+      {std::int64_t{1} << 31,
+       "hv3-tool export: cannot export big.hvd: it holds 2147483648 records, more than a "
+       "recording of 31 days can\n"},
+      {kMost + 1,
+       "hv3-tool export: cannot export big.hvd: it holds 133920001 records, more than a "
+       "recording of 31 days can\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    Write("big.hvd", "");
+    ASSERT_EQ(::truncate(Path("big.hvd").c_str(), static_cast<off_t>(c.records * 16)), 0);
+    for (const char* format : {"--edf big.edf", "--csv big.csv"}) {
+      const Outcome o = Run(std::string("export big.hvd ") + format);
+      EXPECT_EQ(o.exitCode, 2) << format;
+      EXPECT_EQ(o.err, c.err) << format;
+      EXPECT_EQ(Entries(), (std::vector<std::string>{"big.hvd", "err.txt", "out.txt"})) << format;
+    }
+  }
+}
+
 TEST_F(ExportTool, AFullDiskKeepsTheFileThatWasThere) {
   Make_Recording("r.hvd", 20);
   for (const char* format : {"edf", "csv"}) {

@@ -13,6 +13,7 @@
 
 #include "doubles/tool_run.h"
 #include "recorder/recovery_marker.h"
+#include "recorder/wav_tail.h"
 
 namespace {
 
@@ -146,6 +147,40 @@ TEST_F(ToolRun, BadOptionsAndFilesGiveOneLineAndExitTwo) {
   }
 }
 
+// Inputs larger than memory allows (sparse files under a small address-space limit): every
+// command says so in one line with its failure status instead of aborting. The sanitizers'
+// shadow memory does not fit under such a limit.
+TEST_F(ToolRun, RunningOutOfMemoryIsOneLineAndTheFailureStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit leaves the sanitizers no room";
+#endif
+  for (const auto& [name, bytes] : {std::pair{"stream.bin", std::int64_t{400} << 20},
+                                    std::pair{"long.hvd", std::int64_t{20'000'000} * 16}}) {
+    Write(name, "");
+    ASSERT_EQ(::truncate(Path(name).c_str(), static_cast<off_t>(bytes)), 0);
+  }
+  const fs::path sim = tool_.parent_path() / "hv3-meter-sim";
+  const struct {
+    fs::path program;
+    std::string args;
+    int code;
+    const char* err;
+  } cases[] = {
+      {tool_, "replay stream.bin out.hvd", 2, "hv3-tool replay: not enough memory\n"},
+      {tool_, "render stream.bin out.png", 2, "hv3-tool render: not enough memory\n"},
+      {tool_, "export long.hvd --csv out.csv", 2,
+       "hv3-tool export: cannot export long.hvd: there is not enough memory for its 20000000 "
+       "records\n"},
+      {sim, "--stream stream.bin --write 1", 1, "hv3-meter-sim: not enough memory\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Run_Program(c.program, c.args, "/dev/null", "ulimit -v 300000;");
+    EXPECT_EQ(o.exitCode, c.code) << c.args;
+    EXPECT_EQ(o.err, c.err) << c.args;
+  }
+  for (const char* out : {"out.hvd", "out.png", "out.csv"}) EXPECT_FALSE(fs::exists(Path(out)));
+}
+
 // OUT is written through a temporary name when it is a regular file, and straight into a
 // device or pipe, which is never deleted or replaced by a plain file.
 TEST_F(ToolRun, ReplayWritesDevicesAndPipesWithoutReplacingThem) {
@@ -190,6 +225,49 @@ TEST_F(ToolRun, DumpStopsAtTheFirstRowsTheOutputRefuses) {
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const std::string err = Read(dir_ / "err.txt");
   EXPECT_EQ(err, "hv3-tool dump: cannot write the output: No space left on device\n");
+}
+
+// Every file a command makes is new as every file of the program is: 0666 less the umask of
+// the process that runs it. One it replaces keeps its mode.
+TEST_F(ToolRun, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
+  Write("stream.bin", "P0001\rP0002\rP0003\r");
+  ASSERT_EQ(Run("replay stream.bin r.hvd").exitCode, 0);
+  auto mode = [this](const std::string& name) {
+    struct stat st {};
+    return ::stat(Path(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 01000u;
+  };
+  for (const mode_t mask : {0000, 0002, 0027, 0077}) {
+    char umask[32];
+    std::snprintf(umask, sizeof umask, "umask %03o;", mask);
+    SCOPED_TRACE(umask);
+    fs::remove_all(dir_ / "app");
+    fs::create_directories(dir_ / "app");
+    for (const char* out : {"new.hvd", "new.edf", "new.csv"}) fs::remove(Path(out));
+    recorder::WavLayout mono{1, 22050, 16, 2, 0, 0};
+    Write("app/capture-wavfile.wav", recorder::Wav_Header(mono, 88200) + std::string(88200, '\0'));
+    Write("app/tmp.hvd", Read(dir_ / "r.hvd"));
+    ASSERT_TRUE(recorder::Write_Marker(Path("app/tmp.hvd.recording"),
+                                       {"A", "", 1, true, Path("app/capture-wavfile.wav")}));
+    for (const std::string args : {"replay stream.bin new.hvd", "export r.hvd --edf new.edf",
+                                   "export r.hvd --csv new.csv", "recover app"}) {
+      const Outcome o = Run(args, "/dev/null", umask);
+      EXPECT_EQ(o.exitCode, 0) << args << ": " << o.err;
+    }
+    for (const char* made : {"new.hvd", "new.edf", "new.csv", "app/tmp.wav", "app/recovered/A.hvd",
+                             "app/recovered/A.wav"}) {
+      EXPECT_EQ(mode(made), 0666 & ~mask) << made;
+    }
+  }
+  for (const char* replaced : {"new.hvd", "new.edf", "new.csv"}) {
+    ASSERT_EQ(::chmod(Path(replaced).c_str(), 0640), 0);
+  }
+  for (const std::string args :
+       {"replay stream.bin new.hvd", "export r.hvd --edf new.edf", "export r.hvd --csv new.csv"}) {
+    EXPECT_EQ(Run(args, "/dev/null", "umask 000;").exitCode, 0) << args;
+  }
+  for (const char* replaced : {"new.hvd", "new.edf", "new.csv"}) {
+    EXPECT_EQ(mode(replaced), 0640u) << replaced;
+  }
 }
 
 // recover never touches a folder a running program holds (its recording may be running now), and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,6 +106,27 @@ TEST(SaveMode, AFolderThatIsNotThereFailsTheRealTest) {
   rig.panel.mnuRecSaveMode_Click(2);
   EXPECT_EQ(rig.store.settings.SavePath, "");
   EXPECT_FALSE(rig.Get("cmdRecord").enabled);
+}
+
+// A save folder that is not an existing folder is refused as a missing one is. A regular
+// file's name without the closing "/" used to pass, putting the test file and then every
+// recording beside it as "notes.txttemp.hvd", "notes.txt5-Oct-10 14.07.09.hvd".
+TEST(SaveMode, ASaveFolderThatIsNoFolderFailsTheTest) {
+  for (const char* named : {"notes.txt", "notes.txt/", "gone", "dummy.mp3/"}) {
+    SCOPED_TRACE(named);
+    PanelRig rig;
+    std::ofstream(rig.dir / "notes.txt") << "the user's notes";
+    rig.store.settings.SavePath = (rig.dir / named).string();
+    rig.store.session.CommPortNumber = 3;
+    rig.panel.mnuRecSaveMode_Click(3);
+    EXPECT_EQ(rig.store.settings.SavePath, "");
+    EXPECT_FALSE(rig.Get("cmdRecord").enabled);
+    EXPECT_FALSE(recorder::May_Offer_Rec(rig.store));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(rig.dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dummy.mp3", "notes.txt"})) << "nothing made";
+  }
 }
 
 TEST(SaveMode, TheFolderTestKeepsARecordingAlreadyNamedTemp) {
@@ -222,6 +244,19 @@ TEST(RecordingPanel, AudioOffChecksTheClockFile) {
       EXPECT_EQ(m.icon, core::MsgIcon::None);
     }
   }
+}
+
+// A pipe in the clock file's place is told as what it is, as LOAD tells it.
+TEST(RecordingPanel, AClockFileThatIsAPipeIsToldAsNotARegularFile) {
+  PanelRig rig;
+  fs::remove(rig.state.ClockFilePath);
+  ASSERT_EQ(::mkfifo(rig.state.ClockFilePath.c_str(), 0666), 0);
+  rig.panel.mnuRecAudioOff_Click();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_EQ(rig.dialogs.messages[0].text,
+            "The Dummy.mp3 file could not be loaded for the following reason(s): \n22: 'Is not a "
+            "regular file'");
+  EXPECT_EQ(rig.dialogs.messages[0].title, "hv3 Zovoziv");
 }
 
 TEST(RecordingPanel, ShowingWithAudioOffAndNoClockFileWarnsOnce) {

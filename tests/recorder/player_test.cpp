@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "recorder/player.h"
 #include "recorder/player_rig.h"
@@ -433,6 +434,45 @@ TEST(Load, FailuresAreToldAndLeaveNothingToPlay) {
     const std::size_t commands = p.rig.shell.audio.Commands().size();
     p.Player().cmdPlay_Click();
     EXPECT_EQ(p.rig.shell.audio.Commands().size(), commands) << "PLAY with nothing open";
+  }
+}
+
+// A pipe or a device chosen as the recording or found as its sound is told as what it is, not
+// as an error number's text that says nothing of the file ("Invalid argument", "Operation not
+// supported"). The load does not block on a pipe.
+TEST(Load, APipeOrDeviceIsToldAsNotARegularFile) {
+  const std::string because =
+      " file could not be loaded for the following reason(s): \n22: "
+      "'Is not a regular file'";
+  const struct {
+    const char* what;
+    bool audio;
+    const char* pipe;    // made a FIFO beside the records; "" for none
+    const char* chosen;  // the file chosen to load; "" for base.hvd
+    const char* kind;
+  } cases[] = {
+      {"records that are a pipe", false, ".hvd", "", "hvd"},
+      {"records that are a device", false, "", "/dev/zero", "hvd"},
+      {"a .wav that is a pipe", true, ".wav", "", "wav"},
+      {"no .wav and an .mp3 that is a pipe", true, ".mp3", "", "mp3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayRig p(Name(), c.audio);
+    if (std::string(c.pipe) != ".hvd") {
+      testing_recorder::Write_File(p.base.string() + ".hvd", Record_Bytes(10));
+    }
+    if (*c.pipe) {
+      ASSERT_EQ(::mkfifo((p.base.string() + c.pipe).c_str(), 0666), 0);
+    }
+    const std::string chosen = *c.chosen ? c.chosen : p.base.string() + ".hvd";
+    p.rig.shell.dialogs.fileAnswers.push_back(core::FileDialogResult{chosen, "chosen"});
+    p.rig.Click("cmdLoad");
+    ASSERT_EQ(p.rig.Messages().size(), 1u);
+    EXPECT_EQ(p.rig.Messages()[0].text, "The " + std::string(c.kind) + because);
+    EXPECT_EQ(p.rig.Messages()[0].title, "hv3 Zovoziv");
+    EXPECT_FALSE(p.Get("cmdPlay").enabled);
+    EXPECT_EQ(p.Get("lblLoadedFile").caption, "No File Loaded");
   }
 }
 

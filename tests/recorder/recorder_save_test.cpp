@@ -559,4 +559,76 @@ TEST(SaveFaults, AFullDiskStopsTheRecordingAndIsToldOnce) {
   EXPECT_EQ(rig.Messages().size(), 1u);
 }
 
+// With audio, the records and the sound fill the same disk, not at the same moment. The first
+// failure of either is told (the sound's is learned from the audio device while the recording
+// runs) and stops the recording; the longer of the two is then cut to the shorter, so that the
+// pair lines up: records past the sound's end go, or the sound past the last record's.
+TEST(SaveFaults, TheFirstOfTheRecordsAndTheSoundToFailIsToldAndThePairLinesUp) {
+  const struct {
+    const char* what;
+    bool soundFirst;
+  } cases[] = {{"the sound fails first", true}, {"the records fail first", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig rig(Name(), {.audio = true});
+    auto& audio = rig.shell.audio;
+    rig.Click("cmdRecord");
+    rig.Run_For(1500);
+    struct rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.soundFirst) {
+      // 1.5 s of sound kept after the first second, which the stop cuts off.
+      audio.Set_Answer("status WavFile write error", {0, "No space left on device"});
+      audio.Set_Answer("status WavFile length", {0, "66150"});
+    } else {
+      // The records may grow by 16 more; the sound fails too, later, and runs on 10 s.
+      struct rlimit small = before;
+      small.rlim_cur = fs::file_size(rig.Buffer()) + 16 * 16 + 8;
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+      audio.Set_Answer("status WavFile length", {0, "441000"});
+      rig.shell.events.Set_Hook([&] {
+        rig.Pump();
+        if (rig.State().ModeText == "Disk Full") {
+          audio.Set_Answer("status WavFile write error", {0, "No space left on device"});
+        }
+      });
+    }
+    rig.Run_For(3000);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(rig.State().Recording);
+    if (rig.Messages().size() != 1) {
+      ADD_FAILURE() << rig.Messages().size() << " messages, not one";
+      continue;
+    }
+    const std::string told = c.soundFirst ? "The recording's sound could not be written"
+                                          : "The recording could not be written to";
+    EXPECT_EQ(rig.Messages()[0].text.substr(0, told.size()), told) << rig.Messages()[0].text;
+    EXPECT_NE(
+        rig.Messages()[0].text.find(c.soundFirst ? "No space left on device" : "File too large"),
+        std::string::npos);
+    const auto records = rig.Records();
+    if (records.size() < 60) {
+      ADD_FAILURE() << records.size() << " records";
+      continue;
+    }
+    std::vector<std::string> cuts;
+    for (const std::string& command : audio.Commands()) {
+      if (command.starts_with("delete WavFile from ") && command.find(" to ") == std::string::npos)
+        cuts.push_back(command);
+    }
+    if (c.soundFirst) {
+      EXPECT_LE(records.back().TimeMs, 1500) << "no record past the sound's end";
+      EXPECT_GE(records.back().TimeMs, 1480) << "all the records the sound has";
+      EXPECT_TRUE(cuts.empty());
+    } else {
+      const std::int64_t end = (records.back().TimeMs + 20) * std::int64_t{44100} / 1000;
+      EXPECT_EQ(cuts, std::vector<std::string>{"delete WavFile from " + std::to_string(end)})
+          << "the sound ends with the last record";
+    }
+  }
+}
+
 }  // namespace

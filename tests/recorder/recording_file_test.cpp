@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "doubles/scratch_folder.h"
+#include "recorder/record_columns.h"
 #include "recorder/recording_file.h"
 
 namespace {
@@ -124,6 +126,39 @@ TEST(RecordingFile, BlockReadsGiveWhatReadGives) {
   EXPECT_EQ(cut.FrameCode, 0);
   file.Close();
   EXPECT_EQ(file.Read_Records(1, 4, bytes), 0) << "a closed file";
+}
+
+// A file of more records than 32 bits count (a sparse one: it takes no disk) is still read and
+// numbered to its end, so that a listing of it streams on instead of stopping or wrapping.
+TEST(RecordingFile, RecordsPastWhat32BitsCountAreReadAndNumbered) {
+  const doubles::ScratchFolder scratch("hv3-recording-file-");
+  const auto path = scratch.path / "huge.hvd";
+  std::int64_t count = (std::int64_t{1} << 31) + 2;
+  Write_Bytes(path, "");
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(count * 16)), 0);
+  for (const std::int64_t n : {count - 1, count}) {
+    const auto bytes = core::Encode_Record(Numbered(static_cast<std::int32_t>(n % 1000)));
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>((n - 1) * 16)), 16);
+  }
+  ::close(fd);
+
+  recorder::Recording_File file;
+  ASSERT_TRUE(file.Open(path.string(), recorder::Recording_File::Mode::ReadOnly));
+  std::vector<std::uint8_t> bytes;
+  const std::int64_t first = count - 1;
+  ASSERT_EQ(file.Read_Records(first, 4, bytes), 2);
+  std::string rows;
+  for (std::int64_t i = 0; i < 2; ++i) {
+    const core::SessionRecord r = core::Decode_Record(bytes.data() + i * 16);
+    EXPECT_EQ(r.Raw, (first + i) % 1000);
+    recorder::Append_Record_Fields(rows, first + i, r);
+    rows += '\n';
+  }
+  EXPECT_EQ(rows.substr(0, rows.find(',')), "2147483649");
+  EXPECT_EQ(rows.substr(rows.find('\n') + 1, 11), "2147483650,");
+  EXPECT_EQ(file.Read_Records(count + 1, 1, bytes), 0) << "past the end";
 }
 
 // The buffer is ours: a regular file is removed and made anew (a hard link to a saved

@@ -225,6 +225,39 @@ TEST(Recovery, WithoutAudioOnlyTheRecordsAreKeptAndNothingIsSavedInManualMode) {
   EXPECT_FALSE(fs::exists(kept + ".wav"));
 }
 
+// A buffer of more records than any recording holds (past what 32 bits count; a sparse file
+// that takes no disk) is measured to its true end, but neither saved nor copied: a copy would
+// write tens of gigabytes, and no LOAD would take it.
+TEST(Recovery, ABufferLongerThanAnyRecordingIsToldAndLeftInPlace) {
+  for (const int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    RecoveryRig rig;
+    const std::int64_t records = std::int64_t{1} << 31;
+    Write(rig.buffer, "");
+    ASSERT_EQ(::truncate(rig.buffer.c_str(), static_cast<off_t>(records * 16 + 7)), 0);
+    core::SessionRecord last;
+    last.TimeMs = 3'723'000;  // 62:03
+    const auto bytes = core::Encode_Record(last);
+    std::fstream(rig.buffer, std::ios::binary | std::ios::in | std::ios::out)
+        .seekp((records - 1) * 16)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    rig.Interrupted({"5-Oct-10 14.07.09", rig.saves.string() + "/", mode, false, ""});
+
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    EXPECT_EQ(r.records, records);
+    EXPECT_EQ(r.Message(),
+              "The recording of 5-Oct-10 14.07.09 was interrupted. It has been recovered: 62:03 "
+              "of records in \"" +
+                  rig.buffer +
+                  "\".\nIt holds 2147483648 records, more than a recording of 31 "
+                  "days can: it was neither saved nor copied.");
+    EXPECT_EQ(fs::file_size(rig.buffer), static_cast<std::uintmax_t>(records * 16));
+    EXPECT_TRUE(fs::is_empty(rig.saves));
+    EXPECT_FALSE(fs::exists(rig.app / "recovered"));
+    EXPECT_FALSE(rig.Marker_Left()) << "nothing another start could do better";
+  }
+}
+
 // A kept copy never replaces another recovered one, and a name from the marker that is not one
 // file's name is not used as one.
 TEST(Recovery, AKeptCopyTakesAFreeNameInTheRecoveredFolder) {

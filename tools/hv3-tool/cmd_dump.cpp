@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands.h"
 #include "core/session_record.h"
@@ -62,14 +64,23 @@ int Run_Dump(int argc, char** argv) {
   CsvOut out;
   out.Buffer().append(recorder::kRecordColumns);
   out.End_Row();
-  for (std::int64_t n = 1; n <= whole; ++n) {
-    const auto record = file.Read(static_cast<std::int32_t>(n));
-    if (!record) {
+  // Read in blocks and numbered in 64 bits: a file of any length streams through in little
+  // memory.
+  constexpr std::int32_t kBlockRecords = 4096;
+  std::vector<std::uint8_t> block;
+  for (std::int64_t n = 1; n <= whole;) {
+    const auto want =
+        static_cast<std::int32_t>(std::min<std::int64_t>(whole - n + 1, kBlockRecords));
+    if (file.Read_Records(n, want, block) != want) {
       if (!out.Flush()) return Output_Failed();
       return Fail("cannot read record " + std::to_string(n) + " of " + path);
     }
-    recorder::Append_Record_Fields(out.Buffer(), static_cast<std::int32_t>(n), *record);
-    if (!out.End_Row()) return Output_Failed();
+    for (std::int32_t i = 0; i < want; ++i, ++n) {
+      const core::SessionRecord record =
+          core::Decode_Record(block.data() + static_cast<std::size_t>(i) * core::kRecordBytes);
+      recorder::Append_Record_Fields(out.Buffer(), n, record);
+      if (!out.End_Row()) return Output_Failed();
+    }
   }
   if (!out.Flush()) return Output_Failed();
 

@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "core/atomic_file.h"
+#include "core/owned_file.h"
 #include "device/replay_driver.h"
 #include "device/replay_options.h"
 #include "device/stream_source.h"
@@ -57,16 +58,16 @@ class ReplayOutput {
                             : target.has_parent_path() ? target.parent_path()
                                                        : fs::path(".");
     scratch_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(scratch_.data(), O_CLOEXEC);
-    if (fd < 0) {
-      error = Reason(errno);
+    const core::OpenedFile made = core::Create_Unique_File(scratch_);
+    if (!made.status) {
+      error = made.status.reason;
       scratch_.clear();
       return false;
     }
-    const mode_t mode = exists && !stream_ ? (st.st_mode & 07777) : core::New_File_Mode();
-    const bool ok = ::fchmod(fd, mode) == 0;
+    // A file that is replaced keeps its mode; a new one keeps the one it was made with.
+    const bool ok = !exists || stream_ || ::fchmod(made.fd, st.st_mode & 07777) == 0;
     if (!ok) error = Reason(errno);
-    ::close(fd);
+    ::close(made.fd);
     return ok;
   }
   const std::string& Scratch() const { return scratch_; }

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "commands.h"
 
@@ -40,7 +42,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const Command& c : kCommands) {
-    if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], c.name) != 0) continue;
+    // Whatever a command could not handle (an input larger than memory allows) still ends it
+    // with one line and the status of a failed run, never an abort.
+    try {
+      return c.run(argc - 2, argv + 2);
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "hv3-tool %s: not enough memory\n", c.name);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "hv3-tool %s: %s\n", c.name, e.what());
+    } catch (...) {
+      std::fprintf(stderr, "hv3-tool %s: failed\n", c.name);
+    }
+    return 2;
   }
   std::fprintf(stderr, "hv3-tool: unknown command '%s' (try --help)\n", argv[1]);
   return 2;

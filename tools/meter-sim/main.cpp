@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,9 +88,8 @@ void Send(int fd, const std::string& bytes) {
   if (fd >= 0 && !bytes.empty()) (void)!::write(fd, bytes.data(), bytes.size());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The simulator's whole run; main only catches what it could not handle.
+int Run(int argc, char** argv) {
   std::string error;
   bool help = false;
   const auto parsed =
@@ -297,4 +298,21 @@ int main(int argc, char** argv) {
   }
   for (const std::string& link : o.links) ::unlink(link.c_str());
   return 0;
+}
+
+}  // namespace
+
+// Whatever the simulator could not handle (a stream file larger than memory allows) ends it
+// with one line and the status of a failed run, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "hv3-meter-sim: not enough memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hv3-meter-sim: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "hv3-meter-sim: failed\n");
+  }
+  return 1;
 }
