@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/audio_device.h"
+
 namespace recorder {
 
 namespace {
 // The capture's format (22050 samples a second, 16-bit mono), in which positions are reported.
-constexpr std::int64_t kAudioBytesPerSecond = 44100;
+constexpr std::int64_t kAudioBytesPerSecond = core::kRecordBytesPerSec;
 
 // Where the recorded audio stands in the stamps' timeline (the saved audio, whose first
 // captured second is cut): the last position reported, and at least the second the stamps
