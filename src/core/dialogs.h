@@ -20,6 +20,7 @@ struct FileDialogRequest {
 struct FileDialogResult {
   std::string path;       // full path chosen
   std::string fileTitle;  // the file's name without its folder
+  int filterIndex = -1;   // the type chosen, counting the filter's pairs from 0; -1 unknown
 };
 
 enum class MsgButtons { OK, YesNo, RetryCancel };

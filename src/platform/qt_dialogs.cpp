@@ -52,7 +52,10 @@ std::optional<core::FileDialogResult> Qt_Dialogs::Run_File_Dialog(
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
   const QString path = QDir::cleanPath(chosen.front());
-  return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+  const int type =
+      static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
+  return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString(),
+                                filter.isEmpty() ? -1 : type};
 }
 
 std::optional<core::FileDialogResult> Qt_Dialogs::File_Open(
