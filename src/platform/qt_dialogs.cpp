@@ -75,6 +75,16 @@ std::optional<core::OleColour> Qt_Dialogs::Choose_Colour() {
   return core::Make_Colour(colour.red(), colour.green(), colour.blue());
 }
 
+void Qt_Dialogs::Notice(std::string_view text, std::string_view title) {
+  // Not modal: the program goes on while it is up, and it goes when closed.
+  auto* box = new QMessageBox(QMessageBox::Information, From_Utf8(title), From_Utf8(text),
+                              QMessageBox::Ok, parent_);
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 core::MsgResult Qt_Dialogs::Message_Box(std::string_view text, std::string_view title,
                                         core::MsgButtons buttons, core::MsgIcon icon) {
   static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Critical,

@@ -93,6 +93,7 @@ void Export_Menu::mnuRecExport_Click() {
     return;
   }
   lastFolder_ = std::filesystem::path(path).parent_path().string() + "/";
+  dialogs_.Notice("The recording was exported to \"" + path + "\".", kTitle);
 }
 
 }  // namespace recorder

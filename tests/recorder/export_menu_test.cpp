@@ -148,6 +148,25 @@ TEST(ExportMenu, TheTypeChosenSuppliesTheExtensionOfANameWithoutOne) {
   }
 }
 
+// A finished export says where it went, by the name really written; a cancel, a refused name or
+// a failure says nothing of the kind.
+TEST(ExportMenu, AFinishedExportSaysWhereItWent) {
+  ExportMenuRig rig;
+  rig.menu.mnuRecExport_Click();  // cancelled
+  rig.Answer("session.txt");
+  rig.menu.mnuRecExport_Click();
+  rig.Answer("missing/session.edf");
+  rig.menu.mnuRecExport_Click();
+  EXPECT_TRUE(rig.dialogs.notices.empty());
+
+  rig.Answer("session", 1);
+  rig.menu.mnuRecExport_Click();
+  ASSERT_EQ(rig.dialogs.notices.size(), 1u);
+  EXPECT_EQ(rig.dialogs.notices[0].text, "The recording was exported to \"" +
+                                             (rig.folder.path / "session.csv").string() + "\".");
+  EXPECT_EQ(rig.dialogs.notices[0].title, "Export Recording");
+}
+
 // The dialog asked about the name as typed; a file under the name really written is asked
 // about, by that name, before it is replaced.
 TEST(ExportMenu, AnAddedExtensionThatWouldReplaceAFileAsksFirst) {

@@ -35,6 +35,7 @@ class Unattended_Dialogs : public core::Dialogs {
     std::fprintf(stderr, "hv3-zovoziv: %.*s\n", static_cast<int>(text.size()), text.data());
     return core::MsgResult::OK;
   }
+  void Notice(std::string_view, std::string_view) override {}
 };
 
 constexpr double kSettleTicks = 2;
