@@ -20,6 +20,7 @@ struct FileDialogRequest {
 struct FileDialogResult {
   std::string path;       // full path chosen
   std::string fileTitle;  // the file's name without its folder
+  int filterIndex = -1;   // the type chosen, counting the filter's pairs from 0; -1 unknown
 };
 
 enum class MsgButtons { OK, YesNo, RetryCancel };
@@ -36,6 +37,8 @@ class Dialogs {
   virtual std::optional<OleColour> Choose_Colour() = 0;
   virtual MsgResult Message_Box(std::string_view text, std::string_view title, MsgButtons buttons,
                                 MsgIcon icon) = 0;
+  // A note that needs no answer (a job done): shown without waiting for it to be read.
+  virtual void Notice(std::string_view text, std::string_view title) = 0;
 };
 
 }  // namespace core

@@ -75,6 +75,12 @@ void FormModel::Set_ToolTip(ControlId id, std::string_view text) {
   controls_[id].toolTip.assign(text);
   Changed(id);
 }
+std::string FormModel::Shown_ToolTip(ControlId id) const {
+  const Control& c = controls_[id];
+  if (c.enabled || !why_) return c.toolTip;
+  std::string why = why_(c);
+  return why.empty() ? c.toolTip : why;
+}
 void FormModel::Set_ForeColour(ControlId id, OleColour colour) {
   if (Assign(controls_[id].foreColour, colour)) Changed(id);
 }

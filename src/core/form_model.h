@@ -75,6 +75,13 @@ class FormModel {
   void Set_Focus(std::string_view name) { Set_Focus(Id(name)); }
   bool Has_Focus(ControlId id) const { return focus_ == id; }
 
+  // Why a disabled control cannot be used, asked when its tool tip is about to show (the
+  // reason depends on state the model does not hold). An empty answer keeps the control's
+  // own tool tip.
+  void Set_Why_Disabled(std::function<std::string(const Control&)> why) { why_ = std::move(why); }
+  // The tool tip to show now: the reason while disabled, else the control's own.
+  std::string Shown_ToolTip(ControlId id) const;
+
   // Called after any field of a control changed (not when a setter kept the same value).
   void Set_Observer(std::function<void(ControlId)> observer) { observer_ = std::move(observer); }
 
@@ -85,6 +92,7 @@ class FormModel {
   std::vector<Control> controls_;
   std::unordered_map<std::string, ControlId> byKey_;
   std::function<void(ControlId)> observer_;
+  std::function<std::string(const Control&)> why_;
   static constexpr ControlId kNoFocus = static_cast<ControlId>(-1);
   ControlId focus_ = kNoFocus;
 };

@@ -52,7 +52,10 @@ std::optional<core::FileDialogResult> Qt_Dialogs::Run_File_Dialog(
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
   const QString path = QDir::cleanPath(chosen.front());
-  return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString()};
+  const int type =
+      static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
+  return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString(),
+                                filter.isEmpty() ? -1 : type};
 }
 
 std::optional<core::FileDialogResult> Qt_Dialogs::File_Open(
@@ -70,6 +73,16 @@ std::optional<core::OleColour> Qt_Dialogs::Choose_Colour() {
   if (!colour.isValid()) return std::nullopt;
   lastColour_ = colour;
   return core::Make_Colour(colour.red(), colour.green(), colour.blue());
+}
+
+void Qt_Dialogs::Notice(std::string_view text, std::string_view title) {
+  // Not modal: the program goes on while it is up, and it goes when closed.
+  auto* box = new QMessageBox(QMessageBox::Information, From_Utf8(title), From_Utf8(text),
+                              QMessageBox::Ok, parent_);
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
 }
 
 core::MsgResult Qt_Dialogs::Message_Box(std::string_view text, std::string_view title,

@@ -19,6 +19,7 @@ class Qt_Dialogs : public core::Dialogs {
   std::optional<core::OleColour> Choose_Colour() override;
   core::MsgResult Message_Box(std::string_view text, std::string_view title,
                               core::MsgButtons buttons, core::MsgIcon icon) override;
+  void Notice(std::string_view text, std::string_view title) override;
 
   // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".
   static QString To_Qt_Filter(const std::string& filter);

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <set>
@@ -160,6 +161,11 @@ void Qt_Form_Binding::Build_Widgets(QWidget* client, const Picture_Factory& pict
       default:
         continue;
     }
+    if (c.kind == core::ControlKind::Button || c.kind == core::ControlKind::CheckBox) {
+      // A grey control's tool tip says why it is grey, asked of the model when it shows.
+      e.widget->installEventFilter(this);
+      clickableIds_[e.widget] = id;
+    }
     e.widget->setObjectName(Text(Key_Of(c)));
     containers[Key_Of(c)] = e.widget;
   }
@@ -302,6 +308,15 @@ void Qt_Form_Binding::Click(core::ControlId id) {
 
 bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::ToolTip) {
+    auto it = clickableIds_.find(watched);
+    if (it == clickableIds_.end() || model_.Get(it->second).enabled) return false;
+    const QString text = Text(model_.Shown_ToolTip(it->second));
+    if (text.isEmpty()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text,
+                       static_cast<QWidget*>(watched));
+    return true;
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease) {
     return false;

@@ -86,6 +86,7 @@ class Qt_Form_Binding : public QObject {
   const core::Window& metrics_;
   std::vector<Entry> entries_;  // by ControlId
   std::unordered_map<const QObject*, core::ControlId> pictureIds_;
+  std::unordered_map<const QObject*, core::ControlId> clickableIds_;  // buttons, check boxes
   QPointer<QWidget> window_;
   QPointer<QWidget> client_;
   Form_Input input_;

@@ -39,9 +39,14 @@ class Export_Menu {
   // Offered while a recording is held or loaded and neither a recording nor a playback runs.
   void Update_Export_Item(bool haveRecording, bool recordingOrPlaying);
 
-  // Save dialog in the load folder, the format by the chosen name's extension; a failure is
-  // one message and leaves no file.
+  // Save dialog in the last export folder, else the save folder, else the load folder; the
+  // format by the chosen name's extension, or by the type chosen when the name has none. A
+  // failure is one message and leaves no file.
   void mnuRecExport_Click();
+
+  // The file an export writes: the name as chosen, with the extension of the type chosen
+  // (`filterIndex` in kFilter; EDF+ when unknown) when the name has none.
+  static std::string Export_Path(const std::string& chosen, int filterIndex);
 
  private:
   void Show_Problem(const std::string& text);
@@ -51,6 +56,7 @@ class Export_Menu {
   const settings::SettingsStore& store_;
   std::string equipment_;
   ExportSourceOwner& source_;
+  std::string lastFolder_;  // where the last export went ("" before the first), with its "/"
 };
 
 }  // namespace recorder

@@ -118,6 +118,8 @@ class Recorder : public core::RecordWriter,
   void Hold_Recording(std::string path) { recordingFilePath_ = std::move(path); }
   void Set_DurationMs(std::int32_t ms) { durationMs_ = ms; }
   bool RecordingSavable() const { return recordingSavable_; }
+  // A recording is held or loaded: PLAY and Save have something to work on.
+  bool Has_Recording() const { return recordingSavable_ || loaded_; }
   const std::string& DateTimeName() const { return dateTimeName_; }
   Recording_File& RecordingFile() { return file_; }
   // The held or loaded recording as the position bar shows it; empty while none is.

@@ -79,8 +79,10 @@ bool Recorder::Confirm_Replace(const SaveClash& clash) {
 
 void Recorder::Choose_Save_Folder() {
   settings::Settings& s = store_.settings;
-  // Only a folder is taken from the name chosen; nothing is written under it.
-  const auto chosen = dialogs_.File_Save({"", "Date-Time", kHvdFilter, s.SavePath, false, false});
+  // Only a folder is taken from the name chosen; nothing is written under it. The title says
+  // so, as a file dialog would otherwise read "Save As".
+  const auto chosen = dialogs_.File_Save(
+      {"Choose the Save Folder", "Date-Time", kHvdFilter, s.SavePath, false, false});
   if (!chosen) return;
   const core::FileDialogResult named = With_Hvd(*chosen);
   if (Refuse_Quote(named.path)) return;

@@ -30,6 +30,28 @@ TEST(CommandLine, OptionsAndTheirValues) {
   EXPECT_EQ(app::Parse_Command_Line({}).action, Action::Run);
 }
 
+// The port a user named is the one looked at first; a number without a device names nothing,
+// and a whole table (--ports) names no port at all.
+TEST(CommandLine, TheNamedPortIsTheLowestNumberWithADevice) {
+  const struct {
+    std::vector<std::string> args;
+    int named;
+  } cases[] = {
+      {{}, 0},
+      {{"--port", "1=/dev/pts/7"}, 1},
+      {{"--port", "9=/dev/pts/2", "--port", "4=/dev/pts/3", "--port", "12=/dev/x"}, 4},
+      {{"--port", "2=", "--port", "6=/dev/pts/3"}, 6},
+      {{"--port", "3="}, 0},
+      {{"--ports", "/dev/pts/1,/dev/pts/2"}, 0},
+      {{"--ports", "none", "--port", "16=/dev/pts/5"}, 16},
+  };
+  for (const auto& c : cases) {
+    const auto r = app::Parse_Command_Line(c.args);
+    ASSERT_EQ(r.action, Action::Run);
+    EXPECT_EQ(app::Named_Port(r.options), c.named) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndStop) {
   const auto v = app::Parse_Command_Line({"--ports", "none", "--version"});
   EXPECT_EQ(v.action, Action::Version);

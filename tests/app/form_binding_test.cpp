@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 
 #include "app/qt_fixture.h"
@@ -147,6 +148,29 @@ TEST(FormBinding, ModelChangesShowAtOnce) {
 
 // A caption wider than its label's design width is fitted (a smaller font) or cut short with an
 // ellipsis; it never reaches past the label into the control beside it.
+// A grey button's tool tip is the model's reason, asked when it shows; an enabled one shows its
+// own.
+TEST(FormBinding, AGreyButtonShowsWhyItIsGrey) {
+  Bound_Form f;
+  f.model.Set_Why_Disabled([](const core::Control& c) {
+    return c.name == "cmdRecord" ? std::string("No meter is connected") : std::string();
+  });
+  QWidget* rec = f.binding->Widget("cmdRecord");
+  const auto hover = [&] {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), rec->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(rec, &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string("(none)");
+  };
+  f.model.Set_Enabled("cmdRecord", false);
+  EXPECT_EQ(hover(), "No meter is connected");
+  f.model.Set_ToolTip(f.model.Id("cmdRecord"), "Starts a recording");
+  EXPECT_EQ(hover(), "No meter is connected");
+  f.model.Set_Enabled("cmdRecord", true);
+  EXPECT_EQ(hover(), "Starts a recording");
+  QToolTip::hideText();
+}
+
 TEST(FormBinding, LabelCaptionsKeepWithinTheirDesignWidth) {
   Bound_Form f;
   struct Case {

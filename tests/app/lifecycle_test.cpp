@@ -83,6 +83,52 @@ TEST(Load, AStoredPortWithTheMeterOnItNeedsNoSearch) {
   EXPECT_FALSE(about.meter.HardwareSerialNumber.empty());
 }
 
+// A fresh config stores no port; a port named on the command line is then looked at as if it
+// were stored, and kept. A stored port still wins over the named one.
+TEST(Load, ANamedPortIsProbedWhenNoPortIsStored) {
+  const struct {
+    const char* what;
+    int stored;  // -1: no config file yet
+    int named;
+    int probed;  // 0: demo mode, nothing probed
+  } cases[] = {
+      {"fresh config, port named", -1, 2, 2},
+      {"port 0 stored, port named", 0, 2, 2},
+      {"port stored, another named", 3, 2, 3},
+      {"fresh config, nothing named", -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShellRig rig(Test_Name());
+    if (c.stored >= 0)
+      Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, c.stored));
+    std::vector<int> asked;
+    for (int n : {2, 3}) rig.serial.Set_Present(n, true);
+    rig.serial.Set_Answer(
+        [&asked](doubles::ScriptedSerialPort& p, int port, const std::string& text) {
+          if (text != "V\r") return;
+          asked.push_back(port);
+          p.Feed("V,HV40-0042,1.2,3.4.1\r");
+        });
+    app::Main_Window& w = rig.Build();
+    w.Set_Named_Port(c.named);
+    w.Main([] {});
+    EXPECT_TRUE(rig.dialogs.messages.empty()) << "no Retry / Cancel search";
+    EXPECT_EQ(rig.store.session.CommPortNumber, c.probed);
+    if (c.probed != 0) {
+      ASSERT_FALSE(asked.empty());
+      EXPECT_EQ(asked.front(), c.probed) << "the first port asked";
+      EXPECT_EQ(rig.serial.RThreshold(), 5);
+      EXPECT_NE(w.State().ModeText, "Demo Mode");
+    } else {
+      EXPECT_TRUE(asked.empty());
+      EXPECT_EQ(w.State().ModeText, "Demo Mode");
+    }
+    w.Request_Close(false);
+    EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, c.probed)) << "the port found is kept";
+  }
+}
+
 TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {
   ShellRig rig(Test_Name());
   Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));

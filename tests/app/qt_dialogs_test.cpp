@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -82,6 +83,28 @@ TEST(QtDialogs, AnOpenDialogTakesANewNameOnlyWhenTheCallerAllowsIt) {
     request.mustExist = mustExist;
     EXPECT_FALSE(dialogs.File_Open(request).has_value());
     EXPECT_EQ(seen, mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  }
+}
+
+// The type chosen in a save dialog comes back with the name, counted in the filter's pairs.
+TEST(QtDialogs, ASaveDialogTellsTheTypeChosen) {
+  platform::Qt_Dialogs dialogs;
+  const std::string folder = QDir::tempPath().toStdString();
+  for (const int type : {0, 1}) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->selectNameFilter(dialog->nameFilters().at(type));
+      dialog->selectFile(QStringLiteral("hv3-type-chosen"));
+      static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept takes the name
+    });
+    core::FileDialogRequest request;
+    request.filter = "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv";
+    request.initialDir = folder;
+    const auto chosen = dialogs.File_Save(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->fileTitle, "hv3-type-chosen");
+    EXPECT_EQ(chosen->filterIndex, type);
   }
 }
 

@@ -26,6 +26,11 @@ std::optional<core::OleColour> ScriptedDialogs::Choose_Colour() {
   return answer;
 }
 
+void ScriptedDialogs::Notice(std::string_view text, std::string_view title) {
+  notices.push_back(
+      {std::string(text), std::string(title), core::MsgButtons::OK, core::MsgIcon::Information});
+}
+
 core::MsgResult ScriptedDialogs::Message_Box(std::string_view text, std::string_view title,
                                              core::MsgButtons buttons, core::MsgIcon icon) {
   messages.push_back({std::string(text), std::string(title), buttons, icon});

@@ -24,6 +24,7 @@ class ScriptedDialogs : public core::Dialogs {
   std::deque<core::MsgResult> messageAnswers;
   std::vector<core::FileDialogRequest> fileRequests;
   std::vector<Message> messages;
+  std::vector<Message> notices;  // buttons OK, icon Information
   int colourRequests = 0;
   // Runs while a message box is up, before it is answered (someone acting meanwhile).
   std::function<void()> whileMessageShown;
@@ -33,6 +34,7 @@ class ScriptedDialogs : public core::Dialogs {
   std::optional<core::OleColour> Choose_Colour() override;
   core::MsgResult Message_Box(std::string_view text, std::string_view title,
                               core::MsgButtons buttons, core::MsgIcon icon) override;
+  void Notice(std::string_view text, std::string_view title) override;
 
  private:
   std::optional<core::FileDialogResult> Next_File(const core::FileDialogRequest& r);

@@ -44,8 +44,9 @@ struct ExportMenuRig : recorder::ExportSourceOwner {
     file.Close();
     source = recorder::ExportSource{buffer, "5-Oct-10 14.07.09", "3A", "123"};
   }
-  void Answer(const std::string& name) {
-    dialogs.fileAnswers.push_back(core::FileDialogResult{(folder.path / name).string(), name});
+  void Answer(const std::string& name, int filterIndex = -1) {
+    dialogs.fileAnswers.push_back(
+        core::FileDialogResult{(folder.path / name).string(), name, filterIndex});
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(folder.path / name, std::ios::binary);
@@ -117,6 +118,91 @@ TEST(ExportMenu, CancelNoRecordingAndFailuresWriteNothing) {
   rig.source.reset();
   rig.menu.mnuRecExport_Click();
   EXPECT_EQ(rig.dialogs.fileRequests.size(), 3u);  // no dialog without a recording
+}
+
+// A name typed without an extension takes the one of the type chosen in the dialog; a name's own
+// extension wins. A date-time name's last dots are not an extension.
+TEST(ExportMenu, TheTypeChosenSuppliesTheExtensionOfANameWithoutOne) {
+  const struct {
+    const char* typed;
+    int type;  // 0 EDF+, 1 CSV, -1 not told
+    const char* written;
+  } cases[] = {
+      {"session", 1, "session.csv"},     {"session", 0, "session.edf"},
+      {"session", -1, "session.edf"},    {"5-Oct-10 14.07.09", 1, "5-Oct-10 14.07.09.csv"},
+      {"session.edf", 1, "session.edf"}, {"session.CSV", 0, "session.CSV"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ExportMenuRig rig;
+    rig.Answer(c.typed, c.type);
+    rig.menu.mnuRecExport_Click();
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    const std::string written = rig.Read(c.written);
+    const bool csv =
+        std::string(c.written).ends_with(".csv") || std::string(c.written).ends_with(".CSV");
+    EXPECT_EQ(written.substr(0, csv ? 7 : 8), csv ? "time_s," : "0       ");
+    if (std::string(c.typed) != c.written) {
+      EXPECT_FALSE(fs::exists(rig.folder.path / c.typed));
+    }
+  }
+}
+
+// A finished export says where it went, by the name really written; a cancel, a refused name or
+// a failure says nothing of the kind.
+TEST(ExportMenu, AFinishedExportSaysWhereItWent) {
+  ExportMenuRig rig;
+  rig.menu.mnuRecExport_Click();  // cancelled
+  rig.Answer("session.txt");
+  rig.menu.mnuRecExport_Click();
+  rig.Answer("missing/session.edf");
+  rig.menu.mnuRecExport_Click();
+  EXPECT_TRUE(rig.dialogs.notices.empty());
+
+  rig.Answer("session", 1);
+  rig.menu.mnuRecExport_Click();
+  ASSERT_EQ(rig.dialogs.notices.size(), 1u);
+  EXPECT_EQ(rig.dialogs.notices[0].text, "The recording was exported to \"" +
+                                             (rig.folder.path / "session.csv").string() + "\".");
+  EXPECT_EQ(rig.dialogs.notices[0].title, "Export Recording");
+}
+
+// The dialog asked about the name as typed; a file under the name really written is asked
+// about, by that name, before it is replaced.
+TEST(ExportMenu, AnAddedExtensionThatWouldReplaceAFileAsksFirst) {
+  ExportMenuRig rig;
+  const fs::path there = rig.folder.path / "session.csv";
+  std::ofstream(there) << "mine";
+  rig.Answer("session", 1);
+  rig.dialogs.messageAnswers.push_back(core::MsgResult::No);
+  rig.menu.mnuRecExport_Click();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+  EXPECT_EQ(rig.dialogs.messages[0].text, "\"" + there.string() + "\" already exists. Replace it?");
+  EXPECT_EQ(rig.dialogs.messages[0].buttons, core::MsgButtons::YesNo);
+  EXPECT_EQ(rig.Read("session.csv"), "mine");
+
+  rig.Answer("session", 1);
+  rig.dialogs.messageAnswers.push_back(core::MsgResult::Yes);
+  rig.menu.mnuRecExport_Click();
+  EXPECT_EQ(rig.Read("session.csv").substr(0, 7), "time_s,");
+}
+
+// The dialog starts where the last export went, else in the save folder, else the load folder;
+// a failed export leaves that unchanged.
+TEST(ExportMenu, TheDialogStartsInTheLastExportFolderElseTheSaveFolder) {
+  ExportMenuRig rig;
+  fs::create_directories(rig.folder.path / "saved");
+  fs::create_directories(rig.folder.path / "out");
+  rig.store.settings.SavePath = (rig.folder.path / "saved").string() + "/";
+  rig.Answer("out/first.edf");
+  rig.menu.mnuRecExport_Click();
+  rig.Answer("missing/second.edf");
+  rig.menu.mnuRecExport_Click();
+  rig.menu.mnuRecExport_Click();  // cancelled
+  ASSERT_EQ(rig.dialogs.fileRequests.size(), 3u);
+  EXPECT_EQ(rig.dialogs.fileRequests[0].initialDir, rig.store.settings.SavePath);
+  EXPECT_EQ(rig.dialogs.fileRequests[1].initialDir, (rig.folder.path / "out").string() + "/");
+  EXPECT_EQ(rig.dialogs.fileRequests[2].initialDir, (rig.folder.path / "out").string() + "/");
 }
 
 }  // namespace

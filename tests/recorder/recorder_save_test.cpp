@@ -271,6 +271,22 @@ TEST(SaveReplace, SavingTheHeldRecordingAgain) {
   }
 }
 
+// DIR in every automatic mode opens a dialog that says it chooses the save folder, starting in
+// the folder chosen last.
+TEST(SaveModes, DirSaysItChoosesTheSaveFolder) {
+  for (int mode : {2, 3, 4}) {
+    SCOPED_TRACE(mode);
+    RecRig rig(Name(), {.mode = mode});
+    ASSERT_EQ(rig.Get("cmdSave").caption, "DIR");
+    rig.shell.dialogs.fileAnswers.push_back(std::nullopt);
+    rig.Click("cmdSave");
+    ASSERT_EQ(rig.shell.dialogs.fileRequests.size(), 1u);
+    const auto& asked = rig.shell.dialogs.fileRequests[0];
+    EXPECT_EQ(asked.title, "Choose the Save Folder");
+    EXPECT_EQ(asked.initialDir, rig.saveDir.string() + "/");
+  }
+}
+
 // The folder dialog only chooses where recordings go: picking a file there replaces nothing, so
 // nothing is asked.
 TEST(SaveReplace, TheFolderDialogAsksNothing) {

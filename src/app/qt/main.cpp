@@ -9,6 +9,7 @@
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
+#include "app/shell/main_window.h"
 #include "core/app_folder_lock.h"
 #include "core/program_info.h"
 #include "platform/x_display.h"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
     tell(problem, false);
 
   app::Application application(folder, std::move(ports));
+  application.Window().Set_Named_Port(app::Named_Port(parsed.options));
   return application.Run();
 }

@@ -32,6 +32,14 @@ std::optional<std::pair<int, std::string>> Parse_Port(std::string_view value) {
 
 }  // namespace
 
+int Named_Port(const CommandLine& options) {
+  int lowest = 0;
+  for (const auto& [number, path] : options.ports) {
+    if (!path.empty() && (lowest == 0 || number < lowest)) lowest = number;
+  }
+  return lowest;
+}
+
 std::string Usage_Text() {
   return "Usage: hv3-zovoziv [OPTION]...\n"
          "Show the hv3 meter's readings, record sessions and play them back.\n"

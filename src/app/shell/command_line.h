@@ -27,6 +27,10 @@ struct ParsedCommandLine {
 // unknown option or a bad value is an error with exit code 2.
 ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args);
 
+// The port the user named with --port (the lowest number with a device path), 0 when none:
+// with no port stored, the program looks for the meter there first. --ports names no port.
+int Named_Port(const CommandLine& options);
+
 std::string Usage_Text();
 
 // Why the program could not show its windows, from $QT_QPA_PLATFORM, $DISPLAY and

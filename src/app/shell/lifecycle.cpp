@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -35,6 +36,7 @@ class Unattended_Dialogs : public core::Dialogs {
     std::fprintf(stderr, "hv3-zovoziv: %.*s\n", static_cast<int>(text.size()), text.data());
     return core::MsgResult::OK;
   }
+  void Notice(std::string_view, std::string_view) override {}
 };
 
 constexpr double kSettleTicks = 2;
@@ -100,6 +102,9 @@ void Main_Window::Form_Load() {
   io.window.Set_State(static_cast<core::WindowState>(s.frmMainWindowState));
   (void)engine::Gain_Steps();
   p.link.Init_Ports();
+  if (session.CommPortNumber == 0 && p.namedPort != 0) {
+    session.CommPortNumber = static_cast<std::int16_t>(p.namedPort);
+  }
   const int port = session.CommPortNumber;
   if (port != 0) {
     io.splash.Set_Info("Checking for Hardware");
@@ -149,6 +154,10 @@ void Main_Window::Run_Held_Close() {
 
 bool Main_Window::Saves_Failed() const {
   return parts_->savesFailed;
+}
+
+void Main_Window::Set_Named_Port(int port) {
+  parts_->namedPort = port;
 }
 
 bool Main_Window::Loading() const {

@@ -6,6 +6,7 @@
 #include "core/main_form.h"
 #include "core/program_info.h"
 #include "device/frame.h"
+#include "recorder/why_disabled.h"
 
 namespace app {
 
@@ -61,6 +62,15 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
     : parts_(std::make_unique<Parts>(platform, store, std::move(appFolder),
                                      static_cast<core::CommandIdle&>(*this), host)) {
   Build_Click_Table();
+  // A grey button says what would make it usable.
+  Parts& parts = *parts_;
+  parts.form.Set_Why_Disabled([&parts](const core::Control& c) {
+    const settings::Settings& s = parts.store.settings;
+    return recorder::Why_Disabled(
+        c.name,
+        {parts.store.session.CommPortNumber != 0, s.RecordingMode_Index >= 2 && s.SavePath.empty(),
+         parts.state.Recording, parts.state.PlayingBack, parts.recorder.Has_Recording()});
+  });
 }
 
 Main_Window::~Main_Window() = default;

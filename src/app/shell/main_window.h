@@ -83,6 +83,10 @@ class Main_Window : private core::CommandIdle {
   recorder::Recorder& Recorder();
   recorder::Player& Player();
 
+  // A port named on the command line (1..16; 0: none). When no port is stored, the load
+  // probes this one as if it were stored: whoever names a port wants it used.
+  void Set_Named_Port(int port);
+
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
   void Main(const std::function<void()>& showWindow);

@@ -70,6 +70,7 @@ struct Main_Window::Parts : core::LayoutTargets,
 
   bool keyReleased = true;  // KeyReleased: T tags once per press, not per repeat
   bool loading = false;
+  int namedPort = 0;             // the port named on the command line (0: none)
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
   bool closed = false;
