@@ -4,11 +4,17 @@
 
 namespace platform {
 
-bool X_Display_Answers(const char* display) {
+X_Display_Hold::X_Display_Hold(const char* display) {
   xcb_connection_t* connection = xcb_connect(display, nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+  if (xcb_connection_has_error(connection) == 0) {
+    connection_ = connection;
+  } else {
+    xcb_disconnect(connection);
+  }
+}
+
+X_Display_Hold::~X_Display_Hold() {
+  if (connection_ != nullptr) xcb_disconnect(connection_);
 }
 
 }  // namespace platform
