@@ -9,7 +9,7 @@ namespace platform {
 // server (no window manager, no other client) resets when its last client leaves and drops the
 // connections being made meanwhile; a probe that let go at once would make the reset that drops
 // the toolkit's own connection just after it. So the probe is held until the toolkit has
-// connected.
+// connected, and a connection dropped during its set-up is made again a few times.
 class X_Display_Hold {
  public:
   explicit X_Display_Hold(const char* display);
