@@ -103,7 +103,9 @@ class Recorder : public core::RecordWriter,
     std::string path;
     bool saved = false;
   };
-  std::optional<RecoveredRecording> Recover_Interrupted();
+  std::optional<RecoveredRecording> Recover_Interrupted() { return Recover_Interrupted(dialogs_); }
+  // The same, told through `tell` (a close for a signal waits on no box).
+  std::optional<RecoveredRecording> Recover_Interrupted(core::Dialogs& tell);
   // The recovered recording, loaded from `path`, is held as one just stopped: savable by the
   // save mode, under the name it was recorded by, its sound the .wav beside it.
   void Hold_Recovered(const std::string& path, bool saved);

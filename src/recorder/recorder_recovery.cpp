@@ -23,13 +23,13 @@ void Recorder::Remove_Marker() {
   if (!tempRecordingPath_.empty()) ::unlink(Marker_Path_For(tempRecordingPath_).c_str());
 }
 
-std::optional<Recorder::RecoveredRecording> Recorder::Recover_Interrupted() {
+std::optional<Recorder::RecoveredRecording> Recorder::Recover_Interrupted(core::Dialogs& tell) {
   if (tempRecordingPath_.empty()) return std::nullopt;
   const RecoveryReport report = Recover_Interrupted_Recording(tempRecordingPath_);
   if (!report.interrupted) return std::nullopt;
   const bool clean = report.problems.empty() && report.markerProblem.empty();
-  dialogs_.Message_Box(report.Message(), core::kProgramTitle, core::MsgButtons::OK,
-                       clean ? core::MsgIcon::Information : core::MsgIcon::Exclamation);
+  tell.Message_Box(report.Message(), core::kProgramTitle, core::MsgButtons::OK,
+                   clean ? core::MsgIcon::Information : core::MsgIcon::Exclamation);
   if (report.Held_Base().empty()) return std::nullopt;
   return RecoveredRecording{report.Held_Base() + ".hvd", !report.savedBase.empty()};
 }

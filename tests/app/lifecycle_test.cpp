@@ -4,6 +4,7 @@
 #include "app/shell_rig.h"
 #include "engine/meter_state.h"
 #include "recorder/recorder.h"
+#include "recorder/recovery_marker.h"
 
 namespace {
 
@@ -274,6 +275,31 @@ TEST(Shutdown, ASignalDuringTheStartUpSearchEndsItAndKeepsTheStoredPort) {
     EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 3));
     EXPECT_LT(rig.clock.Now_Ms(), atTheBox ? 4000 : 1700) << "no search runs on after the signal";
   }
+}
+
+// A signal while the start-up search's box waits: the recovery the load still makes shows no
+// box of its own, which nobody would answer and which would hold the close for ever; its text
+// goes to standard error.
+TEST(Shutdown, ASignalDuringTheLoadLeavesTheRecoveryNoBoxToWaitOn) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
+  rig.serial.Set_Present(3, true);
+  const std::string buffer = (rig.dir / "tmp.hvd").string();
+  Write_File(buffer, std::string(16 * 50, '\0'));
+  const std::string marker = recorder::Marker_Path_For(buffer);
+  ASSERT_TRUE(recorder::Write_Marker(marker, {"Session", "", 1, false, ""}));
+  app::Main_Window& w = rig.Build();
+  rig.dialogs.messageAnswers = {core::MsgResult::Cancel};
+  rig.dialogs.whileMessageShown = [&] { w.Request_Close(true); };
+  testing::internal::CaptureStderr();
+  w.Main([] {});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(rig.dialogs.messages.size(), 1u) << rig.dialogs.messages.back().text;
+  EXPECT_EQ(rig.dialogs.messages[0].buttons, core::MsgButtons::RetryCancel) << "the search's";
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "the recovery is made";
+  EXPECT_TRUE(std::filesystem::exists(rig.dir / "recovered" / "Session.hvd"));
+  EXPECT_NE(said.find("The recording of Session was interrupted."), std::string::npos) << said;
+  EXPECT_EQ(rig.quits, 1);
 }
 
 TEST(Shutdown, ExitDuringAConnectSearchRunsOnceTheSearchHasStopped) {

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,14 +29,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const auto& [number, path] : parsed.options.ports) ports.Set_Path(number, path);
+  std::optional<platform::X_Display_Hold> display;
+  const auto answers = [&display](const char* name) {
+    display.emplace(name);
+    return display->Answers();
+  };
   if (const auto problem =
           app::Display_Problem(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                               std::getenv("WAYLAND_DISPLAY"), platform::X_Display_Answers)) {
+                               std::getenv("WAYLAND_DISPLAY"), answers)) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
     return 2;
   }
 
   QApplication qtApp(argc, argv);
+  display.reset();  // the toolkit's own connection keeps the server from resetting now
   QApplication::setApplicationName(QStringLiteral("hv3-zovoziv"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kVersionNumbers));
   // Lets the desktop match the windows to the installed entry and its icon.

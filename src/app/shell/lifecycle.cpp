@@ -20,7 +20,7 @@
 namespace app {
 namespace {
 
-// A shutdown for a signal (a logout) must not wait on anybody: its message boxes are not shown,
+// A close for a signal (a logout) must not wait on anybody: its message boxes are not shown,
 // their texts go to standard error, where a failed save is still told.
 class Unattended_Dialogs : public core::Dialogs {
  public:
@@ -134,8 +134,14 @@ void Main_Window::Form_Load() {
   core::TDelay(io.clock, io.events, kSettleTicks);
   // Only now is the window whole enough to tell the user about it.
   // A recovered recording is held as one just stopped, so that Save and PLAY reach it.
-  if (const auto recovered = p.recorder.Recover_Interrupted();
-      recovered && p.player.Load_File(recovered->path, recorder::Player::LoadAs::Recovered)) {
+  // After a signal during the load (a logout) nobody answers a box, and the window closes
+  // next: the recovery is still made, told on standard error, and not held.
+  if (p.closeHeld && p.closeHeldSignal) {
+    Unattended_Dialogs unattended;
+    p.recorder.Recover_Interrupted(unattended);
+  } else if (const auto recovered = p.recorder.Recover_Interrupted();
+             recovered &&
+             p.player.Load_File(recovered->path, recorder::Player::LoadAs::Recovered)) {
     p.recorder.Hold_Recovered(recovered->path, recovered->saved);
   }
 

@@ -1,0 +1,3 @@
+# The program's start against a fake X server.
+hv3_add_test(display_start_tests SOURCES display_start_test.cpp)
+add_dependencies(display_start_tests hv3-zovoziv)
