@@ -52,6 +52,9 @@ std::int32_t Record_Writer::Keep_In_Step(std::int32_t timeMs, bool audioEnable) 
   // whose clock is fast) would stamp samples ahead of their sound until the next second pulls
   // the stamps back: they wait at one frame past the audio clock instead.
   if (audioEnable) t = std::min(t, Audio_Clock_Ms(state_) + core::kSampleIntervalMs);
+  // Without audio the stamps are the frames counted, which noise the size of a frame runs
+  // ahead of the time that passed: the recorder bounds them by that time.
+  if (!audioEnable && timeLimitMs_) t = std::min(t, *timeLimitMs_);
   if (state_.RecordNumber == lastRecordNumber_ + 1) t = std::max(t, std::int64_t{lastTimeMs_});
   return static_cast<std::int32_t>(t);
 }

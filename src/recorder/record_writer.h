@@ -31,6 +31,9 @@ class Record_Writer : public core::RecordWriter {
   // RecordNumber stays. A stamp never goes back from the record before it and, with audio,
   // never runs more than a frame past the audio clock.
   void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
+  // Without audio: the latest stamp the next record may have (the time since its recording's
+  // samples began, with some slack); none sets no bound (a replay, whose time is the frames).
+  void Set_Time_Limit(std::optional<std::int64_t> ms) { timeLimitMs_ = ms; }
 
  private:
   std::int32_t Keep_In_Step(std::int32_t timeMs, bool audioEnable) const;
@@ -41,6 +44,7 @@ class Record_Writer : public core::RecordWriter {
   // The record this writer wrote last, so that the next one of the same recording follows it.
   std::int32_t lastRecordNumber_ = 0;
   std::int32_t lastTimeMs_ = 0;
+  std::optional<std::int64_t> timeLimitMs_;
 };
 
 }  // namespace recorder

@@ -137,6 +137,7 @@ void Recorder::cmdRecord_Click() {
   startWaiting_ = true;
   const WaitEnd wait = Wait_For_First_Second();
   startWaiting_ = false;
+  samplesFromMs_ = clock_.Now_Ms();
   state_.RestartPending = true;
   serial_.Clear_InBuffer();
   serial_.Set_RThreshold(receiveThreshold_);
@@ -338,6 +339,10 @@ void Recorder::Finish_Stop(WaitEnd wait) {
 void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
   // Told once and stopped from the clock's tick; nothing more can be written meanwhile.
   if (writeFault_) return;
+  writer_.Set_Time_Limit(
+      store_.settings.AudioEnable
+          ? std::nullopt
+          : std::optional<std::int64_t>(clock_.Now_Ms() - samplesFromMs_ + kStampSlackMs));
   writer_.Write_Record(needle, frameCode);
   const std::int64_t now = clock_.Now_Ms();
   if (!file_.Write_Failed() && now - lastFlushMs_ >= kFlushIntervalMs) {

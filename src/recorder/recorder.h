@@ -63,6 +63,9 @@ class Recorder : public core::RecordWriter,
   static constexpr std::int64_t kCloseGraceMs = 2000;
   // Records written are on disk at least this often.
   static constexpr std::int64_t kFlushIntervalMs = 1000;
+  // Without audio a stamp is at most this far past the time since the samples began: a meter's
+  // own clock drifts far less in a session, frame-sized line noise would run on without bound.
+  static constexpr std::int64_t kStampSlackMs = 1000;
   static constexpr core::OleColour kRecordingBackColour = 0x8080FF;
   // The position bar's overview is read this many records a turn of the event loop (about
   // three hours of samples, a few ms from the page cache), or for this long when the disk is
@@ -229,6 +232,7 @@ class Recorder : public core::RecordWriter,
   bool unattended_ = false;
   std::int64_t closeAtMs_ = 0;
   std::int64_t lastFlushMs_ = 0;
+  std::int64_t samplesFromMs_ = 0;  // when REC's first-second wait ended
   bool writeFault_ = false;
   bool soundFault_ = false;  // the fault was the sound's: its spool took no more
   bool faultTold_ = false;

@@ -144,6 +144,27 @@ TEST(RecorderTiming, AudioOnWaitsForTheFirstSecondAndStopsOnAWholeSecond) {
 // recording is the one the frames alone give. Chunks no longer than a frame (a bare carriage
 // return, a letter the meter does not send) still count as frames, so with audio the stamps
 // would run ahead: they stop one frame past the audio clock. Never do they go back.
+// Without audio the stamps are the frames counted: chunks of noise the size of a frame, which
+// still count as frames, run them on without bound. They are held at most a second past the
+// time since the samples began, and never go back.
+TEST(RecorderTiming, WithoutAudioFrameSizedNoiseRunsNoStampPastTheTimeThatPassed) {
+  RecRig rig(Name(), {});
+  rig.noise = "\rZ9\r\r";  // three chunks that count as frames before each frame
+  const std::int64_t pressed = rig.shell.clock.Now_Ms();
+  rig.Click("cmdRecord");
+  const std::int64_t samplesFrom = rig.shell.clock.Now_Ms();
+  EXPECT_GT(samplesFrom, pressed) << "REC waited its first second";
+  rig.Run_For(4000);
+  rig.Click("cmdStop");
+  const std::int64_t stopped = rig.shell.clock.Now_Ms();
+  const auto records = rig.Records();
+  ASSERT_GE(records.size(), 200u) << "the noise still counts";
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    ASSERT_GE(records[i].TimeMs, records[i - 1].TimeMs) << "record " << i + 1;
+  }
+  EXPECT_LE(records.back().TimeMs, stopped - samplesFrom + recorder::Recorder::kStampSlackMs);
+}
+
 TEST(RecorderTiming, NoiseOnTheLineMovesNoStampAheadOfTheAudioOrBack) {
   const std::string noise = "T00100\r\223P\3771,Z#9Q\001A\n7B\r";
   struct Case {
