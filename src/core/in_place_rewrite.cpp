@@ -31,7 +31,8 @@ int Overwrite(int fd, std::string_view contents, const std::string& old) {
   if (contents.size() > old.size()) {
     const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(contents.size()));
     if (err != 0) {
-      ::ftruncate(fd, static_cast<off_t>(old.size()));
+      // The reservation's own fault is the one told, whether or not the length goes back.
+      [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(old.size()));
       return err;
     }
   }

@@ -120,7 +120,10 @@ bool Recording_File::Flush() {
     // A full disk can take part of a record; cut it, so the file ends on a whole record.
     struct stat info {};
     if (end % kRecordBytes != 0 && ::fstat(fd_, &info) == 0 && info.st_size == end) {
-      (void)::ftruncate(fd_, static_cast<off_t>(end - end % kRecordBytes));
+      // The write fault is the one told; a cut that fails too leaves the part record, which
+      // a load counts no record.
+      [[maybe_unused]] const int cut =
+          ::ftruncate(fd_, static_cast<off_t>(end - end % kRecordBytes));
     }
   }
   return ok;
