@@ -40,9 +40,9 @@ enum class AudioBackend {
 //                                           all), its spool unmade or full
 //
 // Positions are in the alias's time format: milliseconds until "set ... time format bytes"
-// (an mpegvideo alias has no bytes). A position whose frame count does not fit 64 bits is a
-// bad parameter, and its command does nothing. A second "record" appends to the capture. "wait" and
-// "notify" are accepted and change nothing: every command returns when it is done.
+// (an mpegvideo alias has no bytes). A position whose frame count does not fit 64 bits is
+// refused as a bad parameter, leaving the alias as it was. A second "record" appends to the
+// capture. The flags "wait" and "notify" are accepted: every command returns when it is done.
 class SoundDevice : public core::AudioDevice {
  public:
   explicit SoundDevice(std::filesystem::path appDir,

@@ -20,27 +20,7 @@ namespace {
 
 // Without audio the first second is a one-second delay: 18 ticks, 0.972 s.
 constexpr std::int64_t kOneDelaySecondMs = core::kTicksPerSecond * core::kTickMs;
-constexpr const char* kSoundFaultQuery = "status WavFile write error";
-constexpr const char* kDiskFull = "Disk Full";
 constexpr int kAutoSaveMode = 3;
-
-// How many records from the start lie at or before `ms`. Records go forward in time, and the
-// ones past a point lie at the end: the search walks back from there a block at a time.
-std::int32_t Records_Until(Recording_File& file, std::int64_t ms) {
-  constexpr std::int32_t kBlock = 4096;
-  std::vector<std::uint8_t> block;
-  for (std::int32_t n = file.RecordCount(); n > 0;) {
-    const std::int32_t first = std::max(1, n - kBlock + 1);
-    const std::int32_t want = n - first + 1;
-    if (file.Read_Records(first, want, block) != want) return n;  // unread: nothing is cut
-    for (std::int32_t i = want - 1; i >= 0; --i) {
-      const auto at = static_cast<std::size_t>(i) * core::kRecordBytes;
-      if (core::Decode_Record(block.data() + at).TimeMs <= ms) return first + i;
-    }
-    n = first - 1;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -350,51 +330,6 @@ void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
     lastFlushMs_ = now;
   }
   if (file_.Write_Failed()) Note_Write_Fault();
-}
-
-void Recorder::Note_Write_Fault() {
-  if (writeFault_) return;
-  writeFault_ = true;
-  faultReason_ = std::error_code(file_.Write_Error(), std::generic_category()).message();
-  Show_Mode(kDiskFull, core::kRed);
-}
-
-void Recorder::Check_Write_Fault() {
-  if (state_.Recording) Check_Sound_Fault();
-  if (writeFault_ && state_.Recording && !busy_) cmdStop_Click();
-}
-
-// The capture keeps its sound in a spool of its own, on the same disk as the records but not
-// filling at the same moment: a spool that takes no more is a fault of the recording as a
-// records write is, and only the first of the two is told.
-void Recorder::Check_Sound_Fault() {
-  if (writeFault_ || !store_.settings.AudioEnable) return;
-  std::string why;
-  if (audio_.Send(kSoundFaultQuery, &why) != 0 || why.empty()) return;
-  writeFault_ = true;
-  soundFault_ = true;
-  faultReason_ = why;
-  Show_Mode(kDiskFull, core::kRed);
-}
-
-// After a fault the records and the sound end at different times. The longer is cut to the
-// shorter, so that a save or a playback pairs them as they were taken: records past the
-// sound's end go, or the sound past the last record's.
-void Recorder::Line_Up_With_Sound() {
-  std::string reply;
-  if (audio_.Send("status WavFile length", &reply) != 0) return;
-  const std::optional<std::int64_t> bytes = core::Parse_Reply_Number(reply);
-  if (!bytes || *bytes < 0 || state_.AudioBytesPerSec <= 0) return;
-  const std::int64_t soundMs = *bytes * 1000 / state_.AudioBytesPerSec;
-  const std::int32_t kept = Records_Until(file_, soundMs);
-  if (kept < file_.RecordCount()) file_.Keep_First(kept);
-  const auto last = kept > 0 ? file_.Read(kept) : std::nullopt;
-  const std::int64_t recordsEndMs = last ? std::int64_t{last->TimeMs} + core::kSampleIntervalMs : 0;
-  if (recordsEndMs < soundMs) {
-    audio_.Send(
-        "delete WavFile from " + std::to_string(recordsEndMs * state_.AudioBytesPerSec / 1000),
-        nullptr);
-  }
 }
 
 void Recorder::Close_Recording_File() {

@@ -67,6 +67,8 @@ class Recorder : public core::RecordWriter,
   // own clock drifts far less in a session, frame-sized line noise would run on without bound.
   static constexpr std::int64_t kStampSlackMs = 1000;
   static constexpr core::OleColour kRecordingBackColour = 0x8080FF;
+  // The mode line after a write fault of the records or the sound.
+  static constexpr const char* kDiskFull = "Disk Full";
   // The position bar's overview is read this many records a turn of the event loop (about
   // three hours of samples, a few ms from the page cache), or for this long when the disk is
   // slower; the first slice at once: a recording of a few hours is whole when STOP or LOAD

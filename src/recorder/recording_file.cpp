@@ -129,6 +129,23 @@ bool Recording_File::Flush() {
   return ok;
 }
 
+// The records past a point lie at the end: the search walks back from there a block at a time.
+std::int32_t Recording_File::Records_Until(std::int64_t ms) {
+  constexpr std::int32_t kBlock = 4096;
+  std::vector<std::uint8_t> block;
+  for (std::int32_t n = RecordCount(); n > 0;) {
+    const std::int32_t first = std::max(1, n - kBlock + 1);
+    const std::int32_t want = n - first + 1;
+    if (Read_Records(first, want, block) != want) return n;
+    for (std::int32_t i = want - 1; i >= 0; --i) {
+      const auto at = static_cast<std::size_t>(i) * kRecordBytes;
+      if (core::Decode_Record(block.data() + at).TimeMs <= ms) return first + i;
+    }
+    n = first - 1;
+  }
+  return 0;
+}
+
 bool Recording_File::Keep_First(std::int32_t count) {
   if (fd_ < 0 || mode_ != Mode::ReadWrite || count < 0) return false;
   Flush();

@@ -60,6 +60,9 @@ class Recording_File {
   // on a closed file or a failed read.
   std::int32_t Read_Records(std::int64_t first, std::int32_t count,
                             std::vector<std::uint8_t>& bytes);
+  // How many records from the start lie at or before `ms` (records go forward in time); the
+  // whole count when the file cannot be read, so that nothing is cut on a guess.
+  std::int32_t Records_Until(std::int64_t ms);
   // Cuts the file to its first `count` records (what is pending written out first); false when
   // the system refused it.
   bool Keep_First(std::int32_t count);
