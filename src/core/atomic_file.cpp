@@ -67,14 +67,19 @@ using Fill = std::function<FileStatus(int fd)>;
 
 // Fills a temporary beside target and renames it over target. The temporary takes the old
 // file's mode (and, for root, its owner), else keeps the one it was made with; a link in
-// target's place is no old file, and what it points at is never looked at.
-FileStatus Replace_Through_Temporary(const fs::path& target, const Fill& fill) {
+// target's place is no old file, and what it points at is never looked at. An ownerOnly file is
+// 0600 before a byte is written to it.
+FileStatus Replace_Through_Temporary(const fs::path& target, const Fill& fill, bool ownerOnly) {
   Temporary t = Create_Temporary(target);
   if (t.fd < 0) return t.status;
   struct stat old {};
   const bool hadOld = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   FileStatus status;
-  if (hadOld && ::fchmod(t.fd, old.st_mode & 07777) != 0) status = Errno_Status();
+  if (ownerOnly) {
+    if (::fchmod(t.fd, 0600) != 0) status = Errno_Status();
+  } else if (hadOld && ::fchmod(t.fd, old.st_mode & 07777) != 0) {
+    status = Errno_Status();
+  }
   if (status.Ok() && hadOld && ::geteuid() == 0) {
     // Root saving someone's file must not take it away from them; a failure here is harmless.
     [[maybe_unused]] const int owned = ::fchown(t.fd, old.st_uid, old.st_gid);
@@ -145,7 +150,8 @@ FileStatus Write_File_Atomically(const std::string& path, std::string_view conte
   const Target target = Resolve_Target(path, options.links);
   if (!target.status.Ok()) return target.status;
   const FileStatus status =
-      Replace_Through_Temporary(target.path, [&](int fd) { return Write_All(fd, contents); });
+      Replace_Through_Temporary(target.path, [&](int fd) { return Write_All(fd, contents); },
+                                options.ownerOnly);
   // Only an existing file can be rewritten in place; a new one needs the folder.
   if (Folder_Refused(status) && options.inPlaceAsLastResort && target.exists) {
     return Rewrite_In_Place(target.path.string(), contents);
@@ -176,7 +182,7 @@ FileStatus Copy_File_Atomically(const std::string& from, const std::string& to,
       }
       // A source that changed under us gives a copy that is not the file the user has.
       return copied == sourceInfo.st_size ? File_Ok() : File_Failure(EIO);
-    });
+    }, options.ownerOnly);
   }
   ::close(source.fd);
   return status;

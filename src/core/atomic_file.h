@@ -20,6 +20,9 @@ struct WriteOptions {
   // What Copy_File_Atomically's source may be: Refuse for a file of ours (a buffer), where a
   // planted link would copy someone else's file.
   Links source = Links::Follow;
+  // Health data (notes, the session library): the file is 0600 whatever the umask or the mode
+  // of the file it replaces, so only its owner can read it.
+  bool ownerOnly = false;
 };
 
 // Replaces the file's contents as a whole: the new bytes go to a hidden temporary
