@@ -149,9 +149,8 @@ FileStatus Write_File_Atomically(const std::string& path, std::string_view conte
                                  WriteOptions options) {
   const Target target = Resolve_Target(path, options.links);
   if (!target.status.Ok()) return target.status;
-  const FileStatus status =
-      Replace_Through_Temporary(target.path, [&](int fd) { return Write_All(fd, contents); },
-                                options.ownerOnly);
+  const FileStatus status = Replace_Through_Temporary(
+      target.path, [&](int fd) { return Write_All(fd, contents); }, options.ownerOnly);
   // Only an existing file can be rewritten in place; a new one needs the folder.
   if (Folder_Refused(status) && options.inPlaceAsLastResort && target.exists) {
     return Rewrite_In_Place(target.path.string(), contents);
@@ -169,20 +168,24 @@ FileStatus Copy_File_Atomically(const std::string& from, const std::string& to,
   const Target target = status.Ok() ? Resolve_Target(to, options.links) : Target{};
   if (status.Ok()) status = target.status;
   if (status.Ok()) {
-    status = Replace_Through_Temporary(target.path, [&](int fd) {
-      char buffer[1 << 16];
-      off_t copied = 0;
-      for (;;) {
-        const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Errno_Status();
-        if (n == 0) break;
-        if (FileStatus w = Write_All(fd, {buffer, static_cast<std::size_t>(n)}); !w.Ok()) return w;
-        copied += n;
-      }
-      // A source that changed under us gives a copy that is not the file the user has.
-      return copied == sourceInfo.st_size ? File_Ok() : File_Failure(EIO);
-    }, options.ownerOnly);
+    status = Replace_Through_Temporary(
+        target.path,
+        [&](int fd) {
+          char buffer[1 << 16];
+          off_t copied = 0;
+          for (;;) {
+            const ssize_t n = ::read(source.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return Errno_Status();
+            if (n == 0) break;
+            if (FileStatus w = Write_All(fd, {buffer, static_cast<std::size_t>(n)}); !w.Ok())
+              return w;
+            copied += n;
+          }
+          // A source that changed under us gives a copy that is not the file the user has.
+          return copied == sourceInfo.st_size ? File_Ok() : File_Failure(EIO);
+        },
+        options.ownerOnly);
   }
   ::close(source.fd);
   return status;
