@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/surface.h"
@@ -70,6 +71,14 @@ class Bar_Overview {
   // and both boxes; the band a faint mix of it into the back colour.
   static core::OleColour Trace_Colour(core::OleColour back);
   static core::OleColour Band_Colour(core::OleColour back);
+
+  // A complete scan folded into at most `slots` slots, for a small picture of the recording
+  // (the session library keeps one per recording). At a width whose columns each hold whole
+  // slots it draws as this one does; one tag is kept a slot. (bar_overview_bytes.cpp)
+  Bar_Overview Shrunk(std::int32_t slots) const;
+  // A complete scan as bytes and back; nothing from bytes that are not one.
+  std::string Encode() const;
+  static std::optional<Bar_Overview> Decode(std::string_view bytes);
 
  private:
   struct Slot {

@@ -271,6 +271,44 @@ TEST(BarOverview, TraceColourReadsOverTheBarAndBothBoxes) {
   EXPECT_LT(core::Get_Red(band), 255);
 }
 
+// The library's small copy: folded to fewer slots and through its bytes, it draws at a width of
+// whole slots what the full scan draws there, tags included. Bytes cut short, or altered so
+// that they cannot be a scan, give nothing.
+TEST(BarOverview, ShrunkCopyThroughItsBytesDrawsAsTheScanAndDamageIsRefused) {
+  Overview_Rig whole(Shaped_Recording());
+  auto boxes = [](const Bar_Overview& o) {
+    doubles::RecordingSurface bar{100, 10};  // 2 records a column, as in 128 slots of 200
+    bar.Set_Scale(0, 0, 1000, 100);
+    bar.Set_BackColor(0xFFFFFF);
+    bar.Clear_Calls();
+    o.Draw(bar);
+    std::vector<std::tuple<double, double, double, double, core::OleColour>> out;
+    for (const SurfaceCall& c : bar.Calls_Of(SurfaceOp::Box))
+      out.emplace_back(c.x1, c.y1, c.x2, c.y2, c.colour);
+    return out;
+  };
+  const std::string bytes = whole.overview.Shrunk(128).Encode();
+  const std::optional<Bar_Overview> back = Bar_Overview::Decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->RecordCount(), 200);
+  EXPECT_FALSE(boxes(whole.overview).empty());
+  EXPECT_EQ(boxes(*back), boxes(whole.overview));
+  ASSERT_EQ(back->Tags().size(), 2u);
+  EXPECT_EQ(back->Tags()[1].number, 300);
+  EXPECT_EQ(back->Encode(), bytes);
+
+  EXPECT_TRUE(Bar_Overview().Shrunk(128).Encode().empty());
+  for (const auto& [why, damaged] : std::vector<std::pair<const char*, std::string>>{
+           {"cut short", bytes.substr(0, bytes.size() - 1)},
+           {"a byte more", bytes + '\0'},
+           {"another magic", "X" + bytes.substr(1)},
+           {"no records", bytes.substr(0, 5) + std::string(4, '\0') + bytes.substr(9)},
+           {"empty", ""},
+       }) {
+    EXPECT_FALSE(Bar_Overview::Decode(damaged)) << why;
+  }
+}
+
 TEST(BarOverview, EmptyOrClosedFileDrawsNothing) {
   Overview_Rig r({});
   EXPECT_TRUE(r.overview.Empty());
