@@ -24,7 +24,7 @@ class Session_Index {
   // The sessions the filter lets through, newest first; nothing on a fault (Failed tells).
   virtual std::vector<ListedSession> Search(const SessionFilter& filter) = 0;
   virtual std::optional<SessionDetail> Detail(std::int64_t id) = 0;
-  // The clients named in any row, in order.
+  // The clients named in any row, in order, each once whatever its letter case.
   virtual std::vector<std::string> Clients() = 0;
   virtual std::int64_t Count() = 0;
   // A statement failed since the store was opened (the file damaged under it, the disk full),
