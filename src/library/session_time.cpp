@@ -84,17 +84,29 @@ std::string Local_Time_Text(std::int64_t utcSeconds) {
   return out;
 }
 
-std::optional<std::int64_t> Local_Day_Start(std::string_view text) {
+namespace {
+
+std::optional<std::int64_t> Local_Midnight(std::string_view text, int daysLater) {
   const auto day = Parse_Day(text);
   if (!day || text.size() != 10) return {};
   std::tm local{};
   local.tm_year = day->y - 1900;
   local.tm_mon = day->m - 1;
-  local.tm_mday = day->d;
+  local.tm_mday = day->d + daysLater;  // mktime carries into the next month
   local.tm_isdst = -1;
   const std::time_t t = std::mktime(&local);
   if (t == static_cast<std::time_t>(-1)) return {};
   return static_cast<std::int64_t>(t);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> Local_Day_Start(std::string_view day) {
+  return Local_Midnight(day, 0);
+}
+
+std::optional<std::int64_t> Local_Day_End(std::string_view day) {
+  return Local_Midnight(day, 1);
 }
 
 }  // namespace library

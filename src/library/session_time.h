@@ -16,5 +16,7 @@ std::string Local_Time_Text(std::int64_t utcSeconds);
 
 // A day "YYYY-MM-DD" as the seconds since 1970 of its local midnight: the date filter's bounds.
 std::optional<std::int64_t> Local_Day_Start(std::string_view day);
+// The local midnight that ends that day (the next day's start).
+std::optional<std::int64_t> Local_Day_End(std::string_view day);
 
 }  // namespace library

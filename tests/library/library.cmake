@@ -7,3 +7,7 @@ hv3_add_test(library_tests
     ${CMAKE_CURRENT_LIST_DIR}/session_time_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/folder_list_test.cpp
   LIBS hv3_library)
+hv3_add_test(library_tool_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/library_tool_test.cpp
+  LIBS hv3_library)
+add_dependencies(library_tool_tests hv3-tool)

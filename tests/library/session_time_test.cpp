@@ -30,6 +30,7 @@ TEST(SessionTime, LocalTextReadsBackAsTheSameInstant) {
   const auto day = Local_Day_Start("2026-12-30");
   ASSERT_TRUE(day);
   EXPECT_EQ(Local_Time_Text(*day).substr(0, 19), "2026-12-30T00:00:00");
+  EXPECT_EQ(Local_Time_Text(*Local_Day_End("2026-12-31")).substr(0, 19), "2027-01-01T00:00:00");
   EXPECT_FALSE(Local_Day_Start("2026-12-32"));
   EXPECT_FALSE(Local_Day_Start("2026-12-30T"));
 }

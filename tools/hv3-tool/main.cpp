@@ -22,6 +22,8 @@ const Command kCommands[] = {
      "export FILE.hvd --edf OUT.edf | --csv OUT.csv   write a recording as EDF+ or CSV"},
     {"recover", Run_Recover,
      "recover APPDIR                    finish a recording that was interrupted"},
+    {"library", Run_Library,
+     "library --index FOLDER... | --search TEXT   index and search the recorded sessions"},
     {"audio", Run_Audio, "audio SCRIPT                      run audio command strings"},
 };
 
