@@ -22,6 +22,8 @@ struct MenuRow {
 // The menu tree, in display order. Arrays are expanded below from kMenuArrays.
 const MenuRow kMenus[] = {
     {"mnuFile", -1, "", "&File"},
+    {"mnuSessions", -1, "mnuFile", "S&essions..."},
+    {"DummySessions", -1, "mnuFile", "-"},
     {"mnuLoadSettings", -1, "mnuFile", "&Load Settings"},
     {"mnuSaveSettings", -1, "mnuFile", "Save Settings"},
     {"mnuSaveSettingsAs", -1, "mnuFile", "Save Settings &As"},

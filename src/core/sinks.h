@@ -131,6 +131,9 @@ class WindowHost {
   virtual void Quit() = 0;
   // Help > About: the about box, modally.
   virtual void Show_About() = 0;
+  // File > Sessions...: the session library's window, beside the main window (not modal, so
+  // the meter keeps running).
+  virtual void Show_Sessions() = 0;
 };
 
 // A command that made a close wait has returned, so the held close may run now.

@@ -58,10 +58,13 @@ TEST(Keys, EachKeyActsOnItsOwnPart) {
          EXPECT_EQ(rig.documents.opened,
                    std::vector<std::string>{rig.dir.string() + "/hv3 Zovoziv User Guide V1.0.pdf"});
        }},
+      {"L opens the Sessions window", 'L',
+       [](ShellRig& rig, const engine::MeterState&, int) { EXPECT_EQ(rig.sessionWindows, 1); }},
       {"any other key does nothing", 'Q',
        [](ShellRig& rig, const engine::MeterState& before, int gain) {
          EXPECT_EQ(rig.store.settings.Gain, gain);
          EXPECT_EQ(rig.main->State().BdCounting, before.BdCounting);
+         EXPECT_EQ(rig.sessionWindows, 0);
        }},
   };
   for (const Case& c : cases) {

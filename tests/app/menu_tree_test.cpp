@@ -19,6 +19,8 @@ struct Row {
 
 const Row kMenuTree[] = {
     {"mnuFile", "", "&File"},
+    {"mnuSessions", "mnuFile", "S&essions..."},
+    {"DummySessions", "mnuFile", "-"},
     {"mnuLoadSettings", "mnuFile", "&Load Settings"},
     {"mnuSaveSettings", "mnuFile", "Save Settings"},
     {"mnuSaveSettingsAs", "mnuFile", "Save Settings &As"},

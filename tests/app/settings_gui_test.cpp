@@ -300,6 +300,8 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
   const int& shown = rig.abouts;
   w.Click("mnuhelpAbout");
   EXPECT_EQ(shown, 1);
+  w.Click("mnuSessions");
+  EXPECT_EQ(rig.sessionWindows, 1);
   const std::string guide = rig.dir.string() + "/hv3 Zovoziv User Guide V1.0.pdf";
   EXPECT_TRUE(rig.Get("mnuHelpHelp").visible && rig.Get("mnuHelpHelp").enabled);
   rig.dialogs.messages.clear();
@@ -319,6 +321,7 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   app::Main_Window& w = rig.Build();
   // Items that only open a submenu, the separator and the port list have no click action.
   const std::vector<std::string> noAction = {"mnuFile",
+                                             "DummySessions",
                                              "mnuSettings",
                                              "mnuSetCol",
                                              "mnuSetColNeedle",

@@ -13,6 +13,7 @@ void Main_Window::Build_Click_Table() {
   };
 
   // File
+  plain("mnuSessions", [&p] { p.host.Show_Sessions(); });
   plain("mnuLoadSettings", [this] { mnuLoadSettings_Click(); });
   plain("mnuSaveSettings", [this] { mnuSaveSettings_Click(); });
   plain("mnuSaveSettingsAs", [this] { mnuSaveSettingsAs_Click(); });

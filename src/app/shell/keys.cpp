@@ -56,6 +56,9 @@ void Main_Window::Form_KeyDown(int keyCode) {
     case kKeyPageUp:
       p.player.Move_To_Tag(-1);
       break;
+    case 'L':
+      p.host.Show_Sessions();
+      break;
     case kKeyF1:
       mnuHelpHelp_Click();
       break;

@@ -110,6 +110,14 @@ class Main_Window : private core::CommandIdle {
   void cmdExit_Click();
   void mnuExit_Click();
 
+  // Opens a recording chosen in the Sessions window as LOAD opens one chosen in its dialog
+  // (the same checks and messages; LoadPath follows). False when LOAD is not offered now (a
+  // recording or playback runs) or the load failed.
+  bool Open_Session(const std::string& path);
+  // Whether Open_Session would load now, and when not, why (LOAD's own tool tip).
+  bool Session_Open_Offered(std::string* why = nullptr) const;
+  const std::string& App_Folder() const;
+
   // Key preview: every key aimed at the window goes here first and is consumed (the focused
   // control never sees it). `keyCode` is the key's code (letters as upper-case ASCII, Space 32,
   // Up 38, Down 40).
