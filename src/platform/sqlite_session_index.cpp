@@ -69,6 +69,11 @@ std::string S(const QVariant& v) {
   return v.toString().toStdString();
 }
 
+// SQLite's own words ("file is not a database") without Qt's about the step that met them.
+std::string Why(const QSqlError& e) {
+  return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).toStdString();
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -156,11 +161,10 @@ void Sqlite_Session_Index::Close_Connection() {
 
 std::string Sqlite_Session_Index::Check_Schema() {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
-  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-    return q.lastError().text().toStdString();
+  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return Why(q.lastError());
   const int version = q.value(0).toInt();
   if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')")))
-    return q.lastError().text().toStdString();
+    return Why(q.lastError());
   int found = 0, any = 0;
   while (q.next()) {
     ++any;

@@ -53,7 +53,13 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
           }
         }
         main.Request_Close(true);
+      }),
+      library(main.App_Folder(), dialogs, [this] {
+        return std::vector<std::string>{store.settings.SavePath, store.settings.LoadPath};
       }) {
+  library.Set_On_Change([this](bool rowsChanged) {
+    if (sessions) sessions->Library_Changed(rowsChanged);
+  });
   dialogs.Set_Parent(&mainWidget);
   audio.Remove_Leftovers();  // the folder's lock is ours
 
@@ -107,6 +113,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
 
 void Application::Parts::Quit() {
   quit = true;
+  if (sessions) sessions->hide();
   mainWidget.hide();
   splashWidget.hide();
   // Before the event loop has started (a close during the load) there is nothing to leave,
@@ -118,6 +125,21 @@ void Application::Parts::Show_About() {
   About_Box box(
       main.About_Box(), [this] { main.cmdSysInfo_Click(); }, &mainWidget);
   box.exec();
+}
+
+void Application::Parts::Show_Sessions() {
+  if (!library.Started()) library.Start();
+  if (!sessions) {
+    sessions = std::make_unique<Sessions_Window>(
+        library, Sessions_Window::Opening{
+                     [this](std::string* why) { return main.Session_Open_Offered(why); },
+                     [this](const std::string& path) { return main.Open_Session(path); },
+                     [this] {
+                       mainWidget.raise();
+                       mainWidget.activateWindow();
+                     }});
+  }
+  sessions->Show_Now();
 }
 
 void Application::Parts::Follow_Screen() {
@@ -146,6 +168,8 @@ bool Application::Start() {
     // bare X server) nothing else would.
     p.mainWidget.activateWindow();
   });
+  // The library reads its folders in the background from here on; the window is usable now.
+  if (!p.quit) p.library.Start();
   return !p.quit;
 }
 

@@ -7,6 +7,8 @@
 #include "app/qt/desktop_links.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
+#include "app/qt/session_library.h"
+#include "app/qt/sessions_window.h"
 #include "app/qt/signal_watch.h"
 #include "app/qt/splash_window.h"
 #include "app/shell/main_window.h"
@@ -28,6 +30,7 @@ struct Application::Parts : core::WindowHost {
   Parts(std::string appFolder, platform::Port_Table ports);
   void Quit() override;
   void Show_About() override;
+  void Show_Sessions() override;
   // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
   // lost; the layout pass that follows repaints it).
   void Follow_Screen();
@@ -50,7 +53,9 @@ struct Application::Parts : core::WindowHost {
   platform::Qt_Form_Binding binding;
   Key_Preview keys;
   Signal_Watch signalWatch;
-  std::ofstream playLog;  // HV3_PLAY_LOG
+  Session_Library library;
+  std::unique_ptr<Sessions_Window> sessions;  // made when first asked for
+  std::ofstream playLog;                      // HV3_PLAY_LOG
   bool quit = false;
 };
 
