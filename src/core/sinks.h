@@ -131,6 +131,9 @@ class WindowHost {
   virtual void Quit() = 0;
   // Help > About: the about box, modally.
   virtual void Show_About() = 0;
+  // A modal box or dialog is up, waiting for its answer: what comes from outside meanwhile
+  // (a file handed over by a second start) waits for it to close.
+  virtual bool Box_Open() const = 0;
 };
 
 // A command that made a close wait has returned, so the held close may run now.

@@ -120,6 +120,10 @@ void Application::Parts::Show_About() {
   box.exec();
 }
 
+bool Application::Parts::Box_Open() const {
+  return QApplication::activeModalWidget() != nullptr;
+}
+
 void Application::Parts::Follow_Screen() {
   const QScreen* screen =
       mainWidget.screen() ? mainWidget.screen() : QGuiApplication::primaryScreen();

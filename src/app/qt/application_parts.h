@@ -28,6 +28,7 @@ struct Application::Parts : core::WindowHost {
   Parts(std::string appFolder, platform::Port_Table ports);
   void Quit() override;
   void Show_About() override;
+  bool Box_Open() const override;
   // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
   // lost; the layout pass that follows repaints it).
   void Follow_Screen();
