@@ -2,14 +2,15 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/qt/application.h"
+#include "app/qt/command_line_parser.h"
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
-#include "app/shell/command_line.h"
 #include "app/shell/main_window.h"
 #include "core/app_folder_lock.h"
 #include "core/program_info.h"
@@ -34,9 +35,11 @@ int main(int argc, char** argv) {
     display.emplace(name);
     return display->Answers();
   };
-  if (const auto problem =
-          app::Display_Problem(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                               std::getenv("WAYLAND_DISPLAY"), answers)) {
+  const app::CommandLine& options = parsed.options;
+  if (const auto problem = app::Display_Problem(
+          options.platform ? options.platform->c_str() : std::getenv("QT_QPA_PLATFORM"),
+          options.display ? options.display->c_str() : std::getenv("DISPLAY"),
+          std::getenv("WAYLAND_DISPLAY"), answers)) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
     return 2;
   }
@@ -69,6 +72,12 @@ int main(int argc, char** argv) {
     tell("The application folder " + folder + " cannot be created: " + why + ".", true);
     return 1;
   }
+  // The file by its full name: the load runs after the program has changed its folder.
+  std::string file;
+  if (options.file) {
+    std::error_code ec;
+    file = std::filesystem::absolute(*options.file, ec).lexically_normal().string();
+  }
   core::App_Folder_Lock lock;  // held until the program ends
   switch (lock.Take(folder)) {
     case core::App_Folder_Lock::Result::Held:
@@ -85,6 +94,7 @@ int main(int argc, char** argv) {
     tell(problem, false);
 
   app::Application application(folder, std::move(ports));
-  application.Window().Set_Named_Port(app::Named_Port(parsed.options));
+  application.Window().Set_Named_Port(app::Named_Port(options));
+  application.Window().Open_When_Ready(file);
   return application.Run();
 }
