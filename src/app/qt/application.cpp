@@ -159,6 +159,16 @@ int Application::Run() {
   return code == 0 && parts_->main.Saves_Failed() ? 1 : code;
 }
 
+void Application::Open_Handed_File(const std::string& path) {
+  Parts& p = *parts_;
+  p.main.Open_When_Ready(path);
+  if (!p.mainWidget.isVisible()) return;  // still starting: it shows itself
+  p.mainWidget.setWindowState((p.mainWidget.windowState() & ~Qt::WindowMinimized) |
+                              Qt::WindowActive);
+  p.mainWidget.raise();
+  p.mainWidget.activateWindow();
+}
+
 Main_Window& Application::Window() {
   return parts_->main;
 }
