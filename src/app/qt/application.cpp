@@ -161,12 +161,14 @@ int Application::Run() {
 
 void Application::Open_Handed_File(const std::string& path) {
   Parts& p = *parts_;
+  // To the front first, so that a box or note the load shows lies over the window.
+  if (p.mainWidget.isVisible()) {
+    p.mainWidget.setWindowState((p.mainWidget.windowState() & ~Qt::WindowMinimized) |
+                                Qt::WindowActive);
+    p.mainWidget.raise();
+    p.mainWidget.activateWindow();
+  }
   p.main.Open_When_Ready(path);
-  if (!p.mainWidget.isVisible()) return;  // still starting: it shows itself
-  p.mainWidget.setWindowState((p.mainWidget.windowState() & ~Qt::WindowMinimized) |
-                              Qt::WindowActive);
-  p.mainWidget.raise();
-  p.mainWidget.activateWindow();
 }
 
 Main_Window& Application::Window() {
