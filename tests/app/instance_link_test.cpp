@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/qt/instance_link.h"
-#include "app/shell/instance_handover.h"
+#include "core/instance_handover.h"
 #include "doubles/scratch_folder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/shell/instance_handover.h"
+#include "core/instance_handover.h"
 
 namespace app {
 
@@ -39,7 +39,7 @@ bool Instance_Server::Listen(const std::string& path, std::string* why) {
 void Instance_Server::Take_Connection() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!Peer_Is_Same_User(static_cast<int>(socket->socketDescriptor()))) {
+    if (!core::Peer_Is_Same_User(static_cast<int>(socket->socketDescriptor()))) {
       socket->abort();
       continue;
     }
@@ -47,14 +47,14 @@ void Instance_Server::Take_Connection() {
     auto received = std::make_shared<QByteArray>();
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
       received->append(socket->readAll());
-      const OpenRequest request =
-          Parse_Open_Request(std::string_view(received->constData(), received->size()));
-      if (request.status == OpenRequest::Status::Incomplete) return;
-      if (request.status == OpenRequest::Status::Bad) {
+      const core::OpenRequest request =
+          core::Parse_Open_Request(std::string_view(received->constData(), received->size()));
+      if (request.status == core::OpenRequest::Status::Incomplete) return;
+      if (request.status == core::OpenRequest::Status::Bad) {
         socket->abort();
         return;
       }
-      socket->write(kOpenTaken.data(), static_cast<qint64>(kOpenTaken.size()));
+      socket->write(core::kOpenTaken.data(), static_cast<qint64>(core::kOpenTaken.size()));
       socket->disconnectFromServer();
       QTimer::singleShot(0, this, [this, path = request.path] { onOpen_(path); });
     });
@@ -77,19 +77,19 @@ bool Hand_Over(const std::string& path, const std::string& file, int waitMs, std
     if (!notYet || deadline.remainingTime() < 100) return fail(socket.errorString().toStdString());
     QThread::msleep(100);
   }
-  if (!Peer_Is_Same_User(static_cast<int>(socket.socketDescriptor()))) {
+  if (!core::Peer_Is_Same_User(static_cast<int>(socket.socketDescriptor()))) {
     return fail("the socket " + path + " is another user's");
   }
-  const std::string request = Encode_Open_Request(file);
+  const std::string request = core::Encode_Open_Request(file);
   socket.write(request.data(), static_cast<qint64>(request.size()));
   QByteArray reply;
-  while (reply.size() < static_cast<qsizetype>(kOpenTaken.size())) {
+  while (reply.size() < static_cast<qsizetype>(core::kOpenTaken.size())) {
     if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
       return fail("the running instance did not answer");
     }
     reply.append(socket.readAll());
   }
-  if (std::string_view(reply.constData(), reply.size()) != kOpenTaken) {
+  if (std::string_view(reply.constData(), reply.size()) != core::kOpenTaken) {
     return fail("the running instance gave an answer of another kind");
   }
   return true;

@@ -12,9 +12,9 @@
 #include "app/qt/instance_link.h"
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
-#include "app/shell/instance_handover.h"
 #include "app/shell/main_window.h"
 #include "core/app_folder_lock.h"
+#include "core/instance_handover.h"
 #include "core/program_info.h"
 #include "platform/x_display.h"
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   }
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string socketProblem;
-  const auto socket = app::Instance_Socket(runtime ? runtime : "", folder, &socketProblem);
+  const auto socket = core::Instance_Socket(runtime ? runtime : "", folder, &socketProblem);
   core::App_Folder_Lock lock;  // held until the program ends
   switch (lock.Take(folder)) {
     case core::App_Folder_Lock::Result::Held:
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   // that this one runs, as before.
   app::Instance_Server server(
       [&application](const std::string& path) { application.Open_Handed_File(path); });
-  if (!socket || !app::Make_Private_Folder(socket->folder, &socketProblem) ||
+  if (!socket || !core::Make_Private_Folder(socket->folder, &socketProblem) ||
       !server.Listen(socket->path, &socketProblem)) {
     std::fprintf(stderr, "hv3-zovoziv: a second start cannot hand its file over: %s\n",
                  socketProblem.c_str());

@@ -1,4 +1,4 @@
-#include "app/shell/instance_handover.h"
+#include "core/instance_handover.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace app {
+namespace core {
 namespace {
 
 // A stable name for a folder (FNV-1a, 64 bits, in hex): the same folder gives the same socket
@@ -101,4 +101,4 @@ bool Peer_Is_Same_User(int fd) {
          length == sizeof cred && cred.uid == ::geteuid();
 }
 
-}  // namespace app
+}  // namespace core

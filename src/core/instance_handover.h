@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace core {
 
 // A second start on an application folder that an instance holds hands that instance its file
 // over a local socket, and ends. The request is one message: kOpenRequestHead, the full path of
@@ -45,4 +45,4 @@ bool Make_Private_Folder(const std::string& folder, std::string* why);
 // The process at the other end of the connected local socket `fd` runs as this user.
 bool Peer_Is_Same_User(int fd);
 
-}  // namespace app
+}  // namespace core
