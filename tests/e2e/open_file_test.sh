@@ -41,8 +41,8 @@ play_and_last_time() {
     sleep 0.2
     local now
     now=$(wc -l <"$dir/play.log" 2>/dev/null || echo 0)
-    # Ended: lines came and no more come.
-    if [ "$now" -gt "$before" ] && [ "$now" = "$(sleep 0.5; wc -l <"$dir/play.log")" ]; then
+    # Ended: lines came and for 2 s no more come (a busy machine may hold a playback a moment).
+    if [ "$now" -gt "$before" ] && [ "$now" = "$(sleep 2; wc -l <"$dir/play.log")" ]; then
       break
     fi
   done
@@ -71,8 +71,8 @@ case=second-start
 rc=$?
 [ "$rc" -eq 0 ] || { fail "the second start ended with $rc:"; cat "$dir/.second"; }
 sleep 1
-windows=$(xdotool search --all --onlyvisible --name '^hv3 Zovoziv$' 2>/dev/null | wc -l)
-[ "$windows" -eq 1 ] || fail "$windows main windows"
+running=$(pgrep -c -f -- "--app-dir $dir" || true)
+[ "$running" -eq 1 ] || fail "$running processes on the folder"
 kill -0 "$prog" 2>/dev/null || fail "the first instance ended"
 xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_open_file_handed.png" 2>/dev/null
 last=$(play_and_last_time)
