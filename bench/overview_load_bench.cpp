@@ -77,6 +77,7 @@ struct Bench_Window : core::WindowHost {
   void Quit() override {}
   void Show_About() override {}
   void Show_Sessions() override {}
+  bool Box_Open() const override { return false; }
 
   // A sparse recording of `records` records; `cold`: none of it in the page cache, as a file
   // not read since it was written a while ago.

@@ -134,6 +134,9 @@ class WindowHost {
   // File > Sessions...: the session library's window, beside the main window (not modal, so
   // the meter keeps running).
   virtual void Show_Sessions() = 0;
+  // A modal box or dialog is up, waiting for its answer: what comes from outside meanwhile
+  // (a file handed over by a second start) waits for it to close.
+  virtual bool Box_Open() const = 0;
 };
 
 // A command that made a close wait has returned, so the held close may run now.

@@ -63,6 +63,10 @@ class Player {
   // recovered, whose message has said where it lies. False when it did not load.
   enum class LoadAs { Chosen, Recovered };
   bool Load_File(const std::string& path, LoadAs as);
+  // LOAD of a file named from outside (the command line, a second start), which no dialog
+  // has checked: a name that is no file is told as LOAD tells an unreadable one, and leaves
+  // what is loaded as it was. Else Load_File as Chosen.
+  bool Load_Named_File(const std::string& path);
   void cmdPlay_Click();
   // STOP's playback part, run by the recorder's cmdStop_Click while PlayingBack.
   void Stop_Playback();
@@ -100,6 +104,7 @@ class Player {
   bool Open_Audio(const std::string& wavePath, const std::string& mp3Path, LoadFault& fault);
   bool Status_Number(const char* item, std::int32_t& value, LoadFault& fault);
   void Fail_Load(const std::string& kind, const LoadFault& fault, bool tell = true);
+  void Tell_Load_Fault(const std::string& kind, const LoadFault& fault);
   void Load_Failed();
 
   // PLAY's parts.

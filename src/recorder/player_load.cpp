@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/audio_reply.h"
+#include "core/owned_file.h"
 #include "core/play_time.h"
 #include "core/program_info.h"
 #include "core/types.h"
@@ -151,9 +152,24 @@ bool Player::Status_Number(const char* item, std::int32_t& value, LoadFault& fau
   return true;
 }
 
+bool Player::Load_Named_File(const std::string& path) {
+  const core::FileStatus there = core::Check_Regular_Or_Missing(path, core::Links::Follow);
+  std::error_code ec;
+  if (!there || !std::filesystem::exists(path, ec)) {
+    const core::FileStatus why = there ? core::File_Failure(ENOENT) : there;
+    Tell_Load_Fault("hvd", {Load_Fault_Number(why), why.reason});
+    return false;
+  }
+  return Load_File(path, LoadAs::Chosen);
+}
+
 void Player::Fail_Load(const std::string& kind, const LoadFault& fault, bool tell) {
-  if (!tell) {
-  } else if (fault.number == kFileNotFound && kind != "hvd") {
+  if (tell) Tell_Load_Fault(kind, fault);
+  Load_Failed();
+}
+
+void Player::Tell_Load_Fault(const std::string& kind, const LoadFault& fault) {
+  if (fault.number == kFileNotFound && kind != "hvd") {
     dialogs_.Message_Box(
         store_.settings.AudioEnable
             ? "The audio file is missing. The .hvd and .wav (or .mp3) files must reside in the "
@@ -167,7 +183,6 @@ void Player::Fail_Load(const std::string& kind, const LoadFault& fault, bool tel
                              std::to_string(fault.number) + ": '" + fault.description + "'",
                          core::kProgramTitle, core::MsgButtons::OK, core::MsgIcon::None);
   }
-  Load_Failed();
 }
 
 // The Empty state: the old recording and the audio device are closed, so nothing is offered

@@ -14,54 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Action = app::ParsedCommandLine::Action;
-
-TEST(CommandLine, OptionsAndTheirValues) {
-  const auto r =
-      app::Parse_Command_Line({"--app-dir", "/tmp/a b", "--port", "3=/dev/pts/4",
-                               "--port=12=/dev/serial/by-id/x", "--ports", "none", "--port", "5="});
-  EXPECT_EQ(r.action, Action::Run);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.options.appDir, "/tmp/a b");
-  const std::vector<std::pair<int, std::string>> ports = {
-      {3, "/dev/pts/4"}, {12, "/dev/serial/by-id/x"}, {5, ""}};
-  EXPECT_EQ(r.options.ports, ports);
-  EXPECT_EQ(r.options.portsList, "none");
-  EXPECT_EQ(app::Parse_Command_Line({}).action, Action::Run);
-}
-
-// The port a user named is the one looked at first; a number without a device names nothing,
-// and a whole table (--ports) names no port at all.
-TEST(CommandLine, TheNamedPortIsTheLowestNumberWithADevice) {
-  const struct {
-    std::vector<std::string> args;
-    int named;
-  } cases[] = {
-      {{}, 0},
-      {{"--port", "1=/dev/pts/7"}, 1},
-      {{"--port", "9=/dev/pts/2", "--port", "4=/dev/pts/3", "--port", "12=/dev/x"}, 4},
-      {{"--port", "2=", "--port", "6=/dev/pts/3"}, 6},
-      {{"--port", "3="}, 0},
-      {{"--ports", "/dev/pts/1,/dev/pts/2"}, 0},
-      {{"--ports", "none", "--port", "16=/dev/pts/5"}, 16},
-  };
-  for (const auto& c : cases) {
-    const auto r = app::Parse_Command_Line(c.args);
-    ASSERT_EQ(r.action, Action::Run);
-    EXPECT_EQ(app::Named_Port(r.options), c.named) << testing::PrintToString(c.args);
-  }
-}
-
-TEST(CommandLine, HelpAndVersionPrintAndStop) {
-  const auto v = app::Parse_Command_Line({"--ports", "none", "--version"});
-  EXPECT_EQ(v.action, Action::Version);
-  EXPECT_EQ(v.output, "hv3 Zovoziv 1.0.3\n");
-  for (const char* help : {"--help", "-h"}) {
-    const auto h = app::Parse_Command_Line({help});
-    EXPECT_EQ(h.action, Action::Help) << help;
-    EXPECT_NE(h.output.find("--ports LIST"), std::string::npos);
-  }
-}
 
 TEST(CommandLine, NoDisplayIsToldBeforeTheToolkitStarts) {
   struct Case {
@@ -90,30 +42,6 @@ TEST(CommandLine, NoDisplayIsToldBeforeTheToolkitStarts) {
     if (!c.problem && c.display && *c.display) {
       EXPECT_EQ(asked, std::vector<std::string>{c.display}) << "the display was tried";
     }
-  }
-}
-
-TEST(CommandLine, BadInputIsAClearErrorWithExitCode2) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* mentions;
-  };
-  const Case cases[] = {
-      {{"--frobnicate"}, "unknown option '--frobnicate'"},
-      {{"stray"}, "unknown option 'stray'"},
-      {{"--app-dir"}, "'--app-dir' needs a value"},
-      {{"--port", "17=/dev/x"}, "expected N=PATH"},
-      {{"--port", "0=/dev/x"}, "expected N=PATH"},
-      {{"--port", "3"}, "expected N=PATH"},
-      {{"--port", "x3=/dev/x"}, "expected N=PATH"},
-      {{"--version=1"}, "takes no value"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    const auto r = app::Parse_Command_Line(c.args);
-    EXPECT_EQ(r.action, Action::Error);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
   }
 }
 

@@ -115,6 +115,7 @@ struct ShellRig : core::WindowHost {
   int quits = 0;
   int abouts = 0;          // about boxes asked for
   int sessionWindows = 0;  // Sessions windows asked for
+  bool boxOpen = false;    // a modal box is up (Box_Open)
 
   explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
       : scratch("hv3-shell-", name), clock(0, wall) {
@@ -126,6 +127,7 @@ struct ShellRig : core::WindowHost {
   void Quit() override { ++quits; }
   void Show_About() override { ++abouts; }
   void Show_Sessions() override { ++sessionWindows; }
+  bool Box_Open() const override { return boxOpen; }
 
   app::Main_Window& Build() {
     main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,

@@ -119,8 +119,9 @@ run_and_signal "$dir" TERM "" "" "" 1
 grep -qF "The settings could not be saved to $dir/mine.ini: Is a directory" "$dir/.stdout" ||
   { fail "the failed save was not told:"; cat "$dir/.stdout"; }
 
-# Two instances on one application folder: the second says so and ends with status 1 before it
-# touches the first one's session config; the first runs on.
+# Two instances on one application folder: a second start hands its (absent) file to the first
+# and ends with status 0 before it touches the session config; one that cannot reach the first
+# (another runtime folder) says that it runs and ends with status 1. The first runs on.
 case=second-instance
 dir="$work/shared"
 mkdir "$dir"
@@ -132,7 +133,11 @@ for _ in $(seq 1 150); do
   xdotool search --all --pid "$first" --name '^hv3 Zovoziv$' >/dev/null 2>&1 && break
   sleep 0.2
 done
-"$bin" --app-dir "$dir" --ports none >"$dir/.second" 2>&1 &
+"$bin" --app-dir "$dir" --ports none >"$dir/.handed" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || { fail "a second start that hands over ended with $rc:"; cat "$dir/.handed"; }
+elsewhere=$(mktemp -d)
+XDG_RUNTIME_DIR=$elsewhere "$bin" --app-dir "$dir" --ports none >"$dir/.second" 2>&1 &
 second=$!
 box=""
 for _ in $(seq 1 100); do
@@ -147,8 +152,9 @@ xwd -root -silent | /usr/bin/convert xwd:- "png:$out/e2e_window_second_instance.
 xdotool key Return
 wait "$second"
 rc=$?
+rm -rf "$elsewhere"
 [ "$rc" -eq 1 ] || fail "second instance ended with $rc"
-grep -qF "hv3 Zovoziv is already running with the application folder $dir" "$dir/.second" ||
+grep -qF "hv3 Zovoziv is already running with the application folder $dir, and it could not be reached" "$dir/.second" ||
   { fail "no message on stderr:"; cat "$dir/.second"; }
 expect_file "$dir/hv3_Zovoziv.cfg" "\"$dir/mine.ini\",0,0\r\n"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"

@@ -299,4 +299,54 @@ TEST_F(ToolRun, RecoverLeavesAHeldFolderAloneAndSaysWhenNothingWasInterrupted) {
   EXPECT_EQ(Run("recover no-such-folder").exitCode, 2);
 }
 
+// The three programs answer --help on standard output with status 0 and --version with the
+// release; a bad command line is one line on standard error with status 2. The window program
+// does all this before it looks for a display.
+TEST_F(ToolRun, EveryProgramsHelpVersionAndUsageErrors) {
+  const fs::path bin = tool_.parent_path();
+  const struct {
+    const char* program;
+    const char* version;
+    std::vector<const char*> helps;
+    std::vector<const char*> errors;
+  } programs[] = {
+      {"hv3-tool",
+       "hv3-tool (hv3 Zovoziv) 1.0.3\n",
+       {"--help", "-h", "replay --help", "dump --help", "render --help", "export --help",
+        "recover --help", "audio --help"},
+       {"", "frobnicate", "replay --nope a b", "dump", "render a", "export a.hvd", "recover",
+        "audio", "audio --nope x", "audio a b", "audio --app-dir"}},
+      {"hv3-meter-sim",
+       "hv3-meter-sim (hv3 Zovoziv) 1.0.3\n",
+       {"--help", "-h"},
+       {"--nope", "--model", "--model 123", "--level x"}},
+      {"hv3-zovoziv",
+       "hv3 Zovoziv 1.0.3\n",
+       {"--help", "-h"},
+       {"--nope", "--app-dir", "--port 99=/dev/x", "a.hvd b.hvd", "--version=2"}},
+  };
+  for (const auto& p : programs) {
+    const Outcome version =
+        Run_Program(bin / p.program, "--version", "/dev/null", "env -u DISPLAY");
+    EXPECT_EQ(version.exitCode, 0) << p.program;
+    EXPECT_EQ(version.out, p.version);
+    for (const char* args : p.helps) {
+      const Outcome help = Run_Program(bin / p.program, args, "/dev/null", "env -u DISPLAY");
+      EXPECT_EQ(help.exitCode, 0) << p.program << " " << args;
+      EXPECT_NE(help.out.find("sage: "), std::string::npos) << p.program << " " << args;
+      EXPECT_EQ(help.err, "") << p.program << " " << args;
+    }
+    for (const char* args : p.errors) {
+      const Outcome error = Run_Program(bin / p.program, args, "/dev/null", "env -u DISPLAY");
+      EXPECT_EQ(error.exitCode, 2) << p.program << " " << args;
+      EXPECT_EQ(Line_Count(error.err), 1) << p.program << " " << args << ": " << error.err;
+      EXPECT_EQ(error.err.rfind(
+                    std::string(p.program) + (std::string(p.program) == "hv3-tool" ? "" : ":"), 0),
+                0u)
+          << error.err;
+      EXPECT_EQ(error.out, "") << p.program << " " << args;
+    }
+  }
+}
+
 }  // namespace

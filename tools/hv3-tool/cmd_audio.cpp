@@ -16,12 +16,17 @@
 
 namespace {
 
+int Fail(const char* message) {
+  std::fprintf(stderr, "hv3-tool audio: %s (try --help)\n", message);
+  return 2;
+}
+
 void Usage() {
-  std::fprintf(stderr,
-               "usage: hv3-tool audio [--null] [--app-dir DIR] SCRIPT\n"
-               "  each line of SCRIPT is a command string or \"wait MS\"; prints the result code,\n"
-               "  a tab and the reply for every command. --null: the silent device without sound\n"
-               "  hardware. --app-dir: where recordings are spooled (default: the temp folder)\n");
+  std::printf(
+      "usage: hv3-tool audio [--null] [--app-dir DIR] SCRIPT\n"
+      "  each line of SCRIPT is a command string or \"wait MS\"; prints the result code,\n"
+      "  a tab and the reply for every command. --null: the silent device without sound\n"
+      "  hardware. --app-dir: where recordings are spooled (default: the temp folder)\n");
 }
 
 bool Is_Wait(const std::string& line, long* ms) {
@@ -39,21 +44,27 @@ int Run_Audio(int argc, char** argv) {
   std::filesystem::path appDir = std::filesystem::temp_directory_path(ec);
   const char* script = nullptr;
   for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--null") == 0) {
-      null = true;
-    } else if (std::strcmp(argv[i], "--app-dir") == 0 && i + 1 < argc) {
-      appDir = argv[++i];
-    } else if (argv[i][0] != '-' && !script) {
-      script = argv[i];
-    } else {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       Usage();
-      return 2;
+      return 0;
     }
   }
-  if (!script) {
-    Usage();
-    return 2;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--null") == 0) {
+      null = true;
+    } else if (std::strcmp(argv[i], "--app-dir") == 0) {
+      if (i + 1 >= argc) return Fail("--app-dir needs a value");
+      appDir = argv[++i];
+    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "hv3-tool audio: unknown option %s (try --help)\n", argv[i]);
+      return 2;
+    } else if (script) {
+      return Fail("expected one SCRIPT");
+    } else {
+      script = argv[i];
+    }
   }
+  if (!script) return Fail("expected one SCRIPT");
   std::ifstream in(script);
   if (!in) {
     std::fprintf(stderr, "hv3-tool audio: cannot read %s: %s\n", script, std::strerror(errno));

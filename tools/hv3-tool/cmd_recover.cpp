@@ -27,7 +27,7 @@ int Run_Recover(int argc, char** argv) {
     std::printf("%s", kUsage);
     return 0;
   }
-  if (argc != 1) return Fail(std::string("expected one folder\n") + kUsage, 2);
+  if (argc != 1) return Fail("expected one APPDIR (try --help)", 2);
   std::string folder = argv[0];
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::error_code ec;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "commands.h"
+#include "core/program_info.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const Command kCommands[] = {
 };
 
 void Usage(std::FILE* out) {
-  std::fprintf(out, "usage: hv3-tool COMMAND ...\n");
+  std::fprintf(out, "usage: hv3-tool COMMAND ...\n       hv3-tool --help | --version\n");
   for (const Command& c : kCommands) std::fprintf(out, "  hv3-tool %s\n", c.usage);
 }
 
@@ -36,11 +37,15 @@ void Usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    Usage(stderr);
+    std::fprintf(stderr, "hv3-tool: no command given (try --help)\n");
     return 2;
   }
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     Usage(stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("hv3-tool (%s) %s\n", core::kProgramTitle, core::kVersionNumbers);
     return 0;
   }
   for (const Command& c : kCommands) {

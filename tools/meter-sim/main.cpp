@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_info.h"
 #include "line_noise.h"
 #include "meter_protocol.h"
 #include "mic_feed.h"
@@ -96,6 +97,10 @@ int Run(int argc, char** argv) {
       sim::Parse_Options(std::vector<std::string>(argv + 1, argv + argc), error, help);
   if (help) {
     std::fputs(sim::Usage(), stdout);
+    return 0;
+  }
+  if (parsed && parsed->version) {
+    std::printf("hv3-meter-sim (%s) %s\n", core::kProgramTitle, core::kVersionNumbers);
     return 0;
   }
   if (!parsed) {

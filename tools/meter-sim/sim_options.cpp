@@ -47,6 +47,8 @@ const char* Usage() {
          "                          16-bit mono, 22050 a second): silence but for clicks\n"
          "  --click-every N         every N frames the reading steps up or back down, and a\n"
          "                          5 ms click goes into the microphone as that frame is sent\n"
+         "  -h, --help              show this help and exit\n"
+         "  --version               show the version and exit\n"
          "Signals: SIGUSR1 presses the external switch, SIGUSR2 sends six radio-link errors.\n";
 }
 
@@ -88,6 +90,8 @@ std::optional<SimOptions> Parse_Options(const std::vector<std::string>& args, st
     if (a == "--help" || a == "-h") {
       help = true;
       return o;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--device") {
       ok = value(o.device);
     } else if (a == "--link") {

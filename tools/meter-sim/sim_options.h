@@ -36,6 +36,7 @@ struct SimOptions {
   double writeSeconds = 0;  // > 0: write that much of the stream to standard output and exit
   std::string mic;          // FIFO to write the microphone's sound into; "" = none
   int clickEvery = 0;       // frames between steps of the reading, each with a click; 0 = none
+  bool version = false;     // --version: print it and exit
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`. `help` is set

@@ -142,6 +142,10 @@ void Application::Parts::Show_Sessions() {
   sessions->Show_Now();
 }
 
+bool Application::Parts::Box_Open() const {
+  return QApplication::activeModalWidget() != nullptr;
+}
+
 void Application::Parts::Follow_Screen() {
   const QScreen* screen =
       mainWidget.screen() ? mainWidget.screen() : QGuiApplication::primaryScreen();
@@ -177,6 +181,18 @@ int Application::Run() {
   const int code = Start() ? QApplication::exec() : 0;
   // A session config or settings file that could not be stored is a failed run.
   return code == 0 && parts_->main.Saves_Failed() ? 1 : code;
+}
+
+void Application::Open_Handed_File(const std::string& path) {
+  Parts& p = *parts_;
+  // To the front first, so that a box or note the load shows lies over the window.
+  if (p.mainWidget.isVisible()) {
+    p.mainWidget.setWindowState((p.mainWidget.windowState() & ~Qt::WindowMinimized) |
+                                Qt::WindowActive);
+    p.mainWidget.raise();
+    p.mainWidget.activateWindow();
+  }
+  p.main.Open_When_Ready(path);
 }
 
 Main_Window& Application::Window() {

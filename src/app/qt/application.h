@@ -25,6 +25,10 @@ class Application {
   // Start, then the event loop until the shutdown has run.
   int Run();
 
+  // A file handed over by a second start ("" for none): loaded when the window is free, and the
+  // window comes to the front.
+  void Open_Handed_File(const std::string& path);
+
   Main_Window& Window();
   Main_Form_Window& Main_Widget();
   struct Parts;

@@ -31,6 +31,7 @@ struct Application::Parts : core::WindowHost {
   void Quit() override;
   void Show_About() override;
   void Show_Sessions() override;
+  bool Box_Open() const override;
   // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
   // lost; the layout pass that follows repaints it).
   void Follow_Screen();

@@ -2,18 +2,26 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/qt/application.h"
+#include "app/qt/command_line_parser.h"
+#include "app/qt/instance_link.h"
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
-#include "app/shell/command_line.h"
 #include "app/shell/main_window.h"
 #include "core/app_folder_lock.h"
+#include "core/instance_handover.h"
 #include "core/program_info.h"
 #include "platform/x_display.h"
+
+namespace {
+// How long a second start waits for the running instance to take its file.
+constexpr int kHandOverWaitMs = 3000;
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,9 +42,11 @@ int main(int argc, char** argv) {
     display.emplace(name);
     return display->Answers();
   };
-  if (const auto problem =
-          app::Display_Problem(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                               std::getenv("WAYLAND_DISPLAY"), answers)) {
+  const app::CommandLine& options = parsed.options;
+  if (const auto problem = app::Display_Problem(
+          options.platform ? options.platform->c_str() : std::getenv("QT_QPA_PLATFORM"),
+          options.display ? options.display->c_str() : std::getenv("DISPLAY"),
+          std::getenv("WAYLAND_DISPLAY"), answers)) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
     return 2;
   }
@@ -69,12 +79,25 @@ int main(int argc, char** argv) {
     tell("The application folder " + folder + " cannot be created: " + why + ".", true);
     return 1;
   }
+  // The file by its full name: the load runs after the program has changed its folder, or in
+  // the instance already running.
+  std::string file;
+  if (options.file) {
+    std::error_code ec;
+    file = std::filesystem::absolute(*options.file, ec).lexically_normal().string();
+  }
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string socketProblem;
+  const auto socket = core::Instance_Socket(runtime ? runtime : "", folder, &socketProblem);
   core::App_Folder_Lock lock;  // held until the program ends
   switch (lock.Take(folder)) {
     case core::App_Folder_Lock::Result::Held:
       break;
     case core::App_Folder_Lock::Result::Busy:
-      tell(core::Already_Running_Text(folder), true);
+      // The instance that holds the folder loads the file and comes to the front.
+      if (socket && app::Hand_Over(socket->path, file, kHandOverWaitMs, &socketProblem)) return 0;
+      tell(core::Already_Running_Text(folder) + ", and it could not be reached: " + socketProblem,
+           true);
       return 1;
     case core::App_Folder_Lock::Result::Failed:
       tell("The application folder " + folder + " cannot be locked: " + lock.Reason(), true);
@@ -85,6 +108,16 @@ int main(int argc, char** argv) {
     tell(problem, false);
 
   app::Application application(folder, std::move(ports));
-  application.Window().Set_Named_Port(app::Named_Port(parsed.options));
+  application.Window().Set_Named_Port(app::Named_Port(options));
+  // A second start on this folder reaches this one through the socket; without it, it says
+  // that this one runs, as before.
+  app::Instance_Server server(
+      [&application](const std::string& path) { application.Open_Handed_File(path); });
+  if (!socket || !core::Make_Private_Folder(socket->folder, &socketProblem) ||
+      !server.Listen(socket->path, &socketProblem)) {
+    std::fprintf(stderr, "hv3-zovoziv: a second start cannot hand its file over: %s\n",
+                 socketProblem.c_str());
+  }
+  application.Window().Open_When_Ready(file);
   return application.Run();
 }

@@ -1,7 +1,6 @@
 #include "app/shell/command_line.h"
 
 #include <charconv>
-#include <string_view>
 
 #include "core/program_info.h"
 
@@ -10,15 +9,16 @@ namespace {
 
 constexpr int kPortCount = 16;
 
-ParsedCommandLine Error(std::string text) {
+}  // namespace
+
+ParsedCommandLine Usage_Error(std::string_view text) {
   ParsedCommandLine result;
   result.action = ParsedCommandLine::Action::Error;
-  result.output = "hv3-zovoziv: " + text + "\nTry 'hv3-zovoziv --help' for more information.\n";
+  result.output = "hv3-zovoziv: " + std::string(text) + " (try --help)\n";
   result.exitCode = 2;
   return result;
 }
 
-// "N=PATH" with N a port number 1..16; an empty PATH leaves N without a device.
 std::optional<std::pair<int, std::string>> Parse_Port(std::string_view value) {
   const std::size_t eq = value.find('=');
   if (eq == std::string_view::npos || eq == 0) return std::nullopt;
@@ -30,8 +30,6 @@ std::optional<std::pair<int, std::string>> Parse_Port(std::string_view value) {
   return std::pair<int, std::string>(number, std::string(value.substr(eq + 1)));
 }
 
-}  // namespace
-
 int Named_Port(const CommandLine& options) {
   int lowest = 0;
   for (const auto& [number, path] : options.ports) {
@@ -41,8 +39,10 @@ int Named_Port(const CommandLine& options) {
 }
 
 std::string Usage_Text() {
-  return "Usage: hv3-zovoziv [OPTION]...\n"
+  return "Usage: hv3-zovoziv [OPTION]... [FILE.hvd]\n"
          "Show the hv3 meter's readings, record sessions and play them back.\n"
+         "FILE.hvd is a recording to load once the program has started, as LOAD would; when\n"
+         "the program already runs on the application folder, that window loads it.\n"
          "\n"
          "  --app-dir DIR     use DIR as the application folder (session config, buffers)\n"
          "  --port N=PATH     serial port N (1..16) is the device at PATH; may be repeated;\n"
@@ -51,7 +51,14 @@ std::string Usage_Text() {
          "                    Comm1, Comm2, ...; an empty entry leaves that number free;\n"
          "                    'none' for no ports at all\n"
          "  -h, --help        show this help and exit\n"
-         "  --version         show the version and exit\n";
+         "  --version         show the version and exit\n"
+         "\n"
+         "The toolkit's own options are taken too, such as -platform NAME, -display NAME,\n"
+         "-style NAME and -reverse.\n";
+}
+
+std::string Version_Text() {
+  return std::string(core::kProgramTitle) + " " + core::kVersionNumbers + "\n";
 }
 
 std::optional<std::string> Display_Problem(const char* platform, const char* display,
@@ -67,55 +74,6 @@ std::optional<std::string> Display_Problem(const char* platform, const char* dis
     return "cannot open the display " + std::string(display) + " (could not connect to it)";
   }
   return std::nullopt;
-}
-
-ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args) {
-  ParsedCommandLine result;
-  bool help = false;
-  bool version = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    std::string_view name = arg;
-    std::optional<std::string> value;
-    if (const std::size_t eq = arg.find('=');
-        arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = std::string(arg.substr(eq + 1));
-    }
-    if (name == "-h") name = "--help";
-    if (name == "--help" || name == "--version") {
-      if (value) return Error("option '" + std::string(name) + "' takes no value");
-      (name == "--help" ? help : version) = true;
-      continue;
-    }
-    const bool takesValue = name == "--app-dir" || name == "--port" || name == "--ports";
-    if (!takesValue) return Error("unknown option '" + std::string(arg) + "'");
-    if (!value) {
-      if (i + 1 >= args.size()) return Error("option '" + std::string(name) + "' needs a value");
-      value = args[++i];
-    }
-    if (name == "--app-dir") {
-      if (value->empty()) return Error("option '--app-dir' needs a folder");
-      result.options.appDir = *value;
-    } else if (name == "--port") {
-      auto port = Parse_Port(*value);
-      if (!port) {
-        return Error("bad value '" + *value + "' for '--port': expected N=PATH with N from 1 to " +
-                     std::to_string(kPortCount));
-      }
-      result.options.ports.push_back(std::move(*port));
-    } else {
-      result.options.portsList = *value;
-    }
-  }
-  if (help) {
-    result.action = ParsedCommandLine::Action::Help;
-    result.output = Usage_Text();
-  } else if (version) {
-    result.action = ParsedCommandLine::Action::Version;
-    result.output = std::string(core::kProgramTitle) + " " + core::kVersionNumbers + "\n";
-  }
-  return result;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct CommandLine {
   std::optional<std::string> appDir;               // --app-dir DIR
   std::vector<std::pair<int, std::string>> ports;  // --port N=PATH, in the order given
   std::optional<std::string> portsList;            // --ports LIST (last one wins)
+  std::optional<std::string> file;                 // FILE.hvd, loaded once the start is done
+  // Two of the toolkit's own options, which decide where the windows go.
+  std::optional<std::string> platform;  // -platform NAME
+  std::optional<std::string> display;   // -display NAME (X11)
 };
 
 struct ParsedCommandLine {
@@ -22,20 +27,23 @@ struct ParsedCommandLine {
   int exitCode = 0;
 };
 
-// `args` are the arguments after the program name. Options take their value as the next
-// argument or after "=" (--app-dir=DIR). Help and version win over the other options; an
-// unknown option or a bad value is an error with exit code 2.
-ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args);
+// A usage error: its one line, and exit code 2.
+ParsedCommandLine Usage_Error(std::string_view text);
+
+// "N=PATH" with N a port number 1..16; an empty PATH leaves N without a device.
+std::optional<std::pair<int, std::string>> Parse_Port(std::string_view value);
 
 // The port the user named with --port (the lowest number with a device path), 0 when none:
 // with no port stored, the program looks for the meter there first. --ports names no port.
 int Named_Port(const CommandLine& options);
 
 std::string Usage_Text();
+std::string Version_Text();
 
-// Why the program could not show its windows, from $QT_QPA_PLATFORM, $DISPLAY and
-// $WAYLAND_DISPLAY (null when unset), asking `reachable` whether an X display answers: the
-// toolkit would otherwise abort without a display.
+// Why the program could not show its windows, from the platform and the X display asked for
+// (-platform and -display, else $QT_QPA_PLATFORM and $DISPLAY) and $WAYLAND_DISPLAY (null when
+// unset), asking `reachable` whether an X display answers: the toolkit would otherwise abort
+// without a display.
 std::optional<std::string> Display_Problem(const char* platform, const char* display,
                                            const char* wayland,
                                            const std::function<bool(const char*)>& reachable);

@@ -52,6 +52,7 @@ void Main_Window::Main(const std::function<void()>& showWindow) {
   Form_Load();
   if (showWindow && !p.closed) showWindow();
   p.platform.events.Process_Events();
+  Open_Pending_File();  // the file named on the command line, now that the window is whole
 }
 
 void Main_Window::Form_Load() {
@@ -73,8 +74,10 @@ void Main_Window::Form_Load() {
     p.link.Check_Input_Stalled();
     p.link.Reconnect_When_Back();
     p.recorder.Check_Write_Fault();
-    // A close asked for during the start sequence has waited for its end.
+    // A close asked for during the start sequence has waited for its end; so has a file
+    // handed over while a box was up.
     Run_Held_Close();
+    Open_Pending_File();
   });
 
   p.keyReleased = true;
@@ -146,6 +149,7 @@ void Main_Window::Form_Load() {
   }
 
   p.loading = false;
+  p.loaded = true;
   Run_Held_Close();
 }
 

@@ -65,12 +65,14 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
   // A grey button says what would make it usable.
   Parts& parts = *parts_;
   parts.form.Set_Why_Disabled([&parts](const core::Control& c) {
-    const settings::Settings& s = parts.store.settings;
-    return recorder::Why_Disabled(
-        c.name,
-        {parts.store.session.CommPortNumber != 0, s.RecordingMode_Index >= 2 && s.SavePath.empty(),
-         parts.state.Recording, parts.state.PlayingBack, parts.recorder.Has_Recording()});
+    return recorder::Why_Disabled(c.name, parts.Disabled_Cause());
   });
+}
+
+recorder::DisabledCause Main_Window::Parts::Disabled_Cause() const {
+  const settings::Settings& s = store.settings;
+  return {store.session.CommPortNumber != 0, s.RecordingMode_Index >= 2 && s.SavePath.empty(),
+          state.Recording, state.PlayingBack, recorder.Has_Recording()};
 }
 
 Main_Window::~Main_Window() = default;

@@ -87,6 +87,13 @@ class Main_Window : private core::CommandIdle {
   // probes this one as if it were stored: whoever names a port wants it used.
   void Set_Named_Port(int port);
 
+  // A recording to load as LOAD would (its checks, its messages), named on the command line or
+  // handed over by a second start. It loads once the window is free: after the start, after a
+  // search for the meter or a recorder command, once a box has closed. While a recording or a
+  // playback runs it is not loaded, and a note says why. A later file takes the place of one
+  // still waiting; "" loads nothing.
+  void Open_When_Ready(std::string path);
+
   // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
   // (the window becomes visible), then lets events run once.
   void Main(const std::function<void()>& showWindow);
@@ -171,7 +178,11 @@ class Main_Window : private core::CommandIdle {
   void Build_Click_Table();
   void Run_Held_Close();
   // A recorder or player command that held a close has returned.
-  void Command_Returned() override { Run_Held_Close(); }
+  void Command_Returned() override {
+    Run_Held_Close();
+    Open_Pending_File();
+  }
+  void Open_Pending_File();
   void Apply_Colour_Item(std::string_view name);
   void Show_Text_Colour_On_Knob();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
+#include "recorder/why_disabled.h"
 #include "settings/settings_file.h"
 
 namespace app {
@@ -43,6 +45,8 @@ struct Main_Window::Parts : core::LayoutTargets,
   void Play_Sample() override { road.Play_Sample(); }
   void Stop_Playback() override { player.Stop_Playback(); }
   static core::FormModel Built_Form();
+  // What keeps the recording buttons grey now.
+  recorder::DisabledCause Disabled_Cause() const;
 
   Platform platform;
   core::WindowHost& host;
@@ -70,10 +74,12 @@ struct Main_Window::Parts : core::LayoutTargets,
 
   bool keyReleased = true;  // KeyReleased: T tags once per press, not per repeat
   bool loading = false;
+  bool loaded = false;           // Form_Load has run to its end
   int namedPort = 0;             // the port named on the command line (0: none)
   bool closeHeld = false;        // a close asked for during the load
   bool closeHeldSignal = false;  // ... by a signal
   bool closed = false;
+  std::optional<std::string> pendingFile;  // Open_When_Ready's, until the window is free
   bool savesFailed = false;  // the session config or the settings could not be stored at exit
 };
 
