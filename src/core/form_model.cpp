@@ -97,6 +97,10 @@ void FormModel::Set_Geometry(ControlId id, double left, double top, double width
   Changed(id);
 }
 
+void FormModel::Set_Scale(ControlId id, double scale) {
+  if (Assign(controls_[id].scale, scale)) Changed(id);
+}
+
 void FormModel::Set_Focus(ControlId id) {
   if (focus_ == id) return;
   const ControlId old = focus_;
