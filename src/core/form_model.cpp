@@ -7,7 +7,7 @@ namespace core {
 
 std::string FormModel::Key(std::string_view name, int index) {
   std::string key(name);
-  if (index >= 0) key += "(" + std::to_string(index) + ")";
+  if (index >= 0) key += '(' + std::to_string(index) + ')';
   return key;
 }
 
