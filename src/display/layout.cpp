@@ -66,7 +66,7 @@ void Window_Layout::Size_Surface(core::Surface& surface, const core::Control& co
 }
 
 double Window_Layout::Scale_At(double panelHeight) {
-  return std::min(1.0, kAspect * panelHeight / kDesignPanelWidth);
+  return std::clamp(kAspect * panelHeight / kDesignPanelWidth, 0.0, 1.0);
 }
 
 void Window_Layout::Place_Recording_Controls(double frameWidth, double scale) {
@@ -150,7 +150,7 @@ void Window_Layout::Layout_Pass() {
       break;
     }
     case core::WindowState::Normal: {
-      // A screen narrower than the minimum width holds the window at its own width.
+      // On a screen narrower than the minimum width, the screen's width is the smallest.
       const double smallest = std::min(kMinimumWidth, window_.Work_Area().width);
       if (window_.Width() < smallest) window_.Set_Width(smallest);
       const double w = window_.Width() - ncw;
