@@ -80,16 +80,15 @@ struct Bench_Window : core::WindowHost {
   bool Box_Open() const override { return false; }
 
   // A sparse recording of `records` records; `cold`: none of it in the page cache, as a file
-  // not read since it was written a while ago.
+  // not read since it was written a while ago. Empty when it cannot be made.
   std::string File_Of(std::int64_t records, bool cold) const {
-    const std::string path = (scratch.path / ("r" + std::to_string(records) + ".hvd")).string();
+    const std::string path = (scratch.path / ('r' + std::to_string(records) + ".hvd")).string();
     // Cut to nothing and grown again, no page of it is cached.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | (cold ? O_TRUNC : 0), 0644);
-    if (fd >= 0) {
-      (void)::ftruncate(fd, static_cast<off_t>(records * core::kRecordBytes));
-      ::close(fd);
-    }
-    return path;
+    const bool made =
+        fd >= 0 && ::ftruncate(fd, static_cast<off_t>(records * core::kRecordBytes)) == 0;
+    if (fd >= 0) ::close(fd);
+    return made ? path : std::string();
   }
 };
 
@@ -110,6 +109,10 @@ void BM_Load_Long_Recording(benchmark::State& state) {
     state.PauseTiming();
     const std::string path = w.File_Of(state.range(0), state.range(1) != 0);
     state.ResumeTiming();
+    if (path.empty()) {
+      state.SkipWithError("the recording could not be made");
+      break;
+    }
     w.dialogs.fileAnswers.push_back(core::FileDialogResult{path, "r.hvd"});
     w.dialogs.messages.clear();
     w.bar.Clear_Calls();

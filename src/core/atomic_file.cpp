@@ -54,7 +54,7 @@ struct Temporary {
 // A new hidden file beside target, locked so that the start-up clean-up leaves it alone.
 Temporary Create_Temporary(const fs::path& target) {
   Temporary t;
-  t.name = (Folder_Of(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+  t.name = (Folder_Of(target) / ('.' + target.filename().string() + ".XXXXXX")).string();
   const OpenedFile made = Create_Unique_File(t.name);
   t.fd = made.fd;
   t.status = made.status;

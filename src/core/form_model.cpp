@@ -7,7 +7,7 @@ namespace core {
 
 std::string FormModel::Key(std::string_view name, int index) {
   std::string key(name);
-  if (index >= 0) key += "(" + std::to_string(index) + ")";
+  if (index >= 0) key += '(' + std::to_string(index) + ')';
   return key;
 }
 
@@ -95,6 +95,10 @@ void FormModel::Set_Geometry(ControlId id, double left, double top, double width
   c.width = width;
   c.height = height;
   Changed(id);
+}
+
+void FormModel::Set_Scale(ControlId id, double scale) {
+  if (Assign(controls_[id].scale, scale)) Changed(id);
 }
 
 void FormModel::Set_Focus(ControlId id) {

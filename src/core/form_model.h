@@ -33,6 +33,10 @@ struct Control {
   std::string fontName;
   double fontSize = 0;
   bool fontBold = false;
+  // How far the layout shrank the control below its design size on a small screen: its
+  // geometry already includes it; its font shows at this share of its size (of the toolkit's
+  // own size when it has no font of its own).
+  double scale = 1;
 };
 
 using ControlId = std::size_t;
@@ -60,6 +64,7 @@ class FormModel {
   void Set_ForeColour(ControlId id, OleColour colour);
   void Set_BackColour(ControlId id, OleColour colour);
   void Set_Geometry(ControlId id, double left, double top, double width, double height);
+  void Set_Scale(ControlId id, double scale);
 
   // By name, for handlers that run rarely.
   void Set_Enabled(std::string_view name, bool on) { Set_Enabled(Id(name), on); }

@@ -249,4 +249,11 @@ void Build_Main_Form(FormModel& form) {
   }
 }
 
+DesignRect Design_Rect(std::string_view name) {
+  for (const WidgetRow& row : kWidgets) {
+    if (name == row.name) return {row.left, row.top, row.width, row.height};
+  }
+  throw std::out_of_range("no window control " + std::string(name));
+}
+
 }  // namespace core

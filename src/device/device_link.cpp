@@ -19,7 +19,7 @@ void Append_Notes(std::string& text, const char* heading, const std::vector<Port
   text += heading;
   for (const PortNote& p : notes) {
     const std::string name = "Comm" + std::to_string(p.number) + ":";
-    text += "\n" + (p.path.empty() ? name : p.path + " (" + name + ")") + ": " + p.reason;
+    text += '\n' + (p.path.empty() ? name : p.path + " (" + name + ")") + ": " + p.reason;
   }
 }
 

@@ -39,7 +39,7 @@ std::string Port_Failure_Reason(core::PortError error, const std::string& errorT
       if (owner.holder.empty()) return text;
       text += " It is held by " + owner.holder + ".";
       for (const KnownHolder& k : kKnownHolders) {
-        if (owner.holder == k.name) text += " " + std::string(k.advice);
+        if (owner.holder == k.name) text += ' ' + std::string(k.advice);
       }
       return text;
     }

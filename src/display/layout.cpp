@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/main_form.h"
 #include "display/dial_geometry.h"
 
 namespace display {
@@ -29,10 +30,10 @@ WindowPlace Fit_To_Work_Area(double left, double top, double width, double heigh
 
 void Window_Layout::Fit_Window_To_Work_Area() {
   if (window_.State() != core::WindowState::Normal) return;
-  // A window wider than the area is narrowed to it (not below the minimum); the stack follows.
+  // A window wider than the area is narrowed to it; the stack follows.
   const core::WorkArea area = window_.Work_Area();
-  if (window_.Width() > area.width && window_.Width() > kMinimumWidth) {
-    window_.Set_Width(std::max(area.width, kMinimumWidth));
+  if (window_.Width() > area.width) {
+    window_.Set_Width(area.width);
     Form_Resize();
   }
   const WindowPlace place =
@@ -64,6 +65,27 @@ void Window_Layout::Size_Surface(core::Surface& surface, const core::Control& co
                           core::Round_Half_Even(control.height / window_.Twips_Per_Pixel_Y()));
 }
 
+double Window_Layout::Scale_At(double panelHeight) {
+  return std::clamp(kAspect * panelHeight / kDesignPanelWidth, 0.0, 1.0);
+}
+
+void Window_Layout::Place_Recording_Controls(double frameWidth, double scale) {
+  std::vector<core::ControlId> ids;
+  std::vector<RowControl> row;
+  const auto& controls = form_.Controls();
+  for (core::ControlId id = 0; id < controls.size(); ++id) {
+    const core::Control& c = controls[id];
+    if (c.parent != "fraRecord" || c.kind == core::ControlKind::Picture) continue;
+    ids.push_back(id);
+    row.push_back({core::Design_Rect(c.name), c.name == "lblLoadedFile"});
+  }
+  const std::vector<core::DesignRect> placed = Arrange_Recording_Panel(row, frameWidth, scale);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    Place(form_, ids[i], placed[i].left, placed[i].top, placed[i].width, placed[i].height);
+    form_.Set_Scale(ids[i], scale);
+  }
+}
+
 void Window_Layout::Form_Resize() {
   if (resizing_) return;
   resizing_ = true;
@@ -84,23 +106,33 @@ void Window_Layout::Layout_Pass() {
 
   const double g = Graph_Step();
   const double k = 1 + g / 5;
-  const double r = form_.Get(frameId).height;
-  const double b = form_.Get(barId).height;
+  // The recording panel's heights as designed, while it is shown: the pass scales them.
+  const double r = form_.Get(frameId).visible ? core::Design_Rect("fraRecord").height : 0;
+  const double b = form_.Get(barId).visible ? core::Design_Rect("picFilePosition").height : 0;
   const double nch = nonClientHeight_;
   const double ncw = nonClientWidth_;
 
   setPanel(meter().left, meter().width, (window_.Height() - (r + nch)) / k);
   // When the height is short for the whole stack, the graph gives up height first, down to none,
   // and only then does the panel (and with it the recording panel below) go below the window's
-  // minimum width: narrower, the recording panel's buttons fall outside it.
+  // minimum width. Below the design's smallest panel the panel's own controls and the recording
+  // panel shrink with it, so that on any screen every button stays whole and inside the window.
   const double minimumPanelHeight = (kMinimumWidth - ncw) / kAspect;
+  const double designPanelHeight = kDesignPanelWidth / kAspect;
+  auto stack = [&](double panelHeight) { return panelHeight + r * Scale_At(panelHeight); };
   double graphRoom = -1;  // the height left for the graph; < 0: as high as its setting asks
-  auto fitPanel = [&](double stackRoom) {
-    double h = stackRoom / k;
-    if (h < minimumPanelHeight) {
-      h = std::min(minimumPanelHeight, stackRoom);
-      graphRoom = std::max(0.0, stackRoom - h);
+  // The highest panel, up to `highest`, whose stack fits `room`: the window's height less its
+  // borders.
+  auto fitPanel = [&](double room, double highest) {
+    double h = (room - r) / k;
+    if (h >= std::max(minimumPanelHeight, designPanelHeight)) return std::min(h, highest);
+    h = std::min(minimumPanelHeight, highest);
+    if (stack(h) > room) {
+      h = room - r;
+      if (h < designPanelHeight) h = room / (1 + r / designPanelHeight);
+      h = std::min(h, highest);
     }
+    graphRoom = std::max(0.0, room - stack(h));
     return h;
   };
   auto graphHeight = [&](double panelHeight) {
@@ -113,26 +145,23 @@ void Window_Layout::Layout_Pass() {
       // Centred within the window as it really is: without a window manager a maximised
       // window need not span the screen.
       const double room = window_.Width() - ncw;
-      setPanel(meter().left, meter().width, fitPanel(window_.Height() - (r + nch)));
-      setPanel(meter().left, kAspect * meter().height, meter().height);
-      setPanel((room - meter().width) / 2, meter().width, meter().height);
-      if (meter().width > room) {
-        const double h = room / kAspect;
-        setPanel(0, kAspect * h, h);
-      }
+      const double h = fitPanel(window_.Height() - nch, room / kAspect);
+      setPanel((room - kAspect * h) / 2, kAspect * h, h);
       break;
     }
     case core::WindowState::Normal: {
-      if (window_.Width() < kMinimumWidth) window_.Set_Width(kMinimumWidth);
+      // On a screen narrower than the minimum width, the screen's width is the smallest.
+      const double smallest = std::min(kMinimumWidth, window_.Work_Area().width);
+      if (window_.Width() < smallest) window_.Set_Width(smallest);
       const double w = window_.Width() - ncw;
       setPanel(0, w, w / kAspect);
       const double work = window_.Work_Area_Height();
       if (work < k * meter().height + r + b + nch) {
-        const double h = fitPanel(work - (r + nch));
+        const double h = fitPanel(work - nch, meter().height);
         setPanel(0, kAspect * h, h);
         if (h >= 0) window_.Set_Width(meter().width + ncw);
       }
-      const double height = meter().height + graphHeight(meter().height) + r + nch;
+      const double height = stack(meter().height) + graphHeight(meter().height) + nch;
       if (height >= 0) window_.Set_Height(height);
       break;
     }
@@ -141,6 +170,7 @@ void Window_Layout::Layout_Pass() {
   }
 
   const core::Control p = meter();
+  const double scale = Scale_At(p.height);
   Place(form_, panelId, p.left, 0, p.width, p.height);
   targets_.Panel_Sized(p.width, p.height,
                        core::Round_Half_Even(p.width / window_.Twips_Per_Pixel_X()),
@@ -149,15 +179,17 @@ void Window_Layout::Layout_Pass() {
   Place(form_, graphId, p.left, p.height, p.width, graph);
   Size_Surface(surfaces_.graph, form_.Get(graphId));
   targets_.Init_Graph();
-  Place(form_, barId, 200, 0, p.width - 400, b);
+  Place(form_, barId, 200 * scale, 0, p.width - 400 * scale, b * scale);
   Size_Surface(surfaces_.positionBar, form_.Get(barId));
-  Place(form_, frameId, p.left, p.height + graph, p.width, r);
+  Place(form_, frameId, p.left, p.height + graph, p.width, r * scale);
+  Place_Recording_Controls(p.width, scale);
   // The Exit button keeps to the corner below the BD box: on a panel too small for its full
   // size it is made smaller rather than cover the counter.
   const double twipsPerUnit = p.height / -kPanelScaleHeight;
   const double room = (kBdTop - kBdHeight - (kPanelScaleTop + kPanelScaleHeight)) * twipsPerUnit;
   const double exit = std::min(kExitButtonSize, room);
   Place(form_, exitId, p.left + p.width - exit, p.height - exit, exit, exit);
+  form_.Set_Scale(exitId, scale);
 
   core::Surface& panel = surfaces_.panel;
   panel.Set_Scale(kPanelScaleLeft, kPanelScaleTop, kPanelScaleWidth, kPanelScaleHeight);
@@ -168,18 +200,24 @@ void Window_Layout::Layout_Pass() {
   const double knobLeft = panel.ScaleLeft() + 50;
   form_.Set_Geometry(form_.Id("picKnob"), knobLeft, knobTop, 300, 300);
   const core::ControlId freezeId = form_.Id("chkFreeze");
-  const core::Control& freeze = form_.Get(freezeId);
+  double freezeLeft = form_.Get(freezeId).left;
+  double freezeTop = form_.Get(freezeId).top;
   switch (store_.settings.DialType_Index) {
     case 0:
-      form_.Set_Geometry(freezeId, 350, 80, freeze.width, freeze.height);
+      freezeLeft = 350, freezeTop = 80;
       break;
     case 1:
     case 2:
-      form_.Set_Geometry(freezeId, 300, 150, freeze.width, freeze.height);
+      freezeLeft = 300, freezeTop = 150;
       break;
     default:
       break;
   }
+  // Sized in twips on a panel in its own units: on a smaller panel it would reach over the BD
+  // box, so below the design's smallest panel it shrinks with the panel.
+  const core::DesignRect freeze = core::Design_Rect("chkFreeze");
+  form_.Set_Geometry(freezeId, freezeLeft, freezeTop, freeze.width * scale, freeze.height * scale);
+  form_.Set_Scale(freezeId, scale);
   form_.Set_Geometry(form_.Id("picBD"), kBdLeft, kBdTop, kBdWidth, kBdHeight);
 
   targets_.Draw_Panel();

@@ -4,6 +4,7 @@
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "core/window.h"
+#include "display/recording_panel_layout.h"
 #include "settings/settings.h"
 
 namespace display {
@@ -30,6 +31,9 @@ class Window_Layout : public core::LayoutSink {
   static constexpr double kMinimumWidth = 8000;
   static constexpr double kAspect = 1.6;
   static constexpr double kExitButtonSize = 855;
+  // The panel's width at the smallest window as designed, which the recording panel under it
+  // was designed for: on a smaller panel the controls on and under it shrink with it.
+  static constexpr double kDesignPanelWidth = kRecordingDesignWidth;
 
   Window_Layout(core::Window& window, core::FormModel& form, const settings::SettingsStore& store,
                 LayoutSurfaces surfaces, core::LayoutTargets& targets);
@@ -48,6 +52,9 @@ class Window_Layout : public core::LayoutSink {
  private:
   void Layout_Pass();
   double Graph_Step() const;
+  // The share of its design size everything on and under a panel this high is shown at.
+  static double Scale_At(double panelHeight);
+  void Place_Recording_Controls(double frameWidth, double scale);
   // Sizes a surface in pixels from a control's twips.
   void Size_Surface(core::Surface& surface, const core::Control& control) const;
 

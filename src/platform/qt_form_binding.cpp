@@ -61,6 +61,22 @@ void Apply_Colours(const core::Control& c, QWidget* w, QPalette::ColorRole back,
   w->setAutoFillBackground(opaque);
 }
 
+bool Has_Own_Font(const core::Control& c) {
+  return !c.fontName.empty() && c.fontSize > 0;
+}
+
+// The control's own font, or the one it inherits, at the share of its size the layout gives it.
+QFont Shown_Font(const core::Control& c, const QWidget& w) {
+  QFont font = w.parentWidget() ? w.parentWidget()->font() : QApplication::font(&w);
+  if (Has_Own_Font(c)) {
+    font = QFont(Text(c.fontName));
+    font.setPointSizeF(c.fontSize);
+    font.setBold(c.fontBold);
+  }
+  if (c.scale > 0 && font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * c.scale);
+  return font;
+}
+
 }  // namespace
 
 Qt_Form_Binding::Qt_Form_Binding(core::FormModel& model, const core::Window& metrics)
@@ -237,11 +253,10 @@ void Qt_Form_Binding::Apply_Widget(const core::Control& c, Entry& e) {
     default:
       break;
   }
-  if (!c.fontName.empty() && c.fontSize > 0) {
-    QFont font(Text(c.fontName));
-    font.setPointSizeF(c.fontSize);
-    font.setBold(c.fontBold);
-    w->setFont(font);
+  if (Has_Own_Font(c) || c.scale != 1) {
+    w->setFont(Shown_Font(c, *w));
+  } else if (w->testAttribute(Qt::WA_SetFont)) {
+    w->setFont(QFont());  // the inherited font again, once the layout no longer shrinks it
   }
   if (c.kind == core::ControlKind::Label) Fit_Label(c, *static_cast<QLabel*>(w));
   w->setToolTip(Text(c.toolTip));
@@ -276,12 +291,7 @@ void Qt_Form_Binding::Place(const core::Control& c, QWidget* w) {
 // "TAG").
 void Qt_Form_Binding::Fit_Label(const core::Control& c, QLabel& label) const {
   const QString text = Text(c.caption);
-  QFont font = label.parentWidget() ? label.parentWidget()->font() : label.font();
-  if (!c.fontName.empty() && c.fontSize > 0) {
-    font = QFont(Text(c.fontName));
-    font.setPointSizeF(c.fontSize);
-    font.setBold(c.fontBold);
-  }
+  QFont font = Shown_Font(c, label);
   const double room = Px(c.width / metrics_.Twips_Per_Pixel_X()) - kLabelMarginPx;
   const double design = font.pointSizeF();
   for (double size = design; size >= design * kSmallestLabelFont; size -= 0.25) {

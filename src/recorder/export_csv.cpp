@@ -34,7 +34,10 @@ std::string Seconds_Text(std::int64_t ms) {
   const std::int64_t magnitude = ms < 0 ? -ms : ms;
   std::string fraction = std::to_string(magnitude % 1000);
   fraction.insert(0, 3 - fraction.size(), '0');
-  return (ms < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + fraction;
+  std::string text = ms < 0 ? "-" : "";
+  text += std::to_string(magnitude / 1000);
+  text += '.';
+  return text + fraction;
 }
 
 Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord>& records,

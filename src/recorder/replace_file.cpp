@@ -40,7 +40,7 @@ Failure Write_Via_Temporary(const std::string& path,
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   // A hidden name that no other export picks, made with the mode of every new file of ours.
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temporary = (folder / ('.' + target.filename().string() + ".XXXXXX")).string();
   const core::OpenedFile made = core::Create_Unique_File(temporary);
   if (!made.status) return fail(made.status.reason);
   ::close(made.fd);

@@ -121,7 +121,7 @@ TEST_F(Program, ASignalClosesLikeExitButNeverPrompts) {
 TEST_F(Program, ASignalDuringTheLoadEndsItsWaitingBoxAndThenCloses) {
   // The stored port is gone, so the load waits in the connect search's Retry / Cancel box; the
   // signal comes while it waits.
-  Write_Config("\"" + (folder / "hv3_Zovoziv.ini").string() + "\"\r\n0\r\n1\r\n");
+  Write_Config('"' + (folder / "hv3_Zovoziv.ini").string() + "\"\r\n0\r\n1\r\n");
   dismisser.stop();
   bool signalled = false;
   int dismissed = 0;

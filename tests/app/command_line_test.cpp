@@ -144,7 +144,7 @@ TEST(FindOnPath, OnlyAbsoluteFoldersCount) {
   for (const char* path : {"", ":", "/nonexistent:", ":/nonexistent", ".", "./"}) {
     EXPECT_EQ(app::Find_On_Path("tool", path), std::nullopt) << "PATH=" << path;
   }
-  EXPECT_EQ(app::Find_On_Path("tool", ":" + f.root.string()), (f.root / "tool").string());
+  EXPECT_EQ(app::Find_On_Path("tool", ':' + f.root.string()), (f.root / "tool").string());
   fs::current_path(fs::temp_directory_path());
 }
 

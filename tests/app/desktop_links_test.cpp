@@ -66,8 +66,8 @@ TEST(DocumentOpener, RunsTheHelpersFoundOnPathNeverOnesFromTheCurrentFolder) {
   fs::create_directories(here);
   Write_Script(bin / "xdg-mime", "echo viewer.desktop\n");
   // The opener helps itself to other programs by name, as the real one does.
-  const std::string opening = "'" + (dir.path / "opening").string() + "'";
-  const std::string opened = "'" + (dir.path / "opened").string() + "'";
+  const std::string opening = '\'' + (dir.path / "opening").string() + '\'';
+  const std::string opened = '\'' + (dir.path / "opened").string() + '\'';
   Write_Script(bin / "xdg-open",
                "helper\necho \"$1\" > " + opening + "\n/bin/mv " + opening + " " + opened + "\n");
   for (const char* name : {"xdg-mime", "xdg-open", "helper"}) {

@@ -217,6 +217,28 @@ TEST(FormBinding, GeometryInTwipsAndInPanelUnits) {
   EXPECT_EQ(f.binding->Widget("picKnob")->geometry(), QRect(8, 136, 48, 48));
 }
 
+// A control the layout shrank shows its font shrunk as much: its own font, or the one it
+// inherits; back at full size it inherits again.
+TEST(FormBinding, AShrunkControlShowsItsFontShrunk) {
+  Bound_Form f;
+  QWidget* play = f.binding->Widget("cmdPlay");
+  QWidget* exit = f.binding->Widget("cmdExit");
+  const double inherited = exit->parentWidget()->font().pointSizeF();
+  ASSERT_GT(inherited, 0);
+  EXPECT_DOUBLE_EQ(play->font().pointSizeF(), 12);
+  EXPECT_TRUE(play->font().bold());
+
+  f.model.Set_Scale(f.model.Id("cmdPlay"), 0.5);
+  f.model.Set_Scale(f.model.Id("cmdExit"), 0.5);
+  EXPECT_DOUBLE_EQ(play->font().pointSizeF(), 6);
+  EXPECT_TRUE(play->font().bold());
+  EXPECT_DOUBLE_EQ(exit->font().pointSizeF(), inherited / 2);
+
+  f.model.Set_Scale(f.model.Id("cmdExit"), 1);
+  EXPECT_FALSE(exit->testAttribute(Qt::WA_SetFont));
+  EXPECT_DOUBLE_EQ(exit->font().pointSizeF(), inherited);
+}
+
 TEST(FormBinding, MouseOnAPictureArrivesInItsUserCoordinates) {
   Bound_Form f;
   f.model.Set_Geometry(f.model.Id("picMeterPanel"), 0, 0, 9600, 6000);

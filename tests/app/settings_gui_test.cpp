@@ -42,7 +42,7 @@ TEST(ApplySettings, ALoadedFileMovesEveryCheckMark) {
   Write_File(rig.Ini_Path(), kFileA);
   const std::string fileB = (rig.dir / "other.ini").string();
   Write_File(fileB, kFileB);
-  Write_File(rig.dir / "hv3_Zovoziv.cfg", "\"" + rig.Ini_Path() + "\"\r\n2\r\n0\r\n");
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", '"' + rig.Ini_Path() + "\"\r\n2\r\n0\r\n");
   app::Main_Window& w = rig.Load();
 
   struct Group {
@@ -438,7 +438,7 @@ TEST(Startup, ASessionConfigWithAQuotedNameIsToldAndWrittenAfresh) {
   rig.Load();
   ASSERT_EQ(rig.dialogs.messages.size(), 1u);
   EXPECT_NE(rig.dialogs.messages[0].text.find("double quote"), std::string::npos);
-  EXPECT_EQ(rig.Cfg(), "\"" + rig.Ini_Path() + "\"\r\n2\r\n0\r\n");
+  EXPECT_EQ(rig.Cfg(), '"' + rig.Ini_Path() + "\"\r\n2\r\n0\r\n");
   EXPECT_FALSE(fs::exists("/home/u/my")) << "no file named after the fragment";
 }
 

@@ -54,7 +54,7 @@ KillFigures Kill_Saves(bool inPlace, int kills) {
   // Three pages against one: the long text is cut by a shrink, the short one overrun by a grow.
   std::string longText, shortText;
   for (int i = 0; longText.size() < 12000; ++i) longText += "Key" + std::to_string(i) + "=long\n";
-  for (int i = 0; shortText.size() < 3000; ++i) shortText += "K" + std::to_string(i) + "=s\n";
+  for (int i = 0; shortText.size() < 3000; ++i) shortText += 'K' + std::to_string(i) + "=s\n";
   std::ofstream(path, std::ios::binary) << longText;
   ::chmod(path.c_str(), 0666);
   ::chmod(scratch.path.c_str(), 0755);  // refuses all but root

@@ -125,7 +125,7 @@ TEST_F(LinkTest, OverlongReplyIsCutAsNoise) {
   Meter_On(1, "V,HV40-1,B,F" + std::string(100000, 'A') + "\r");
 
   EXPECT_TRUE(link.Check_Version());
-  EXPECT_EQ(info.FirmwareVersion, "F" + std::string(128 - 12, 'A'));
+  EXPECT_EQ(info.FirmwareVersion, 'F' + std::string(128 - 12, 'A'));
 }
 
 TEST_F(LinkTest, PortThatFailsToOpenShowsTheOpenErrorAndIsNotAMeter) {

@@ -2,62 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_form.h"
-#include "doubles/fake_window.h"
-#include "doubles/recording_surface.h"
+#include "layout_rig.h"
 
 namespace {
 
 using core::WindowState;
-
-struct LayoutRig {
-  doubles::FakeWindow window;
-  core::FormModel form;
-  settings::SettingsStore store;
-  doubles::RecordingSurface panel, graph, bar;
-  int draws = 0, graphInits = 0;
-  int panelPxWidth = 0;
-  // Counts what each pass redraws.
-  struct Targets : core::LayoutTargets {
-    explicit Targets(LayoutRig& r) : rig(r) {}
-    void Panel_Sized(double, double, int wPx, int) override { rig.panelPxWidth = wPx; }
-    void Init_Graph() override { ++rig.graphInits; }
-    void Draw_Panel() override { ++rig.draws; }
-    void Draw_Selection() override {}
-    LayoutRig& rig;
-  } targets{*this};
-  display::Window_Layout layout{window, form, store, {panel, graph, bar}, targets};
-
-  LayoutRig() {
-    core::Build_Main_Form(form);
-    store.settings = settings::Default_Settings();
-    store.settings.GraphVisible = false;
-    store.settings.GraphHeight_Index.Set_Number(5);
-    Show_Recording(false);
-    // The toolkit answers every size the layout sets with a resize event.
-    window.onResize = [this] { layout.Form_Resize(); };
-    layout.Measure_Window_Borders();
-  }
-  void Show_Recording(bool shown) {
-    for (auto [name, h] : {std::pair{"fraRecord", 1215.0}, std::pair{"picFilePosition", 300.0}}) {
-      const core::Control& c = form.Get(name);
-      form.Set_Geometry(form.Id(name), c.left, c.top, c.width, shown ? h : 0);
-    }
-  }
-  // The window before a pass; graph step 0 hides the graph.
-  void Start_As(WindowState state, double width, double height, double screenWidth, double workArea,
-                int graphStep, bool recording) {
-    window.state = state;
-    window.width = width;
-    window.height = height;
-    window.screenWidth = screenWidth;
-    window.workAreaHeight = workArea;
-    store.settings.GraphVisible = graphStep > 0;
-    store.settings.GraphHeight_Index.Set_Number(graphStep > 0 ? graphStep : 5);
-    Show_Recording(recording);
-  }
-  const core::Control& Get(const char* name) { return form.Get(name); }
-};
+using layout_test::LayoutRig;
 
 TEST(WindowLayout, MeasuresTheBordersInTwips) {
   LayoutRig rig;
@@ -139,24 +89,25 @@ TEST(WindowLayout, StacksThePanelGraphAndRecordingPanel) {
 }
 
 // A screen too low for the stack (a small laptop at 150 %): the graph gives up height first,
-// down to none, so that the panel and the recording panel keep the minimum width and every
-// button stays in the window; only a screen lower still narrows the window below it.
+// down to none, so that the panel and the recording panel keep the minimum width; only a screen
+// lower still narrows the window below it, and everything on and under the panel with it.
 TEST(WindowLayout, TooLowForTheStackTheGraphYieldsBeforeTheMinimumWidth) {
   struct Case {
     const char* what;
     WindowState state;
     double width, height, workArea;
-    double panelLeft, panelHeight, graphHeight, windowWidth, windowHeight;
+    double panelLeft, panelHeight, graphHeight, frameHeight, windowWidth, windowHeight;
   };
   const Case cases[] = {
-      {"normal: a strip of graph left", WindowState::Normal, 16120, 5000, 7000, 0, 4925, 125, 8000,
-       7000},
-      {"normal: room for the panel alone", WindowState::Normal, 16120, 5000, 6875, 0, 4925, 0, 8000,
-       6875},
-      {"normal: lower still, narrower than the minimum", WindowState::Normal, 16120, 5000, 5000, 0,
-       3050, 0, 4880 + 120, 5000},
+      {"normal: a strip of graph left", WindowState::Normal, 16120, 5000, 7000, 0, 4925, 125, 1215,
+       8000, 7000},
+      {"normal: room for the panel alone", WindowState::Normal, 16120, 5000, 6875, 0, 4925, 0, 1215,
+       8000, 6875},
+      // The panel at 0.8 of the design's smallest, and the recording panel 0.8 as high.
+      {"normal: lower still, the stack shrinks as one", WindowState::Normal, 16120, 5000, 5647, 0,
+       3940, 0, 972, 6304 + 120, 5647},
       {"maximised on a low screen", WindowState::Maximised, 12000, 7000, 7000, 2000, 4925, 125,
-       12000, 7000},
+       1215, 12000, 7000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +124,7 @@ TEST(WindowLayout, TooLowForTheStackTheGraphYieldsBeforeTheMinimumWidth) {
     const core::Control& frame = rig.Get("fraRecord");
     EXPECT_DOUBLE_EQ(frame.top, p.height + c.graphHeight);
     EXPECT_DOUBLE_EQ(frame.width, p.width);
+    EXPECT_DOUBLE_EQ(frame.height, c.frameHeight);
     EXPECT_DOUBLE_EQ(rig.window.width, c.windowWidth);
     EXPECT_DOUBLE_EQ(rig.window.height, c.windowHeight);
   }

@@ -70,7 +70,7 @@ FakeXServer::FakeXServer(int drops, int answers) : drops_(drops), answers_(answe
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd, 16) == 0) {
       listen_ = fd;
-      display_ = ":" + std::to_string(n);
+      display_ = ':' + std::to_string(n);
     } else {
       ::close(fd);
     }

@@ -12,13 +12,14 @@ source "$here/sim_session.sh"
 awk 'BEGIN { for (i = 0; i < 6000; i++) printf "P%04X\r", 20000 + int(6000 * sin(i / 30)) }' \
   >"$work/stream.bin"
 
-# The recording panel's buttons, from the window's top-left corner in its default layout.
+# The recording panel's buttons, from the window's top-left corner in its default layout (640
+# pixels wide: the buttons spread a fifth wider than designed).
 click() {
   local dx
   case $1 in
-    LOAD) dx=120 ;;
-    PLAY) dx=260 ;;
-    STOP) dx=332 ;;
+    LOAD) dx=147 ;;
+    PLAY) dx=318 ;;
+    STOP) dx=405 ;;
   esac
   xdotool mousemove $((winx + dx)) $((winy + 479)) click 1
 }

@@ -8,7 +8,7 @@ source "$(dirname "$0")/sim_session.sh"
 
 # The Save button of the recording panel, from the window's top-left corner in its default
 # layout.
-click_save() { xdotool mousemove $((winx + 184)) $((winy + 479)) click 1; }
+click_save() { xdotool mousemove $((winx + 225)) $((winy + 479)) click 1; }
 # await_windows N: until the program shows N windows (the main window and its dialogs).
 await_windows() {
   local n=0

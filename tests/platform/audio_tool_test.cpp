@@ -112,7 +112,11 @@ class PrivateServer {
   bool Up() const { return up_; }
   const std::string& Env() const { return env_; }
   void Stop() {
-    if (up_) std::system((env_ + " pulseaudio --kill >/dev/null 2>&1").c_str());
+    if (up_) {
+      // A server that is gone already is as good as one stopped.
+      [[maybe_unused]] const int killed =
+          std::system((env_ + " pulseaudio --kill >/dev/null 2>&1").c_str());
+    }
     up_ = false;
   }
 

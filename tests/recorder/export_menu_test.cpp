@@ -177,7 +177,7 @@ TEST(ExportMenu, AnAddedExtensionThatWouldReplaceAFileAsksFirst) {
   rig.dialogs.messageAnswers.push_back(core::MsgResult::No);
   rig.menu.mnuRecExport_Click();
   ASSERT_EQ(rig.dialogs.messages.size(), 1u);
-  EXPECT_EQ(rig.dialogs.messages[0].text, "\"" + there.string() + "\" already exists. Replace it?");
+  EXPECT_EQ(rig.dialogs.messages[0].text, '"' + there.string() + "\" already exists. Replace it?");
   EXPECT_EQ(rig.dialogs.messages[0].buttons, core::MsgButtons::YesNo);
   EXPECT_EQ(rig.Read("session.csv"), "mine");
 

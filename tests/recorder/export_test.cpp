@@ -81,7 +81,7 @@ class ExportTool : public ToolRun {
   void Make_Recording(const std::string& name, int seconds) {
     std::string stream;
     for (int i = 0; i < seconds * 50; ++i)
-      stream += (i == 60 ? "T" : "P") + std::to_string(8000 + i % 1000) + "\r";
+      stream += (i == 60 ? 'T' : 'P') + std::to_string(8000 + i % 1000) + '\r';
     Write("stream.bin", stream);
     const Outcome o = Run("replay --switch 2 stream.bin '" + name + "'");
     ASSERT_EQ(o.exitCode, 0) << o.err;

@@ -62,7 +62,7 @@ struct RecRig {
       : shell(name, kLoadTime) {
     saveDir = shell.dir / "saved";
     fs::create_directories(saveDir);
-    Write_File(shell.dir / "hv3_Zovoziv.cfg", "\"" + shell.Ini_Path() + "\"\r\n0\r\n3\r\n");
+    Write_File(shell.dir / "hv3_Zovoziv.cfg", '"' + shell.Ini_Path() + "\"\r\n0\r\n3\r\n");
     Write_File(shell.Ini_Path(),
                "[Format]\r\nRecordVisible=1\r\n[Settings]\r\nRecordingMode_Index=" +
                    std::to_string(options.mode) +

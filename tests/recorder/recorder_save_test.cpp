@@ -178,7 +178,7 @@ TEST(SaveReplace, TheFilesASaveWouldReplaceAreNamedAndAskedAbout) {
       EXPECT_EQ(asked.buttons, core::MsgButtons::YesNo);
       for (const std::string& file : there) {
         const bool toName = std::find(named.begin(), named.end(), file) != named.end();
-        const std::string quoted = "\"" + (rig.saveDir / file).string() + "\"";
+        const std::string quoted = '"' + (rig.saveDir / file).string() + '"';
         EXPECT_EQ(asked.text.find(quoted) != std::string::npos, toName)
             << file << " in: " << asked.text;
       }
@@ -262,7 +262,7 @@ TEST(SaveReplace, SavingTheHeldRecordingAgain) {
     }
     ASSERT_EQ(rig.Messages().size(), c.asked ? 1u : 0u);
     if (c.asked) {
-      EXPECT_NE(rig.Messages()[0].text.find("\"" + hvd.string() + "\""), std::string::npos)
+      EXPECT_NE(rig.Messages()[0].text.find('"' + hvd.string() + '"'), std::string::npos)
           << rig.Messages()[0].text;
       EXPECT_TRUE(rig.Get("cmdSave").enabled) << "No: not saved";
     } else {
@@ -367,7 +367,7 @@ TEST(SaveLinks, ALinkAtTheSavedNameIsReplacedNotWrittenThrough) {
     // Only a name the user chose to save under is asked about (Yes); Auto Save asks no one.
     ASSERT_EQ(rig.Messages().size(), c.mode == 3 ? 0u : 1u);
     if (c.mode != 3) {
-      EXPECT_EQ(rig.Messages()[0].text, "\"" + name.string() + "\" already exists. Replace it?");
+      EXPECT_EQ(rig.Messages()[0].text, '"' + name.string() + "\" already exists. Replace it?");
     }
   }
 }
@@ -388,7 +388,7 @@ TEST(SaveLinks, ALinkAtTheBufferIsNeitherWrittenNorSaved) {
   const fs::path saved = rig.saveDir / (std::string(kDayName) + ".hvd");
   EXPECT_FALSE(fs::exists(saved)) << "the link's target was saved as the recording";
   ASSERT_EQ(rig.Messages().size(), 1u);
-  EXPECT_NE(rig.Messages()[0].text.find("\"" + saved.string() + "\" could not be saved: \"" +
+  EXPECT_NE(rig.Messages()[0].text.find('"' + saved.string() + "\" could not be saved: \"" +
                                         rig.Buffer().string() + "\" is a symbolic link."),
             std::string::npos)
       << rig.Messages()[0].text;

@@ -67,7 +67,7 @@ TEST(SessionConfig, SavesThreeCrLfLinesAndReadsThemBack) {
   settings::SessionFields f{dir / "hv3_Zovoziv.ini", 2, 3};
   ASSERT_TRUE(settings::Save_Session_Config(f, dir.path().string(), dialogs));
   EXPECT_EQ(Read_File(dir / "hv3_Zovoziv.cfg"),
-            "\"" + (dir / "hv3_Zovoziv.ini") + "\"\r\n2\r\n3\r\n");
+            '"' + (dir / "hv3_Zovoziv.ini") + "\"\r\n2\r\n3\r\n");
   settings::SessionFields back;
   EXPECT_TRUE(settings::Load_Session_Config(back, dir.path().string()));
   EXPECT_EQ(back.SettingsFilePath, f.SettingsFilePath);

@@ -57,7 +57,7 @@ class ReplayOutput {
     const fs::path folder = stream_                    ? fs::temp_directory_path()
                             : target.has_parent_path() ? target.parent_path()
                                                        : fs::path(".");
-    scratch_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    scratch_ = (folder / ('.' + target.filename().string() + ".XXXXXX")).string();
     const core::OpenedFile made = core::Create_Unique_File(scratch_);
     if (!made.status) {
       error = made.status.reason;

@@ -41,7 +41,8 @@ std::optional<std::string> Find_On_Path(std::string_view name, std::string_view 
 std::string Absolute_Path_List(std::string_view pathList) {
   std::string out;
   for (const std::filesystem::path& dir : Absolute_Folders(pathList)) {
-    out += (out.empty() ? "" : ":") + dir.string();
+    if (!out.empty()) out += ':';
+    out += dir.string();
   }
   return out;
 }
