@@ -30,7 +30,7 @@ TEST_P(StartSequence, ProbeThenTheModelsCommandsWithTheirPauses) {
   store.session.CommPortNumber = 1;
   Meter_On(1, std::string("V,HV") + c.model + "-7,B1,F2\r");
 
-  EXPECT_TRUE(link.Check_Version());
+  EXPECT_TRUE(Probe());
 
   Writes expected = kProbe;
   expected.insert(expected.end(), c.start.begin(), c.start.end());
@@ -81,7 +81,7 @@ TEST_F(LinkTest, SilentPortIsProbedForTheFullTimeAndClosed) {
     if (text == "Q\r") p.Feed(std::string(200, '#') + "V,HV40,X,Y\r");
   });
 
-  EXPECT_FALSE(link.Check_Version());
+  EXPECT_FALSE(Probe());
 
   EXPECT_EQ(Writes_Since(), kProbe);
   EXPECT_EQ(clock.Now_Ms(), 748 + 500 + 200) << "about 1.45 s a port";
@@ -97,7 +97,7 @@ TEST_F(LinkTest, ReplyThatIsNotAMeterMeansNoMeter) {
       if (text == "V\r") p.Feed(reply);
     });
     store.session.CommPortNumber = 1;
-    EXPECT_FALSE(link.Check_Version());
+    EXPECT_FALSE(Probe());
     EXPECT_FALSE(port.PortOpen());
   }
 }
@@ -107,7 +107,7 @@ TEST_F(LinkTest, UnsupportedModelIsToldAndIsNoMeter) {
   info.FirmwareVersion = "from the last meter";
   Meter_On(1, "V,HV99-1,B,F\r");
 
-  EXPECT_FALSE(link.Check_Version());
+  EXPECT_FALSE(Probe());
 
   EXPECT_EQ(Writes_Since(), kProbe) << "no start sequence";
   EXPECT_FALSE(port.PortOpen());
@@ -124,7 +124,7 @@ TEST_F(LinkTest, OverlongReplyIsCutAsNoise) {
   store.session.CommPortNumber = 1;
   Meter_On(1, "V,HV40-1,B,F" + std::string(100000, 'A') + "\r");
 
-  EXPECT_TRUE(link.Check_Version());
+  EXPECT_TRUE(Probe());
   EXPECT_EQ(info.FirmwareVersion, "F" + std::string(128 - 12, 'A'));
 }
 
@@ -132,7 +132,7 @@ TEST_F(LinkTest, PortThatFailsToOpenShowsTheOpenErrorAndIsNotAMeter) {
   port.Set_Present(3, false, core::PortError::Busy);
   store.session.CommPortNumber = 3;
 
-  EXPECT_FALSE(link.Check_Version());
+  EXPECT_FALSE(Probe());
 
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,

@@ -1,4 +1,7 @@
-// The program's entry and the main window's load sequence.
+// The program's entry and the main window's load, one step at a time on the load's timer
+// (tmrLoad): between the steps the event loop runs, the splash paints, and a close or a
+// signal meanwhile is held until the load has ended.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -20,19 +23,19 @@
 namespace app {
 namespace {
 
+// One turn of the event loop: what is pending (the splash's paint) runs before the next step.
+constexpr std::int64_t kOneTurnMs = 1;
 constexpr double kSettleTicks = 2;
 
 }  // namespace
 
-void Main_Window::Main(const std::function<void()>& showWindow) {
+void Main_Window::Main(std::function<void()> showWindow) {
   Parts& p = *parts_;
   p.loading = true;  // a close asked for while the splash paints waits for the load too
+  p.showWindow = std::move(showWindow);
   p.platform.splash.Show();
   p.platform.splash.Set_Info("Loading");
-  p.platform.events.Process_Events();
-  Form_Load();
-  if (showWindow && !p.closed) showWindow();
-  p.platform.events.Process_Events();
+  p.loadStep.After(kOneTurnMs, [this] { Form_Load(); });
 }
 
 void Main_Window::Form_Load() {
@@ -49,13 +52,11 @@ void Main_Window::Form_Load() {
   p.display.Wire_Clock_Timer(io.timers);
   // The clock's tick also notices a meter that has stopped sending, and takes up one whose
   // device has come back.
-  io.timers.Set_Handler(core::TimerId::tmrClock, [this, &p] {
+  io.timers.Set_Handler(core::TimerId::tmrClock, [&p] {
     p.display.tmrClock_Timer();
     p.link.Check_Input_Stalled();
     p.link.Reconnect_When_Back();
     p.recorder.Check_Write_Fault();
-    // A close asked for during the start sequence has waited for its end.
-    Run_Held_Close();
   });
 
   p.keyReleased = true;
@@ -91,7 +92,13 @@ void Main_Window::Form_Load() {
     io.splash.Set_Info("Checking for Hardware");
     const bool present = port > 0 && port < static_cast<int>(p.device.PortPresent.size()) &&
                          p.device.PortPresent[static_cast<std::size_t>(port)];
-    if (present && p.link.Check_Version()) st.ConnectResolved = true;
+    if (present) {
+      p.link.Check_Version([this, &st](bool found) {
+        if (found) st.ConnectResolved = true;
+        Load_Search();
+      });
+      return;
+    }
   } else {
     io.splash.Set_Info("Running in Demo Mode");
     st.ConnectResolved = true;
@@ -99,20 +106,43 @@ void Main_Window::Form_Load() {
     st.ModeText = core::kDemoMode;
     st.InputStatus = core::kDemoMode;
   }
-  if (!st.ConnectResolved && !p.link.Abandoned()) p.link.mnuConnectionConnect_Click();
-  io.events.Process_Events();
-  io.splash.Unload();
+  Load_Search();
+}
+
+void Main_Window::Load_Search() {
+  Parts& p = *parts_;
+  const auto panel = [this, &p] { p.loadStep.After(kOneTurnMs, [this] { Load_Panel(); }); };
+  if (!p.state.ConnectResolved && !p.link.Abandoned()) {
+    p.link.mnuConnectionConnect_Click(panel);
+  } else {
+    panel();
+  }
+}
+
+void Main_Window::Load_Panel() {
+  Parts& p = *parts_;
+  p.platform.splash.Unload();
   Apply_Settings();
-  st.BdDimColour = settings::Calc_Dim_Color(s);
+  p.state.BdDimColour = settings::Calc_Dim_Color(p.store.settings);
   p.road.Set_Start_Values();
   p.display.Draw_Panel();
   p.layout.Fit_Window_To_Work_Area();
-  io.events.Process_Events();
-  io.serial.Clear_InBuffer();
-  if (session.CommPortNumber != 0) io.serial.Set_RThreshold(device::kReceiveThreshold);
-  st.RestartPending = true;
-  st.SetRequest = true;
-  core::TDelay(io.clock, io.events, kSettleTicks);
+  p.loadStep.After(kOneTurnMs, [this] { Load_Settle(); });
+}
+
+void Main_Window::Load_Settle() {
+  Parts& p = *parts_;
+  p.platform.serial.Clear_InBuffer();
+  if (p.store.session.CommPortNumber != 0) {
+    p.platform.serial.Set_RThreshold(device::kReceiveThreshold);
+  }
+  p.state.RestartPending = true;
+  p.state.SetRequest = true;
+  p.loadStep.After(std::llround(kSettleTicks * core::kTickMs), [this] { Load_End(); });
+}
+
+void Main_Window::Load_End() {
+  Parts& p = *parts_;
   // Only now is the window whole enough to tell the user about it.
   // A recovered recording is held as one just stopped, so that Save and PLAY reach it.
   // After a signal during the load (a logout) nobody answers a box, and the window closes
@@ -128,6 +158,9 @@ void Main_Window::Form_Load() {
 
   p.loading = false;
   Run_Held_Close();
+  const std::function<void()> show = std::move(p.showWindow);
+  p.showWindow = nullptr;
+  if (show && !p.closed) show();
 }
 
 bool Main_Window::Loading() const {

@@ -31,13 +31,15 @@ bool Main_Window::Closed() const {
 void Main_Window::Request_Close(bool fromSignal) {
   Parts& p = *parts_;
   if (p.closed) return;
+  // A search, probe or start sequence of the link ends here, sending the meter nothing more;
+  // only one whose message box is still open ends when the box returns.
+  p.link.Abandon_Search();
   if (p.loading || p.link.Busy() || p.recorder.Busy() || p.player.Busy()) {
-    // The load, the search and the recorder's waits let events run; a close then stops the
-    // search (sending the meter nothing more), ends the recorder's waits and a playback early
-    // and waits for their end. A close box asked for alongside a signal still prompts nothing.
+    // The load, that box and the recorder's waits run on; a close then ends the recorder's
+    // waits and a playback early and waits for their end. A close box asked for alongside a
+    // signal still prompts nothing.
     p.closeHeldSignal = p.closeHeld ? (p.closeHeldSignal || fromSignal) : fromSignal;
     p.closeHeld = true;
-    p.link.Abandon_Search();
     if (p.recorder.Busy()) p.recorder.Window_Closing();
     // A playback ends at once and puts the live values back before the settings are saved.
     if (p.player.Busy()) p.player.Window_Closing();
