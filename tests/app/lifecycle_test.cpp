@@ -141,6 +141,19 @@ TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {
   EXPECT_TRUE(rig.main->State().ConnectResolved);
 }
 
+// The probe, the search and the load wait as states: between their steps the event loop runs,
+// and none of them runs it itself.
+TEST(Load, TheLoadAndItsSearchRunNoEventLoopOfTheirOwn) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
+  rig.serial.Set_Present(3, true);  // silent: the probe, then the search and its box
+  rig.dialogs.messageAnswers = {core::MsgResult::Retry, core::MsgResult::Cancel};
+  rig.Load();
+  EXPECT_EQ(rig.dialogs.messages.size(), 2u);
+  EXPECT_GT(rig.clock.Now_Ms(), 3 * 1448) << "three probes";
+  EXPECT_EQ(rig.events.Passes(), rig.turns);
+}
+
 TEST(Load, TheStoredGeometryIsAppliedToTheWindow) {
   ShellRig rig(Test_Name());
   Write_File(rig.dir / "hv3_Zovoziv.ini",

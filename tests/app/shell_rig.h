@@ -114,6 +114,7 @@ struct ShellRig : core::WindowHost {
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
   int quits = 0;
+  int turns = 0;   // of the event loop, by Turn
   int abouts = 0;  // about boxes asked for
 
   explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
@@ -147,6 +148,7 @@ struct ShellRig : core::WindowHost {
   // a test clicks, presses keys or closes.
   void Turn() {
     log.push_back("events");
+    ++turns;
     events.Process_Events();
   }
   void Run_While(const std::function<bool()>& going) {
