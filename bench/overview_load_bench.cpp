@@ -72,6 +72,9 @@ struct Bench_Window : core::WindowHost {
                                programs, documents, panel, knob, bd, graph, bar, ""},
                  store, scratch.path.string(), *this);
     main->Main({});
+    while (main->Loading()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
   }
   ~Bench_Window() override { main.reset(); }
   void Quit() override {}

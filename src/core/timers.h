@@ -6,6 +6,7 @@ namespace core {
 
 // tmrFrameDeadline belongs to the serial input: it cuts a frame whose rest has not come.
 // tmrOverview belongs to the recorder: it reads the position bar's overview on, slice by slice.
+// tmrLink times the device link's probe, start sequence and search; tmrLoad the load sequence.
 enum class TimerId {
   tmrClock,
   tmrLED,
@@ -13,9 +14,11 @@ enum class TimerId {
   tmrFall,
   tmrBdMouseDown,
   tmrFrameDeadline,
-  tmrOverview
+  tmrOverview,
+  tmrLink,
+  tmrLoad
 };
-inline constexpr int kTimerCount = 7;
+inline constexpr int kTimerCount = 9;
 
 // The main window's named timers. Enabling an enabled timer changes nothing; disabling and
 // enabling again restarts its interval.

@@ -1,8 +1,5 @@
 #include "device/device_link.h"
 
-#include <cmath>
-
-#include "core/delay.h"
 #include "core/mode_texts.h"
 #include "device/frame.h"
 #include "device/port_advice.h"
@@ -28,7 +25,6 @@ void Append_Notes(std::string& text, const char* heading, const std::vector<Port
 Device_Link::Device_Link(Wiring w)
     : port_(w.port),
       clock_(w.clock),
-      events_(w.events),
       form_(w.form),
       dialogs_(w.dialogs),
       splash_(w.splash),
@@ -38,28 +34,41 @@ Device_Link::Device_Link(Wiring w)
       display_(w.display),
       saveMode_(w.saveMode),
       softwareVersion_(std::move(w.softwareVersion)),
-      receiver_(w.receiver) {
+      receiver_(w.receiver),
+      idle_(w.idle),
+      step_(w.clock, w.timers, core::TimerId::tmrLink) {
   port_.Set_OnPortLost([this] { Port_Lost(); });
-  // Each receive event goes to the input side, and each sample it brings is noted.
-  if (receiver_ != nullptr) port_.Set_OnComm([this] { On_Receive(); });
+  port_.Set_OnComm([this] { On_Receive(); });
 }
 
 void Device_Link::Send(std::string_view command) {
-  // A program on its way out sends the meter nothing more.
+  // A program on its way out (a close held until the load ends) sends the meter nothing more.
   if (abandoned_) return;
   port_.Output(std::string(command) + "\r");
 }
 
-bool Device_Link::Pause_Ms(std::int64_t ms) {
-  const std::int64_t end = clock_.Now_Ms() + ms;
-  do {
-    events_.Process_Events();
-  } while (!abandoned_ && clock_.Now_Ms() < end);
-  return !abandoned_;
+core::MsgResult Device_Link::Ask(const std::string& text, const std::string& title,
+                                 core::MsgButtons buttons, core::MsgIcon icon) {
+  asking_ = true;
+  const core::MsgResult answer = dialogs_.Message_Box(text, title, buttons, icon);
+  asking_ = false;
+  return answer;
 }
 
-bool Device_Link::Pause(double ticks) {
-  return Pause_Ms(std::llround(ticks * core::kTickMs));
+void Device_Link::Tell_Idle() {
+  if (!Busy() && idle_ != nullptr) idle_->Command_Returned();
+}
+
+void Device_Link::Abandon_Search() {
+  abandoned_ = true;
+  // A box's answer is still to come: what follows the box ends the sequence.
+  if (asking_) return;
+  // A start inside a probe ends the probe as well.
+  if (starting_) {
+    End_Start(false);
+  } else if (probing_) {
+    End_Probe(false);
+  }
 }
 
 std::string Device_Link::Open_Failure_Reason(int number) const {
@@ -82,9 +91,9 @@ bool Device_Link::Com_Open() {
   const bool ok = port_.Open() && port_.Set_DTREnable(true) && port_.Set_RTSEnable(true);
   if (!ok) {
     const std::string path = port_.Device_Path(number);
-    dialogs_.Message_Box("Error Opening Comm" + std::to_string(number) + ":9600,n,8,1\n\n" +
-                             (path.empty() ? "" : path + ": ") + Open_Failure_Reason(number),
-                         "Open Comms Port", core::MsgButtons::OK, core::MsgIcon::Error);
+    Ask("Error Opening Comm" + std::to_string(number) + ":9600,n,8,1\n\n" +
+            (path.empty() ? "" : path + ": ") + Open_Failure_Reason(number),
+        "Open Comms Port", core::MsgButtons::OK, core::MsgIcon::Error);
     // A port half set up (open, but its modem lines refused) is no port to use.
     Com_Close();
   }
@@ -136,8 +145,8 @@ void Device_Link::Note_Probed(int number, std::string reason) {
 void Device_Link::mnuSensorLocal_Click() {
   // The Sensor menu is meant for an open model 31 port; with the port gone the command has no
   // one to go to, and the check marks only follow what the meter sends. During a probe it
-  // would land in the middle of the identification exchange.
-  if (!port_.PortOpen() || probing_) return;
+  // would land in the middle of the identification exchange or the start sequence.
+  if (!port_.PortOpen() || probing_ || starting_) return;
   Send("SL");
   if (state_.ModeText == "LINK") {
     state_.ModeText = state_.InputStatus;
@@ -149,13 +158,20 @@ void Device_Link::mnuSensorLocal_Click() {
 }
 
 void Device_Link::mnuSensorRemote_Click() {
-  if (!port_.PortOpen() || probing_) return;
+  if (!port_.PortOpen() || probing_ || starting_) return;
   Send("SR");
   form_.Set_Checked("mnuSensorLocal", false);
   form_.Set_Checked("mnuSensorRemote", false);
 }
 
 void Device_Link::On_Receive() {
+  // While a probe runs it is the port's only reader.
+  if (probing_) {
+    Read_Probe_Input();
+    return;
+  }
+  // Each receive event goes to the input side, and each sample it brings is noted.
+  if (receiver_ == nullptr) return;
   receiver_->Comm1_OnComm();
   if (!state_.NewSample) return;
   lastSampleMs_ = clock_.Now_Ms();
@@ -198,20 +214,20 @@ void Device_Link::Reconnect_When_Back() {
   if (!port_.Open()) return;
   port_.Close();
   reconnectPending_ = false;
-  probing_ = true;
-  const bool started = Start_Device();
-  probing_ = false;
-  if (!started || abandoned_) {
-    Com_Close();
-    reconnectPending_ = !abandoned_;
-    return;
-  }
-  port_.Clear_InBuffer();
-  port_.Set_RThreshold(kReceiveThreshold);
+  Start_Device([this](bool started) {
+    if (!started || abandoned_) {
+      Com_Close();
+      reconnectPending_ = !abandoned_;
+    } else {
+      port_.Clear_InBuffer();
+      port_.Set_RThreshold(kReceiveThreshold);
+    }
+    Tell_Idle();
+  });
 }
 
 void Device_Link::Check_Input_Stalled() {
-  if (store_.session.CommPortNumber == 0 || state_.PlayingBack || !port_.PortOpen() ||
+  if (store_.session.CommPortNumber == 0 || state_.PlayingBack || Busy() || !port_.PortOpen() ||
       port_.RThreshold() <= 0) {
     return;
   }

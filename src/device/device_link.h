@@ -1,18 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/clock.h"
 #include "core/dialogs.h"
-#include "core/event_pump.h"
 #include "core/form_model.h"
 #include "core/serial_port.h"
 #include "core/sinks.h"
+#include "core/timed_step.h"
+#include "core/timers.h"
 #include "core/window.h"
 #include "device/device_info.h"
+#include "device/meter_model.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -27,12 +30,16 @@ struct PortNote {
 
 // Finding, identifying and starting the meter, the connect search and the menu handlers that
 // talk to the device; also what the panel shows when the stream stops or the device goes away.
+//
+// The probe, the start sequence and the search wait on the link's own timer (tmrLink) and the
+// port's receive event: each call returns at once and the rest follows from the event loop, so
+// a click, a close or a signal meanwhile is an ordinary event.
 class Device_Link {
  public:
   struct Wiring {
     core::SerialPort& port;
     const core::Clock& clock;
-    core::EventPump& events;
+    core::Timers& timers;
     core::FormModel& form;
     core::Dialogs& dialogs;
     core::Splash& splash;
@@ -45,7 +52,11 @@ class Device_Link {
     std::string softwareVersion;  // "Version 1.0.3"
     // The input side the port's receive events go to; none: they are not listened to.
     core::ReceiveSink* receiver = nullptr;
+    // Told when a search, probe or start sequence has ended: a close may be waiting for it.
+    core::CommandIdle* idle = nullptr;
   };
+  // The end of a probe or a start sequence: whether it found (or started) the meter.
+  using Done = std::function<void(bool ok)>;
 
   // Samples missing this long while streaming mean the meter has stopped.
   static constexpr std::int64_t kInputStallMs = 1000;
@@ -56,24 +67,22 @@ class Device_Link {
   // False (after the message box) when the port did not open.
   bool Com_Open();
   void Com_Close();
-  // The identification exchange; true when a meter answered.
-  bool Com_Input_Vers();
   // Probes the port CommPortNumber names: opens it, stops any streaming ("Q" twice), runs the
-  // identification exchange and, when a known model answers, starts it (Start_Device) and
-  // marks the port in the menu. True when a meter was found and started; a model the program
-  // does not know is no meter found.
-  bool Check_Version();
-  // False when the port did not open again for the start sequence, or there is none to send.
-  bool Start_Device();
-  // A click while a search already runs (its waits let the menus work) is ignored.
-  void mnuConnectionConnect_Click();
+  // identification exchange and, when a known model answers, starts it and marks the port in
+  // the menu. `done` learns whether a meter was found and started, once the probe has ended (at
+  // once when the port did not open); a model the program does not know is no meter found.
+  void Check_Version(Done done);
+  // The connect search; `done` runs when it has ended. A click while the link is already busy
+  // (a search, a probe, a start) is ignored; `done` then runs at once.
+  void mnuConnectionConnect_Click(std::function<void()> done = {});
 
-  // A search, probe or start sequence is running (its waits let other events in).
-  bool Busy() const { return probing_ || searching_; }
-  // The program is closing: the running search, probe or start sequence ends at its next wait
-  // without sending more, and CommPortNumber goes back to the port in use before it. Every
-  // later search or probe ends at once.
-  void Abandon_Search() { abandoned_ = true; }
+  // A search, probe or start sequence is running.
+  bool Busy() const { return searching_ || probing_ || starting_; }
+  // The program is closing: the running search, probe or start sequence ends now without
+  // sending more (under one of the link's message boxes: as soon as the box returns), and
+  // CommPortNumber goes back to the port in use before it. Every later search or probe ends at
+  // once.
+  void Abandon_Search();
   bool Abandoned() const { return abandoned_; }
   // Both are dropped while the port is closed or being probed.
   void mnuSensorLocal_Click();
@@ -92,13 +101,28 @@ class Device_Link {
   std::string Unusable_Ports_Note() const;
 
  private:
-  bool Probe_And_Start();
-  void Run_Search();
-  void Send(std::string_view command);
-  // The delay routine's wait, cut short when the search is abandoned; false then.
-  bool Pause(double ticks);
-  bool Pause_Ms(std::int64_t ms);
+  enum class Reading { None, Discard, Reply };
+
+  // The probe's steps, in order (probing.cpp).
+  bool Begin_Probe(Done& done);
   void Discard_Input_For(std::int64_t ms);
+  void Com_Input_Vers();
+  void Read_Probe_Input();
+  void Reply_Read();
+  void End_Probe(bool found);
+  // The start sequence of the identified model; `done` may run before it returns.
+  void Start_Device(Done done);
+  void Next_Start_Step(bool paused);
+  void End_Start(bool started);
+  // The search's steps (connect_search.cpp).
+  void Search_From(int first);
+  void Search_Probed(int number, bool found);
+  void Search_End();
+
+  void Send(std::string_view command);
+  core::MsgResult Ask(const std::string& text, const std::string& title, core::MsgButtons buttons,
+                      core::MsgIcon icon);
+  void Tell_Idle();
   std::string Open_Failure_Reason(int number) const;
   void Note_Probed(int number, std::string reason);
   void On_Receive();
@@ -107,7 +131,6 @@ class Device_Link {
 
   core::SerialPort& port_;
   const core::Clock& clock_;
-  core::EventPump& events_;
   core::FormModel& form_;
   core::Dialogs& dialogs_;
   core::Splash& splash_;
@@ -119,10 +142,28 @@ class Device_Link {
   std::string softwareVersion_;
 
   core::ReceiveSink* receiver_;
-  // A probe or a search is running; its waits let menu clicks through.
-  bool probing_ = false;
+  core::CommandIdle* idle_;
+  core::Timed_Step step_;  // the one wait of the probe or the start sequence
+
   bool searching_ = false;
+  bool probing_ = false;
+  bool starting_ = false;
+  bool asking_ = false;  // one of the link's message boxes waits for an answer
   bool abandoned_ = false;
+  // The running probe: its port, its end, what its reading window does with the characters.
+  int probePort_ = 0;
+  Done probeDone_;
+  Reading reading_ = Reading::None;
+  std::int64_t readUntilMs_ = 0;
+  std::string reply_;
+  // The running start sequence: its model, the next command, its end.
+  const MeterModel* startModel_ = nullptr;
+  std::size_t startStep_ = 0;
+  Done startDone_;
+  // The running search: the port in use before it, its end.
+  std::int16_t portBefore_ = 0;
+  std::function<void()> searchDone_;
+
   bool reconnectPending_ = false;   // the port went away while in use
   std::vector<PortNote> unusable_;  // since the last Init_Ports
   std::vector<PortNote> probed_;    // since the search's current pass began

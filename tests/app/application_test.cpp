@@ -53,10 +53,15 @@ struct Program : ::testing::Test {
     EXPECT_TRUE(ports.Apply_Ports_Option(portsList, error)) << error;
     return std::make_unique<app::Application>(folder.string(), std::move(ports));
   }
+  // Start, and the event loop until the load has ended.
   std::unique_ptr<app::Application> Start() {
     auto program = Make();
     EXPECT_TRUE(program->Start());
+    EXPECT_TRUE(Wait_Loaded(*program));
     return program;
+  }
+  bool Wait_Loaded(app::Application& program) {
+    return QTest::qWaitFor([&] { return !program.Window().Loading(); }, 10000);
   }
   void Write_Config(const std::string& text) {
     std::ofstream cfg(folder / "hv3_Zovoziv.cfg", std::ios::binary);
@@ -139,7 +144,9 @@ TEST_F(Program, ASignalDuringTheLoadEndsItsWaitingBoxAndThenCloses) {
   });
   watch.start(200);
   auto program = Make((folder / "no-such-device").string());
-  const bool running = program->Start();
+  ASSERT_TRUE(program->Start());
+  ASSERT_TRUE(Wait_Loaded(*program));
+  const bool running = !program->Window().Closed();
   ASSERT_TRUE(signalled) << "the load did not wait for an answer";
   EXPECT_FALSE(running);
   EXPECT_EQ(dismissed, 0) << "the box still waited after the signal";

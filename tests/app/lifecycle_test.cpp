@@ -113,7 +113,7 @@ TEST(Load, ANamedPortIsProbedWhenNoPortIsStored) {
         });
     app::Main_Window& w = rig.Build();
     w.Set_Named_Port(c.named);
-    w.Main([] {});
+    rig.Start([] {});
     EXPECT_TRUE(rig.dialogs.messages.empty()) << "no Retry / Cancel search";
     EXPECT_EQ(rig.store.session.CommPortNumber, c.probed);
     if (c.probed != 0) {
@@ -139,6 +139,19 @@ TEST(Load, AStoredPortThatIsGoneRunsTheConnectSearch) {
   EXPECT_NE(std::find(log.begin(), log.end(), "splash: Checking for Hardware"), log.end());
   EXPECT_FALSE(rig.dialogs.messages.empty()) << "the search asks Retry or Cancel";
   EXPECT_TRUE(rig.main->State().ConnectResolved);
+}
+
+// The probe, the search and the load wait as states: between their steps the event loop runs,
+// and none of them runs it itself.
+TEST(Load, TheLoadAndItsSearchRunNoEventLoopOfTheirOwn) {
+  ShellRig rig(Test_Name());
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 3));
+  rig.serial.Set_Present(3, true);  // silent: the probe, then the search and its box
+  rig.dialogs.messageAnswers = {core::MsgResult::Retry, core::MsgResult::Cancel};
+  rig.Load();
+  EXPECT_EQ(rig.dialogs.messages.size(), 2u);
+  EXPECT_GT(rig.clock.Now_Ms(), 3 * 1448) << "three probes";
+  EXPECT_EQ(rig.events.Passes(), rig.turns);
 }
 
 TEST(Load, TheStoredGeometryIsAppliedToTheWindow) {
@@ -243,7 +256,7 @@ TEST(Shutdown, ACloseDuringTheLoadRunsWhenTheLoadHasEnded) {
     closedInsideLoad = closedInsideLoad || w.Closed();
   });
   bool shown = false;
-  w.Main([&] { shown = true; });
+  rig.Start([&] { shown = true; });
   EXPECT_FALSE(closedInsideLoad);
   EXPECT_TRUE(w.Closed());
   EXPECT_EQ(rig.quits, 1);
@@ -269,7 +282,7 @@ TEST(Shutdown, ASignalDuringTheStartUpSearchEndsItAndKeepsTheStoredPort) {
         if (rig.clock.Now_Ms() >= 1500) w.Request_Close(true);
       });
     }
-    w.Main([] {});
+    rig.Start([] {});
     EXPECT_EQ(rig.quits, 1);
     EXPECT_EQ(rig.dialogs.messages.size(), atTheBox ? 1u : 0u);
     EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 3));
@@ -292,7 +305,7 @@ TEST(Shutdown, ASignalDuringTheLoadLeavesTheRecoveryNoBoxToWaitOn) {
   rig.dialogs.messageAnswers = {core::MsgResult::Cancel};
   rig.dialogs.whileMessageShown = [&] { w.Request_Close(true); };
   testing::internal::CaptureStderr();
-  w.Main([] {});
+  rig.Start([] {});
   const std::string said = testing::internal::GetCapturedStderr();
   ASSERT_EQ(rig.dialogs.messages.size(), 1u) << rig.dialogs.messages.back().text;
   EXPECT_EQ(rig.dialogs.messages[0].buttons, core::MsgButtons::RetryCancel) << "the search's";
@@ -313,11 +326,13 @@ TEST(Shutdown, ExitDuringAConnectSearchRunsOnceTheSearchHasStopped) {
     if (exitAt < 0 && rig.clock.Now_Ms() >= 1800) {
       exitAt = rig.clock.Now_Ms();
       w.Click("cmdExit");
-      EXPECT_FALSE(w.Closed()) << "the shutdown waits for the search to stop";
+      // No wait of the search is under the click: the search stops there, then the shutdown.
+      EXPECT_TRUE(w.Closed()) << "the shutdown did not run after the search stopped";
     }
   });
   const std::size_t writesBefore = rig.serial.Writes().size();
   w.Click("mnuConnectionConnect");
+  rig.Run_While([&] { return rig.quits == 0; });
 
   EXPECT_EQ(rig.quits, 1);
   for (std::size_t i = writesBefore; i < rig.serial.Writes().size(); ++i)
@@ -344,7 +359,7 @@ TEST(Shutdown, ASignalWhileAReturningMeterIsStartedEndsTheStartAndThenCloses) {
   rig.events.Set_Hook([&] {
     if (rig.serial.PortOpen() && rig.clock.Now_Ms() >= from + 1000) w.Request_Close(true);
   });
-  rig.clock.Advance_By(1600);
+  rig.Run_For(1600);
 
   EXPECT_EQ(rig.quits, 1);
   EXPECT_EQ(rig.serial.Writes().size(), writes) << "no start command after the signal";

@@ -43,7 +43,7 @@ TEST(OpenFile, ANamedFileLoadsOnceTheWindowIsShown) {
   OpenRig r;
   r.shell.Build().Open_When_Ready(r.Path("a.hvd"));
   std::string atShow;
-  r.shell.main->Main([&] { atShow = r.Loaded(); });
+  r.shell.Start([&] { atShow = r.Loaded(); });
   EXPECT_EQ(atShow, "No File Loaded") << "not during the start";
   EXPECT_EQ(r.Loaded(), "a");
   EXPECT_TRUE(r.shell.Get("cmdPlay").enabled);

@@ -359,7 +359,7 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   EXPECT_FALSE(w.Click("mnuConnectionPortComm", 3));
 
   // A check box's click flips its value before its handler reads it.
-  w.Form_Load();
+  rig.Start([] {});
   ASSERT_EQ(rig.Get("chkFreeze").value, 0);
   EXPECT_TRUE(w.Click("chkFreeze"));
   EXPECT_EQ(rig.Get("chkFreeze").value, 1);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -101,7 +102,7 @@ struct ShellRig : core::WindowHost {
   doubles::ScratchFolder scratch;
   const fs::path& dir = scratch.path;
   core::VirtualClock clock;
-  doubles::FakeEventPump events{clock, 1};
+  doubles::FakeEventPump events{clock, 1};  // the event loop, pass by pass (see Turn)
   doubles::ScriptedDialogs dialogs;
   FakeWindow window;
   LoggingSplash splash{log};
@@ -113,6 +114,7 @@ struct ShellRig : core::WindowHost {
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
   int quits = 0;
+  int turns = 0;           // of the event loop, by Turn
   int abouts = 0;          // about boxes asked for
   int sessionWindows = 0;  // Sessions windows asked for
   bool boxOpen = false;    // a modal box is up (Box_Open)
@@ -120,7 +122,6 @@ struct ShellRig : core::WindowHost {
   explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
       : scratch("hv3-shell-", name), clock(0, wall) {
     Write_File(dir / "dummy.mp3", "silence");
-    events.Set_Hook([this] { log.push_back("events"); });
     window.echo = &log;
   }
   ~ShellRig() override { main.reset(); }
@@ -137,8 +138,32 @@ struct ShellRig : core::WindowHost {
     return *main;
   }
   app::Main_Window& Load() {
-    Build().Main([this] { log.push_back("window shown"); });
+    Build();
+    Start([this] { log.push_back("window shown"); });
     return *main;
+  }
+  // Main, the event loop while the load runs, and the window's first turn after it.
+  void Start(std::function<void()> showWindow) {
+    main->Main(std::move(showWindow));
+    Run_While([this] { return main->Loading(); });
+    Turn();
+  }
+  // One turn of the event loop: 1 ms goes by (the timers due fire), then the hook runs, where
+  // a test clicks, presses keys or closes.
+  void Turn() {
+    log.push_back("events");
+    ++turns;
+    events.Process_Events();
+  }
+  void Run_While(const std::function<bool()>& going) {
+    // A sequence that never ends fails here rather than hanging the suite.
+    const std::int64_t limit = clock.Now_Ms() + 10 * 60 * 1000;
+    while (going() && clock.Now_Ms() < limit) Turn();
+    EXPECT_FALSE(going()) << "still going after ten minutes";
+  }
+  void Run_For(std::int64_t ms) {
+    const std::int64_t end = clock.Now_Ms() + ms;
+    while (clock.Now_Ms() < end) Turn();
   }
   const core::Control& Get(const char* name, int index = -1) {
     return main->Form().Get(name, index);

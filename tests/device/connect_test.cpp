@@ -11,7 +11,7 @@ TEST_F(LinkTest, MeterOnPort5IsFoundAfterPorts1To4AreProbed) {
   for (int n = 1; n <= 4; ++n) port.Set_Present(n, true);
   Meter_On(5);
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   std::vector<W> expected;
   for (int n = 1; n <= 5; ++n) {
@@ -39,7 +39,7 @@ TEST_F(LinkTest, NoPortAtAllShowsNoneAndTheBoxAtOnceAndCancelGivesDemoMode) {
   dialogs.messageAnswers = {core::MsgResult::Cancel};
   store.session.CommPortNumber = 3;
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(Port_Menu(), "None");
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -63,7 +63,7 @@ TEST_F(LinkTest, RetryProbesAgainThenCancelGivesDemoMode) {
   port.Set_Present(1, true);
   dialogs.messageAnswers = {core::MsgResult::Retry, core::MsgResult::Cancel};
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(Writes_Since(), (std::vector<W>{{1, "Q\r", 540},
@@ -85,7 +85,7 @@ TEST_F(LinkTest, DevicesThatRefuseOrStaySilentAreNamedInTheBox) {
   port.Set_Present(5, true);  // opens, but nothing answers
   dialogs.messageAnswers = {core::MsgResult::Cancel};
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(info.PortPresent[static_cast<std::size_t>(n)]) << n;
   EXPECT_EQ(Port_Menu(), "Comm5:");
@@ -114,7 +114,7 @@ TEST_F(LinkTest, MeterWhosePortFailsToOpenAgainIsNoConnectionAndTheSearchGoesOn)
   });
   port.Set_Ownership(1, {"uucp", ""});
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
@@ -136,7 +136,7 @@ TEST_F(LinkTest, OnlyMeterFailingToOpenAgainEndsInTheBoxAndStoresNoPort) {
   });
   dialogs.messageAnswers = {core::MsgResult::OK, core::MsgResult::Cancel};
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].text,
@@ -160,9 +160,9 @@ TEST_F(LinkTest, CloseDuringTheSearchEndsItAtOnceAndKeepsThePortInUseBefore) {
     if (clock.Now_Ms() >= 1800) link.Abandon_Search();
   });
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
-  EXPECT_LT(clock.Now_Ms(), 1800 + 60) << "ended at the next wait";
+  EXPECT_LT(clock.Now_Ms(), 1800 + 60) << "ended at once";
   for (const auto& w : port.Writes()) EXPECT_LT(w.atMs, 1800) << w.port << " " << w.text;
   EXPECT_EQ(store.session.CommPortNumber, 3);
   EXPECT_FALSE(port.PortOpen());
@@ -170,7 +170,7 @@ TEST_F(LinkTest, CloseDuringTheSearchEndsItAtOnceAndKeepsThePortInUseBefore) {
   EXPECT_EQ(splash.unloaded, 1);
   EXPECT_EQ(port.RThreshold(), 0);
   EXPECT_FALSE(link.Busy());
-  EXPECT_FALSE(link.Check_Version()) << "nothing is probed after the close";
+  EXPECT_FALSE(Probe()) << "nothing is probed after the close";
   EXPECT_EQ(port.Writes().size(), 3u) << "port 1's Q Q V; port 2 ends in its settling pause";
 }
 
@@ -181,7 +181,7 @@ TEST_F(LinkTest, CloseWhileTheBoxIsShownTakesNoAnswerFromIt) {
   dialogs.messageAnswers = {core::MsgResult::Cancel};
   dialogs.whileMessageShown = [&] { link.Abandon_Search(); };
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(store.session.CommPortNumber, 1) << "not demo mode: the stored port stays";
@@ -197,7 +197,7 @@ TEST_F(LinkTest, PortAnsweringGarbageIsPassedOverForTheMeterBehindIt) {
     if (at == 2 && text == "V\r") p.Feed(kReply40);
   });
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(store.session.CommPortNumber, 2);
   EXPECT_EQ(info.HardwareSerialNumber, "HV40-0042");
@@ -218,7 +218,7 @@ TEST_F(LinkTest, MenuClicksDuringTheSearchNeitherNestAnotherSearchNorReachThePro
     link.mnuSensorLocal_Click();
   });
 
-  link.mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_TRUE(clicked);
   std::vector<std::string> texts;

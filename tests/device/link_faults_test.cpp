@@ -8,7 +8,7 @@ class StreamingTest : public LinkTest {
  protected:
   void SetUp() override {
     Meter_On(2, model31_ ? "V,HV31-5,1,2\r" : kReply40);
-    link.mnuConnectionConnect_Click();
+    Connect();
     ASSERT_EQ(store.session.CommPortNumber, 2);
     // The receive side as a remote reading leaves it: a sample, "Input OK", mode line untouched.
     receiver.onComm = [this] {
@@ -39,7 +39,7 @@ TEST_F(StreamingTest, UnpluggedShowsNoInputKeepsThePortAndConnectFindsTheMeterAg
   link.Check_Input_Stalled();  // a closed port is not also a stalled one
   EXPECT_EQ(display.shown.size(), 1u);
 
-  link.mnuConnectionConnect_Click();
+  Connect();
   EXPECT_EQ(store.session.CommPortNumber, 2);
   EXPECT_TRUE(port.PortOpen());
   EXPECT_EQ(port.RThreshold(), 5);

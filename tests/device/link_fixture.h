@@ -80,9 +80,16 @@ class LinkTest : public ::testing::Test {
   // Writes as (port, text, ms after `fromMs`), the form the tables are written in.
   std::vector<W> Writes_Since(std::int64_t fromMs = 0) const;
   std::string Port_Menu() const;  // the visible port menu captions, "|"-joined
+  // The event loop while the link is busy: each pass lets 1 ms go by (the link's timer fires
+  // when due) and then runs the hook, where a test clicks or closes.
+  void Run();
+  // Check_Version run to its end: whether a meter was found and started.
+  bool Probe();
+  // Connection > Connect, run to its end.
+  void Connect();
 
   core::VirtualClock clock;
-  doubles::FakeEventPump events{clock};
+  doubles::FakeEventPump events{clock};  // the event loop, pass by pass
   doubles::ScriptedSerialPort port{clock};
   core::FormModel form;
   doubles::ScriptedDialogs dialogs;

@@ -30,7 +30,7 @@ TEST_P(StartSequence, ProbeThenTheModelsCommandsWithTheirPauses) {
   store.session.CommPortNumber = 1;
   Meter_On(1, std::string("V,HV") + c.model + "-7,B1,F2\r");
 
-  EXPECT_TRUE(link.Check_Version());
+  EXPECT_TRUE(Probe());
 
   Writes expected = kProbe;
   expected.insert(expected.end(), c.start.begin(), c.start.end());
@@ -81,12 +81,57 @@ TEST_F(LinkTest, SilentPortIsProbedForTheFullTimeAndClosed) {
     if (text == "Q\r") p.Feed(std::string(200, '#') + "V,HV40,X,Y\r");
   });
 
-  EXPECT_FALSE(link.Check_Version());
+  EXPECT_FALSE(Probe());
 
   EXPECT_EQ(Writes_Since(), kProbe);
   EXPECT_EQ(clock.Now_Ms(), 748 + 500 + 200) << "about 1.45 s a port";
   EXPECT_FALSE(port.PortOpen());
   EXPECT_EQ(info.DeviceVersion, "");
+}
+
+// While the probe reads, characters are taken as they arrive (the receive event); a wait
+// lets them pile up. Times from the probe's start: the discard window is 648..748, the reply is
+// read from 1248 until its carriage return or 1448.
+TEST_F(LinkTest, CharactersAreReadAsTheyArriveInTheProbesReadingWindows) {
+  const struct {
+    const char* what;
+    std::int64_t noiseAt;  // -1: none
+    std::int64_t replyAt;
+    std::int64_t startAt;  // -1: no meter found
+  } cases[] = {
+      {"reply waiting when the wait ends", -1, 1000, 1248},
+      {"reply after the wait", -1, 1300, 1300},
+      {"reply in the window's last ms", -1, 1447, 1447},
+      {"reply after the deadline", -1, 1448, -1},
+      // Not discarded, it would stand before the reply and spoil it.
+      {"noise in the discard window", 700, 1000, 1248},
+  };
+  port.Set_Present(1, true);
+  store.session.CommPortNumber = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t t0 = clock.Now_Ms();
+    const std::size_t before = port.Writes().size();
+    events.Set_Hook([&] {
+      const std::int64_t t = clock.Now_Ms() - t0;
+      if (t == c.noiseAt) port.Feed("zz?");
+      if (t == c.replyAt) port.Feed(kReply40);
+      // The platform raises the receive event while enough characters wait.
+      if (port.RThreshold() > 0 && port.InBufferCount() >= port.RThreshold()) port.Fire_OnComm();
+    });
+
+    EXPECT_EQ(Probe(), c.startAt >= 0);
+
+    std::vector<W> expected = {{1, "Q\r", 540}, {1, "Q\r", 648}, {1, "V\r", 748}};
+    if (c.startAt >= 0) {
+      for (const char* command : {"U\r", "R\r", "O\r"}) expected.push_back({1, command, c.startAt});
+    }
+    std::vector<W> writes = Writes_Since(t0);
+    writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(writes, expected);
+    EXPECT_EQ(port.RThreshold(), 0) << "receive events stay off after the probe";
+    port.Clear_InBuffer();
+  }
 }
 
 TEST_F(LinkTest, ReplyThatIsNotAMeterMeansNoMeter) {
@@ -97,7 +142,7 @@ TEST_F(LinkTest, ReplyThatIsNotAMeterMeansNoMeter) {
       if (text == "V\r") p.Feed(reply);
     });
     store.session.CommPortNumber = 1;
-    EXPECT_FALSE(link.Check_Version());
+    EXPECT_FALSE(Probe());
     EXPECT_FALSE(port.PortOpen());
   }
 }
@@ -107,7 +152,7 @@ TEST_F(LinkTest, UnsupportedModelIsToldAndIsNoMeter) {
   info.FirmwareVersion = "from the last meter";
   Meter_On(1, "V,HV99-1,B,F\r");
 
-  EXPECT_FALSE(link.Check_Version());
+  EXPECT_FALSE(Probe());
 
   EXPECT_EQ(Writes_Since(), kProbe) << "no start sequence";
   EXPECT_FALSE(port.PortOpen());
@@ -124,7 +169,7 @@ TEST_F(LinkTest, OverlongReplyIsCutAsNoise) {
   store.session.CommPortNumber = 1;
   Meter_On(1, "V,HV40-1,B,F" + std::string(100000, 'A') + "\r");
 
-  EXPECT_TRUE(link.Check_Version());
+  EXPECT_TRUE(Probe());
   EXPECT_EQ(info.FirmwareVersion, 'F' + std::string(128 - 12, 'A'));
 }
 
@@ -132,7 +177,7 @@ TEST_F(LinkTest, PortThatFailsToOpenShowsTheOpenErrorAndIsNotAMeter) {
   port.Set_Present(3, false, core::PortError::Busy);
   store.session.CommPortNumber = 3;
 
-  EXPECT_FALSE(link.Check_Version());
+  EXPECT_FALSE(Probe());
 
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ class SimLinkTest : public ::testing::Test {
         state, store, form, info, device::Meter_Pipeline::Platform{clock, timers, *stamped, audio},
         device::Meter_Pipeline::Sinks{display, writer});
     link = std::make_unique<device::Device_Link>(
-        device::Device_Link::Wiring{*stamped, clock, events, form, dialogs, splash, state, store,
+        device::Device_Link::Wiring{*stamped, clock, timers, form, dialogs, splash, state, store,
                                     info, display, nullptr, "Version 1.0.3", road.get()});
     road->Wire_Timers();
     road->Set_Start_Values();
@@ -84,6 +85,18 @@ class SimLinkTest : public ::testing::Test {
     t.start();
     while (!done() && t.elapsed() < ms) events.Process_Events();
     return done();
+  }
+  // Connection > Connect, and the event loop until the search has ended.
+  void Connect() {
+    link->mnuConnectionConnect_Click();
+    ASSERT_TRUE(Pump_Until([&] { return !link->Busy(); }, 60000)) << "the search did not end";
+  }
+  // Check_Version, and the event loop until the probe has ended: whether it found the meter.
+  bool Probe() {
+    std::optional<bool> found;
+    link->Check_Version([&found](bool ok) { found = ok; });
+    EXPECT_TRUE(Pump_Until([&] { return found.has_value(); }, 10000)) << "the probe did not end";
+    return found.value_or(false);
   }
 
   platform::Qt_Clock clock;
@@ -125,7 +138,7 @@ TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
   paths.push_back(sims.back()->Path());
   Build(paths);
 
-  link->mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(store.session.CommPortNumber, 5);
   EXPECT_TRUE(form.Get("mnuConnectionPortComm", 5).checked);
@@ -163,7 +176,7 @@ TEST_F(SimLinkTest, NoPortAtAllShowsNoneAndTheBoxAtOnce) {
   dialogs.messageAnswers = {core::MsgResult::Cancel};
   const auto start = clock.Now_Ms();
 
-  link->mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_LT(clock.Now_Ms() - start, 500) << "no probing";
   EXPECT_TRUE(form.Get("mnuConnectionPortComm", 0).visible);
@@ -178,7 +191,7 @@ TEST_F(SimLinkTest, RetryProbesAgainAndCancelGivesDemoMode) {
   Build({silent.Path()});
   dialogs.messageAnswers = {core::MsgResult::Retry, core::MsgResult::Cancel};
 
-  link->mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(silent.Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "Q", "Q", "V"}));
   EXPECT_EQ(dialogs.messages.size(), 2u);
@@ -193,7 +206,7 @@ TEST_F(SimLinkTest, StoredPortIsProbedAloneAndModel3AStartsAfterItsPause) {
   store.session.CommPortNumber = 2;
   link->Init_Ports();
 
-  EXPECT_TRUE(link->Check_Version());
+  EXPECT_TRUE(Probe());
 
   EXPECT_TRUE(other.Commands().empty());
   ASSERT_EQ(meter.Await_Commands(5), (std::vector<std::string>{"Q", "Q", "V", "U", "R"}));
@@ -207,7 +220,7 @@ TEST_F(SimLinkTest, Model31StartsItsSensorAndSwitchesWhenTold) {
   SimProcess meter({"--model", "31"});
   Build({meter.Path()});
   store.settings.hv3SensorMode = true;
-  link->mnuConnectionConnect_Click();
+  Connect();
   ASSERT_EQ(meter.Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "SR", "U", "R"}));
   const auto c = stamped->Written(1);
   ASSERT_GE(c.size(), 6u);
@@ -228,7 +241,7 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
   Build({plain.Path(), radio.Path()});
   store.settings.SwitchMode_Index = 2;  // the switch writes a tag
   store.session.CommPortNumber = 1;
-  ASSERT_TRUE(link->Check_Version());
+  ASSERT_TRUE(Probe());
   port->Set_RThreshold(5);
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
   plain.Signal(SIGUSR1);
@@ -236,7 +249,7 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
 
   store.session.CommPortNumber = 2;
   store.settings.hv3SensorMode = true;
-  ASSERT_TRUE(link->Check_Version());
+  ASSERT_TRUE(Probe());
   port->Set_RThreshold(5);
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
   radio.Signal(SIGUSR2);
@@ -251,7 +264,7 @@ TEST_F(SimLinkTest, ProgramFallingBehindLightsTheLagLampUntilItCatchesUp) {
   Build({meter.Path()});
   road->Engine().mnuSettingsLagThreshold_Click(1);
   road->Engine().mnuSettingsBodyMotionThreshold_Click(2);
-  link->mnuConnectionConnect_Click();
+  Connect();
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
   ASSERT_NE(store.settings.LED_Lag_Color, store.settings.Dial_Color);
   // The first sample's SET flash ends first.
@@ -268,7 +281,7 @@ TEST_F(SimLinkTest, GarbageAnsweringPortIsPassedOver) {
   SimProcess meter;
   Build({noise.Path(), meter.Path()});
 
-  link->mnuConnectionConnect_Click();
+  Connect();
 
   EXPECT_EQ(store.session.CommPortNumber, 2);
   EXPECT_EQ(noise.Await_Commands(3), (std::vector<std::string>{"Q", "Q", "V"}));
@@ -279,7 +292,7 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   const std::string name = (dir.path / "meter").string();
   SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
   Build({name});
-  link->mnuConnectionConnect_Click();
+  Connect();
   ASSERT_EQ(store.session.CommPortNumber, 1);
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
 
@@ -293,7 +306,7 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   EXPECT_EQ(display.needles, needles) << "the needle stops";
 
   ASSERT_FALSE(meter.Next_Line(3000).empty()) << "the meter is back";
-  link->mnuConnectionConnect_Click();
+  Connect();
   EXPECT_EQ(store.session.CommPortNumber, 1);
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
 }
@@ -303,7 +316,7 @@ TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsew
   const std::string name = (dir.path / "usb-meter-if00-port0").string();  // as a by-id name is
   SimProcess meter({"--link", name, "--unplug-after", "0.5", "--replug-after", "0.5"});
   Build({name});
-  link->mnuConnectionConnect_Click();
+  Connect();
   ASSERT_EQ(store.session.CommPortNumber, 1);
   ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "No Input"; }, 3000));
 
@@ -343,7 +356,7 @@ TEST_F(SimLinkTest, PortFloodingNoiseIsNoMeterAndTakesNoMemory) {
   QElapsedTimer t;
   t.start();
 
-  EXPECT_FALSE(link->Check_Version());
+  EXPECT_FALSE(Probe());
 
   EXPECT_LT(t.elapsed(), 3000) << "the probe keeps its times";
   EXPECT_LT(Peak_Memory_Kb() - before, 20 * 1024) << "the read buffer and the reply are bounded";
@@ -353,7 +366,7 @@ TEST_F(SimLinkTest, PortFloodingNoiseIsNoMeterAndTakesNoMemory) {
 TEST_F(SimLinkTest, MeterThatFallsSilentShowsNoInput) {
   SimProcess meter({"--stop-after", "0.3"});
   Build({meter.Path()});
-  link->mnuConnectionConnect_Click();
+  Connect();
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
   EXPECT_EQ(state.ModeText, "Input OK");
 

@@ -13,8 +13,8 @@
 #include "doubles/scripted_dialogs.h"
 #include "engine/headless_display.h"
 #include "platform/qt_clock.h"
-#include "platform/qt_event_pump.h"
 #include "platform/qt_serial_port.h"
+#include "platform/qt_timers.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   }
 
   platform::Qt_Clock clock;
-  platform::Qt_Event_Pump events;
+  platform::Qt_Timers timers;
   core::FormModel form;
   core::Build_Main_Form(form);
   doubles::ScriptedDialogs dialogs;
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   settings::SettingsStore store;
   device::DeviceInfo info;
   engine::Headless_Display display(state, store);
-  device::Device_Link link({port, clock, events, form, dialogs, splash, state, store, info, display,
+  device::Device_Link link({port, clock, timers, form, dialogs, splash, state, store, info, display,
                             nullptr, "Version 1.0.3"});
   link.Init_Ports();
   for (int n = 1; n <= 16; ++n) {
@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
   std::printf("%s\n", link.Unusable_Ports_Note().c_str());
   if (argc == 3) {
     store.session.CommPortNumber = static_cast<std::int16_t>(std::atoi(argv[2]));
-    std::printf("Check_Version %d\n", link.Check_Version() ? 1 : 0);
+    int found = -1;
+    link.Check_Version([&found](bool ok) { found = ok ? 1 : 0; });
+    while (found < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("Check_Version %d\n", found);
     for (const auto& m : dialogs.messages) std::printf("box: %s\n", m.text.c_str());
     std::printf("open %d\n", port.PortOpen() ? 1 : 0);
   }

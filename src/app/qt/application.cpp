@@ -116,8 +116,8 @@ void Application::Parts::Quit() {
   if (sessions) sessions->hide();
   mainWidget.hide();
   splashWidget.hide();
-  // Before the event loop has started (a close during the load) there is nothing to leave,
-  // and telling Qt to quit then would end every later modal box at once.
+  // Outside the event loop (a test driving the program's events itself) there is nothing to
+  // leave, and telling Qt to quit then would end every later modal box at once.
   if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 

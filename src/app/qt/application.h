@@ -19,8 +19,8 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Shows the splash, loads and shows the main window. False when the program already closed
-  // during the load (a signal, or the window closed while it loaded).
+  // Shows the splash and starts the load, which goes on in the event loop and shows the main
+  // window at its end. False when the program has already closed.
   bool Start();
   // Start, then the event loop until the shutdown has run.
   int Run();

@@ -49,11 +49,7 @@ void Main_Window::Build_Click_Table() {
   plain("mnuSettingsAutoSaveOff", [this] { mnuSettingsAutoSaveOff_Click(); });
 
   // Connection
-  plain("mnuConnectionConnect", [this, &p] {
-    p.link.mnuConnectionConnect_Click();
-    // A close asked for during the search has waited for its end.
-    Run_Held_Close();
-  });
+  plain("mnuConnectionConnect", [&p] { p.link.mnuConnectionConnect_Click(); });
   plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
   plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 

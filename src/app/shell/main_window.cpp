@@ -33,9 +33,10 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       engine(road.Engine()),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout, recorder),
       player(recorder::PlayerWiring{sharedWiring, road, engine, recorder, *this}),
-      link(device::Device_Link::Wiring{p.serial, p.clock, p.events, form, p.dialogs, p.splash,
-                                       state, s, device, display, &recordingPanel,
-                                       std::string("Version ") + core::kVersionNumbers, &road}) {}
+      link(device::Device_Link::Wiring{
+          p.serial, p.clock, p.timers, form, p.dialogs, p.splash, state, s, device, display,
+          &recordingPanel, std::string("Version ") + core::kVersionNumbers, &road, &idle}),
+      loadStep(p.clock, p.timers, core::TimerId::tmrLoad) {}
 
 void Main_Window::Parts::Panel_Sized(double widthTwips, double heightTwips, int widthPx,
                                      int heightPx) {

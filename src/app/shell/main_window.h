@@ -94,18 +94,16 @@ class Main_Window : private core::CommandIdle {
   // still waiting; "" loads nothing.
   void Open_When_Ready(std::string path);
 
-  // Entry: shows the splash ("Loading"), lets it paint, runs Form_Load, then `showWindow`
-  // (the window becomes visible), then lets events run once.
-  void Main(const std::function<void()>& showWindow);
-
-  // The load sequence. A close asked for while it runs is held and runs when it ends.
-  void Form_Load();
+  // Entry: shows the splash ("Loading") and starts the load sequence, which goes on from the
+  // event loop; at its end `showWindow` makes the window visible (unless a close held during
+  // the load has run). A close asked for while the load runs is held and runs when it ends.
+  void Main(std::function<void()> showWindow);
   bool Loading() const;
 
   // Every way of closing (close box, Exit button, File > Exit, a signal) comes here. Runs the
-  // shutdown sequence at most once and then calls the quit handler; while the load or a search
-  // for the meter runs, the request ends the search at its next wait and is held until the load
-  // or the search has ended. A signal never prompts.
+  // shutdown sequence at most once and then calls the quit handler. A search for the meter ends
+  // at once; while the load runs (or the search's message box, or a recorder's wait), the
+  // request is held until it has ended. A signal never prompts.
   void Request_Close(bool fromSignal);
   // The shutdown sequence itself (what Request_Close runs once).
   void Form_QueryUnload(bool fromSignal);
@@ -175,9 +173,16 @@ class Main_Window : private core::CommandIdle {
   void mnuHelpHelp_Click();
 
  private:
+  // The load sequence's steps, in order.
+  void Form_Load();
+  void Load_Search();
+  void Load_Panel();
+  void Load_Settle();
+  void Load_End();
   void Build_Click_Table();
   void Run_Held_Close();
-  // A recorder or player command that held a close has returned.
+  // A recorder or player command, or the link's search, that held a close has returned; so
+  // may a file handed over meanwhile load.
   void Command_Returned() override {
     Run_Held_Close();
     Open_Pending_File();

@@ -8,6 +8,7 @@
 
 #include "app/shell/main_window.h"
 #include "core/form_model.h"
+#include "core/timed_step.h"
 #include "device/device_info.h"
 #include "device/device_link.h"
 #include "device/meter_pipeline.h"
@@ -68,6 +69,10 @@ struct Main_Window::Parts : core::LayoutTargets,
   recorder::Recording_Panel recordingPanel;
   recorder::Player player;
   device::Device_Link link;
+
+  // The load sequence's wait for its next step, and what shows the window at its end.
+  core::Timed_Step loadStep;
+  std::function<void()> showWindow;
 
   // Click handlers by control name; array handlers receive the index.
   std::unordered_map<std::string, std::function<void(int)>> clicks;
