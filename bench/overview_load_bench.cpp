@@ -76,6 +76,7 @@ struct Bench_Window : core::WindowHost {
   ~Bench_Window() override { main.reset(); }
   void Quit() override {}
   void Show_About() override {}
+  void Show_Notes() override {}
 
   // A sparse recording of `records` records; `cold`: none of it in the page cache, as a file
   // not read since it was written a while ago.

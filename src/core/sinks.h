@@ -131,6 +131,9 @@ class WindowHost {
   virtual void Quit() = 0;
   // Help > About: the about box, modally.
   virtual void Show_About() = 0;
+  // Recording > Tags and Notes (or its key): the notes window, shown beside the main window
+  // and given the keyboard.
+  virtual void Show_Notes() = 0;
 };
 
 // A command that made a close wait has returned, so the held close may run now.

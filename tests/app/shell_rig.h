@@ -113,7 +113,8 @@ struct ShellRig : core::WindowHost {
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
   int quits = 0;
-  int abouts = 0;  // about boxes asked for
+  int abouts = 0;      // about boxes asked for
+  int notesShown = 0;  // the notes window asked for
 
   explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
       : scratch("hv3-shell-", name), clock(0, wall) {
@@ -124,6 +125,7 @@ struct ShellRig : core::WindowHost {
   ~ShellRig() override { main.reset(); }
   void Quit() override { ++quits; }
   void Show_About() override { ++abouts; }
+  void Show_Notes() override { ++notesShown; }
 
   app::Main_Window& Build() {
     main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,

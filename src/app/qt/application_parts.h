@@ -7,6 +7,7 @@
 #include "app/qt/desktop_links.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
+#include "app/qt/notes_window_widget.h"
 #include "app/qt/signal_watch.h"
 #include "app/qt/splash_window.h"
 #include "app/shell/main_window.h"
@@ -28,6 +29,7 @@ struct Application::Parts : core::WindowHost {
   Parts(std::string appFolder, platform::Port_Table ports);
   void Quit() override;
   void Show_About() override;
+  void Show_Notes() override { notesWidget.Open(); }
   // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
   // lost; the layout pass that follows repaints it).
   void Follow_Screen();
@@ -47,6 +49,7 @@ struct Application::Parts : core::WindowHost {
   platform::QImage_Surface picMeterPanel, picKnob, picBD, picGraph, picFilePosition;
   settings::SettingsStore store;
   Main_Window main;
+  Notes_Window_Widget notesWidget;
   platform::Qt_Form_Binding binding;
   Key_Preview keys;
   Signal_Watch signalWatch;

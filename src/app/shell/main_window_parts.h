@@ -15,6 +15,7 @@
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "graph/chart_recorder.h"
+#include "recorder/notes_window.h"
 #include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
@@ -63,6 +64,7 @@ struct Main_Window::Parts : core::LayoutTargets,
   engine::Meter_Engine& engine;  // the road's
   recorder::Recording_Panel recordingPanel;
   recorder::Player player;
+  recorder::Notes_Window notes;
   device::Device_Link link;
 
   // Click handlers by control name; array handlers receive the index.

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/base_index.h"
+#include "recorder/notes_window.h"
+#include "recorder/player_rig.h"
+#include "recorder/recorder.h"
+#include "recorder/recorder_rig.h"
+#include "recorder/recovery_marker.h"
+#include "recorder/session_notes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_recorder::kDayName;
+using testing_recorder::PlayRig;
+using testing_recorder::Read_File;
+using testing_recorder::Record_Bytes;
+using testing_recorder::RecRig;
+using testing_recorder::Write_File;
+
+constexpr int kPageDown = 34;
+constexpr const char* kStarted = "2010-10-05T14:07:09+00:00";
+
+std::string Name() {
+  return doubles::Current_Test_Name();
+}
+
+recorder::SessionNotes Notes_Beside(const fs::path& hvd) {
+  const recorder::NotesRead read = recorder::Read_Notes_For(hvd.string());
+  EXPECT_EQ(read.state, recorder::NotesState::Read) << hvd << ": " << read.error;
+  return read.notes;
+}
+
+unsigned Mode_Of(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000u;
+}
+
+void Key(RecRig& rig, int code) {
+  rig.Window().Form_KeyDown(code);
+  rig.Window().Form_KeyUp();
+}
+
+// A recording with tags on the given records (record, tag).
+std::string Tagged(std::string bytes, std::initializer_list<std::pair<int, int>> tags) {
+  for (const auto& [n, tag] : tags) {
+    const std::size_t at = static_cast<std::size_t>(n - 1) * core::kRecordBytes;
+    bytes[at + 12] = static_cast<char>(tag % 256);
+    bytes[at + 13] = static_cast<char>(tag / 256);
+    bytes[at + 14] = static_cast<char>(core::kTagMarkByte);
+  }
+  return bytes;
+}
+
+// REC replaces the last recording's sidecar with one that knows when this one began; a tag is
+// listed as its record is written, and what is typed is on disk at once, owner-only, so that a
+// crash loses none of it. After STOP the list is the records' own.
+TEST(NotesWhileRecording, WrittenAtRecAndAtEveryChange) {
+  RecRig rig(Name(), {});
+  const fs::path sidecar = rig.shell.dir / "tmp.notes.json";
+  Write_File(sidecar, R"({"format": "hv3 Zovoziv session notes", "version": 1,
+                          "tags": [{"number": 1, "text": "the last recording's"}]})");
+  recorder::Notes_Window& window = rig.Window().Notes();
+  rig.Click("cmdRecord");
+  EXPECT_EQ(Notes_Beside(rig.Buffer()), (recorder::SessionNotes{"", "", "", {}, kStarted}));
+  EXPECT_EQ(Mode_Of(sidecar), 0600u);
+  EXPECT_EQ(window.Caption(), std::string("Tags and Notes - ") + kDayName);
+  EXPECT_FALSE(window.Row_To_Type());
+
+  rig.Run_For(300);
+  Key(rig, 'T');
+  rig.Run_For(300);
+  Key(rig, 'T');
+  rig.Run_For(300);
+  const auto rows = window.Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(window.Row_To_Type(), 1u) << "the latest tag, to type its text at once";
+
+  window.Tag_Text_Edited(2, "Spoke about the move");
+  window.Client_Edited("Ana K.");
+  window.Notes_Edited("First line\nsecond line");
+  recorder::SessionNotes expected{"Ana K.", "", "First line\nsecond line", {}, kStarted};
+  expected.Set_Tag_Text(2, "Spoke about the move");
+  EXPECT_EQ(Notes_Beside(rig.Buffer()), expected);
+  EXPECT_EQ(window.Rows()[1].text, "Spoke about the move");
+
+  rig.Click("cmdStop");
+  const auto records = rig.Records();
+  for (const auto& row : rows) {
+    ASSERT_GE(row.record, 1);
+    ASSERT_LE(row.record, static_cast<int>(records.size()));
+    const core::SessionRecord& r = records[static_cast<std::size_t>(row.record - 1)];
+    EXPECT_EQ(r.TagMark, core::kTagMarkByte) << row.record;
+    EXPECT_EQ(r.TagLow, row.number);
+    EXPECT_EQ(row.timeMs, r.TimeMs);
+    EXPECT_EQ(row.base, engine::Decode_Base_Word(r.Base).base);
+  }
+  const auto after = window.Rows();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].record, rows[0].record);
+  EXPECT_EQ(after[1].record, rows[1].record);
+  EXPECT_EQ(after[1].text, "Spoke about the move");
+  EXPECT_FALSE(window.Row_To_Type());
+  EXPECT_TRUE(rig.Messages().empty());
+}
+
+// A damaged sidecar is told once, by its name and why, never by what it holds; the recording
+// loads and plays, and notes written then take the damaged file's place.
+TEST(NotesLoaded, ADamagedSidecarIsToldOnceAndTheRecordingStillLoads) {
+  PlayRig p(Name(), false);
+  const fs::path sidecar = p.base.string() + ".notes.json";
+  Write_File(sidecar, "{\"client\": \"private words");
+  p.Load(Record_Bytes(100), {});
+  ASSERT_EQ(p.rig.Messages().size(), 1u);
+  const std::string& told = p.rig.Messages()[0].text;
+  EXPECT_NE(told.find("\"" + sidecar.string() + "\""), std::string::npos) << told;
+  EXPECT_EQ(told.find("private"), std::string::npos) << told;
+  EXPECT_EQ(p.rig.Messages()[0].icon, core::MsgIcon::Exclamation);
+  EXPECT_TRUE(p.Get("cmdPlay").enabled);
+  recorder::Notes_Window& window = p.rig.Window().Notes();
+  EXPECT_FALSE(window.Problem().empty());
+  EXPECT_TRUE(window.Editable());
+
+  window.Client_Edited("Ana K.");
+  EXPECT_EQ(Notes_Beside(p.base.string() + ".hvd").Client, "Ana K.");
+  EXPECT_TRUE(window.Problem().empty());
+  p.Play();
+  p.rig.Run_For(1500);
+  EXPECT_EQ(p.rig.Messages().size(), 1u);
+}
+
+// The notes of a loaded recording are listed with its tags and edited beside it; a note whose
+// tag the records lack is listed too.
+TEST(NotesLoaded, ShownWithTheTagsAndEditedBesideTheRecording) {
+  PlayRig p(Name(), false);
+  recorder::SessionNotes notes;
+  notes.Title = "Kept session";
+  notes.Set_Tag_Text(6, "the middle");
+  notes.Set_Tag_Text(9, "no record has it");
+  ASSERT_TRUE(recorder::Write_Notes_For(p.base.string() + ".hvd", notes));
+  p.Load(Tagged(Record_Bytes(100, 1000), {{1, 5}, {50, 6}}), {});
+  recorder::Notes_Window& window = p.rig.Window().Notes();
+  EXPECT_EQ(window.Caption(), "Tags and Notes - session");
+  const auto rows = window.Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].number, 5);
+  EXPECT_EQ(rows[1].text, "the middle");
+  EXPECT_EQ(rows[1].time, "00:50");
+  EXPECT_EQ(rows[2].record, 0);
+  EXPECT_EQ(rows[2].text, "no record has it");
+  EXPECT_EQ(window.Session().Title, "Kept session");
+
+  window.Tag_Text_Edited(5, "the start");
+  EXPECT_EQ(Notes_Beside(p.base.string() + ".hvd").Tag_Text(5), "the start");
+  EXPECT_FALSE(fs::exists(p.rig.shell.dir / "tmp.notes.json")) << "the buffer's are not these";
+  EXPECT_TRUE(p.rig.Messages().empty());
+}
+
+// Return or a double-click on a row moves the range to its tag as Page Down does, and Page
+// Down goes on from there; a row without a record moves nothing.
+TEST(TagList, ARowActivatedMovesTheRangeAsPageDown) {
+  PlayRig p(Name(), false);
+  recorder::SessionNotes notes;
+  notes.Set_Tag_Text(9, "no record has it");
+  ASSERT_TRUE(recorder::Write_Notes_For(p.base.string() + ".hvd", notes));
+  p.Load(Tagged(Record_Bytes(100, 1000), {{1, 5}, {50, 6}, {99, 7}}), {});
+  recorder::Notes_Window& window = p.rig.Window().Notes();
+  window.Row_Activated(1);
+  EXPECT_EQ(p.State().SelectionStart, 500);
+  EXPECT_EQ(p.Get("lblPlayTime").caption, "00:50");
+  window.Row_Activated(3);
+  EXPECT_EQ(p.State().SelectionStart, 500);
+  Key(p.rig, kPageDown);
+  EXPECT_EQ(p.State().SelectionStart, 990);
+  window.Row_Activated(0);
+  EXPECT_EQ(p.State().SelectionStart, 10);
+}
+
+// N and the menu item open the notes window while a recording is being made, held or loaded,
+// and not in the Empty state.
+TEST(NotesKey, OpensTheWindowOnlyWhileARecordingIsHeld) {
+  RecRig rig(Name(), {});
+  auto offered = [&] { return rig.Get("mnuRecNotes").enabled; };
+  Key(rig, 'N');
+  EXPECT_EQ(rig.shell.notesShown, 0);
+  EXPECT_FALSE(offered());
+  rig.Click("cmdRecord");
+  rig.Run_For(300);
+  Key(rig, 'N');
+  EXPECT_EQ(rig.shell.notesShown, 1);
+  rig.Click("cmdStop");
+  EXPECT_TRUE(offered());
+  rig.Click("mnuRecNotes");
+  EXPECT_EQ(rig.shell.notesShown, 2);
+  rig.Click("mnuRecAudioOn");  // the Empty state
+  EXPECT_FALSE(offered());
+  Key(rig, 'N');
+  EXPECT_EQ(rig.shell.notesShown, 2);
+  EXPECT_FALSE(rig.Window().Notes().Editable());
+}
+
+}  // namespace
