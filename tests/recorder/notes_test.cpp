@@ -108,6 +108,79 @@ TEST(NotesWhileRecording, WrittenAtRecAndAtEveryChange) {
   EXPECT_TRUE(rig.Messages().empty());
 }
 
+// A sidecar that cannot be written is said in the window (naming the file), not in a box that
+// would take the keys from the meter in the middle of a recording; the recording goes on, and
+// the save still carries the notes.
+TEST(NotesWhileRecording, AFailedWriteIsShownInTheWindowAndTheSaveStillCarriesThem) {
+  RecRig rig(Name(), {.mode = 3});
+  const fs::path sidecar = rig.shell.dir / "tmp.notes.json";
+  fs::create_directories(sidecar / "in the way");
+  rig.Click("cmdRecord");
+  rig.Run_For(500);
+  recorder::Notes_Window& window = rig.Window().Notes();
+  window.Title_Edited("Evening session");
+  EXPECT_NE(window.Problem().find("\"" + sidecar.string() + "\""), std::string::npos)
+      << window.Problem();
+  EXPECT_TRUE(rig.Messages().empty());
+  rig.Click("cmdStop");
+  EXPECT_EQ(Notes_Beside(rig.saveDir / (std::string(kDayName) + ".hvd")).Title, "Evening session");
+}
+
+// Save As, SAVE and Auto Save each write the notes beside the files they save, owner-only; an
+// edit after the save reaches the saved copy as well as the buffer.
+TEST(NotesSaved, EverySaveModeCarriesTheSidecarAndLaterEditsFollowIt) {
+  const struct {
+    const char* what;
+    int mode;
+  } cases[] = {{"Save As", 1}, {"SAVE", 2}, {"Auto Save at STOP", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecRig rig(Name() + std::to_string(c.mode), {.mode = c.mode});
+    rig.Click("cmdRecord");
+    rig.Run_For(400);
+    Key(rig, 'T');
+    rig.Run_For(400);
+    rig.Window().Notes().Tag_Text_Edited(1, "typed while recording");
+    rig.Click("cmdStop");
+    const fs::path saved = rig.saveDir / (std::string(kDayName) + ".hvd");
+    if (c.mode == 1) {
+      rig.shell.dialogs.fileAnswers.push_back(
+          core::FileDialogResult{saved.string(), saved.filename().string()});
+    }
+    if (c.mode != 3) rig.Click("cmdSave");
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(Notes_Beside(saved), Notes_Beside(rig.Buffer()));
+    EXPECT_EQ(Notes_Beside(saved).Tag_Text(1), "typed while recording");
+    EXPECT_EQ(Mode_Of(recorder::Notes_Path_For(saved.string())), 0600u);
+
+    rig.Window().Notes().Title_Edited("named in review");
+    EXPECT_EQ(Notes_Beside(saved).Title, "named in review");
+    EXPECT_EQ(Notes_Beside(rig.Buffer()).Title, "named in review");
+    EXPECT_EQ(rig.Window().Notes().Caption(), std::string("Tags and Notes - ") + kDayName);
+    EXPECT_TRUE(rig.Messages().empty());
+  }
+}
+
+// A name whose notes file is there is asked about with that file named; No leaves it, Yes puts
+// this recording's notes in its place.
+TEST(NotesSaved, TheReplaceQuestionNamesTheSidecar) {
+  RecRig rig(Name(), {});
+  const fs::path chosen = rig.saveDir / "kept.hvd";
+  const fs::path oldNotes = rig.saveDir / "kept.notes.json";
+  Write_File(chosen, "an older recording");
+  Write_File(oldNotes, "the older recording's notes");
+  rig.Record(1000);
+  for (const core::MsgResult answer : {core::MsgResult::No, core::MsgResult::Yes}) {
+    rig.shell.dialogs.messageAnswers.push_back(answer);
+    rig.shell.dialogs.fileAnswers.push_back(core::FileDialogResult{chosen.string(), "kept.hvd"});
+    rig.Click("cmdSave");
+  }
+  ASSERT_EQ(rig.Messages().size(), 2u);
+  EXPECT_EQ(rig.Messages()[0].text, "\"" + chosen.string() + "\" and \"" + oldNotes.string() +
+                                        "\" already exist. Replace them?");
+  EXPECT_EQ(Notes_Beside(chosen).StartedAt, kStarted);
+}
+
 // A damaged sidecar is told once, by its name and why, never by what it holds; the recording
 // loads and plays, and notes written then take the damaged file's place.
 TEST(NotesLoaded, ADamagedSidecarIsToldOnceAndTheRecordingStillLoads) {
