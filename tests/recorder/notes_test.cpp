@@ -276,4 +276,34 @@ TEST(NotesKey, OpensTheWindowOnlyWhileARecordingIsHeld) {
   EXPECT_FALSE(rig.Window().Notes().Editable());
 }
 
+// A recording the last run did not stop comes back with the notes typed into it: held, and
+// saved or kept with them.
+TEST(NotesRecovered, TheInterruptedRecordingIsHeldWithItsNotes) {
+  for (const int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    recorder::SessionNotes typed{"Ana K.", "", "", {}, kStarted};
+    typed.Set_Tag_Text(1, "before the crash");
+    RecRig rig(Name() + std::to_string(mode), {.mode = mode}, [&](testing_shell::ShellRig& shell) {
+      const fs::path buffer = shell.dir / "tmp.hvd";
+      Write_File(buffer, Tagged(Record_Bytes(60), {{30, 1}}));
+      ASSERT_TRUE(recorder::Write_Notes_For(buffer.string(), typed));
+      ASSERT_TRUE(recorder::Write_Marker(
+          recorder::Marker_Path_For(buffer.string()),
+          {kDayName, (shell.dir / "saved").string() + "/", mode, false, ""}));
+    });
+    const fs::path held =
+        (mode == 3 ? rig.saveDir : rig.shell.dir / "recovered") / (std::string(kDayName) + ".hvd");
+    EXPECT_EQ(Notes_Beside(held), typed);
+    ASSERT_EQ(rig.Messages().size(), 1u);
+    EXPECT_NE(rig.Messages()[0].text.find(recorder::Notes_Path_For(held.string())),
+              std::string::npos)
+        << rig.Messages()[0].text;
+    recorder::Notes_Window& window = rig.Window().Notes();
+    ASSERT_EQ(window.Rows().size(), 1u);
+    EXPECT_EQ(window.Rows()[0].text, "before the crash");
+    window.Title_Edited("recovered");
+    EXPECT_EQ(Notes_Beside(held).Title, "recovered");
+  }
+}
+
 }  // namespace
