@@ -306,4 +306,18 @@ TEST(NotesRecovered, TheInterruptedRecordingIsHeldWithItsNotes) {
   }
 }
 
+// A notes file a killed write left half made is cleared at the next start, in the application
+// folder and in the save folder, as the other files' are.
+TEST(NotesRecovered, HalfWrittenNotesFilesAreClearedAtStart) {
+  fs::path app, saved;
+  RecRig rig(Name(), {}, [&](testing_shell::ShellRig& shell) {
+    app = shell.dir / ".tmp.notes.json.a1B2c3";
+    saved = shell.dir / "saved" / ".kept.notes.json.d4E5f6";
+    Write_File(app, "{\"client\": \"half");
+    Write_File(saved, "{\"client\": \"half");
+  });
+  EXPECT_FALSE(fs::exists(app));
+  EXPECT_FALSE(fs::exists(saved));
+}
+
 }  // namespace
