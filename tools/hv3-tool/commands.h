@@ -8,3 +8,4 @@ int Run_Render(int argc, char** argv);
 int Run_Audio(int argc, char** argv);
 int Run_Export(int argc, char** argv);
 int Run_Recover(int argc, char** argv);
+int Run_Notes(int argc, char** argv);
