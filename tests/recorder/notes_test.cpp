@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -251,6 +252,29 @@ TEST(TagList, ARowActivatedMovesTheRangeAsPageDown) {
   EXPECT_EQ(p.State().SelectionStart, 990);
   window.Row_Activated(0);
   EXPECT_EQ(p.State().SelectionStart, 10);
+}
+
+// During a playback a row activated sends the sound and the needle to its tag, as Page Down
+// does, and the playback goes on from there.
+TEST(TagList, ARowActivatedDuringPlaybackGoesOnFromItsTag) {
+  PlayRig p(Name(), true);
+  p.Load(Tagged(Record_Bytes(300, 20), {{50, 1}, {200, 2}}));
+  bool activated = false;
+  std::vector<std::int32_t> drawn;
+  p.Player().Set_Sample_Log([&](std::int32_t timeMs, double) {
+    drawn.push_back(timeMs);
+    if (timeMs == 200 && !activated) {
+      activated = true;
+      p.rig.Window().Notes().Row_Activated(1);
+    }
+  });
+  p.Play();
+  const auto at = std::find(drawn.begin(), drawn.end(), 200);
+  ASSERT_NE(at, drawn.end());
+  ASSERT_NE(at + 1, drawn.end());
+  EXPECT_EQ(*(at + 1), 4000);
+  EXPECT_EQ(p.rig.Count("seek WavFile to 176400"), 1);  // 4 s of 44100 bytes a second
+  EXPECT_EQ(drawn.back(), 299 * 20);
 }
 
 // N and the menu item open the notes window while a recording is being made, held or loaded,
