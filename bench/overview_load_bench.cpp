@@ -81,6 +81,7 @@ struct Bench_Window : core::WindowHost {
   void Show_About() override {}
   void Show_Sessions() override {}
   bool Box_Open() const override { return false; }
+  void Show_Notes() override {}
 
   // A sparse recording of `records` records; `cold`: none of it in the page cache, as a file
   // not read since it was written a while ago. Empty when it cannot be made.

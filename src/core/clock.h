@@ -11,6 +11,8 @@ struct WallClockTime {
   int hour = 0;     // 0..23
   int minute = 0;
   int second = 0;
+  // Local time less UTC, in minutes (+60 in Central European winter time).
+  int utcOffsetMinutes = 0;
 };
 
 // Every hold, deadline, delay and time-out compares the monotonic milliseconds, which never

@@ -91,6 +91,8 @@ const MenuRow kMenus[] = {
     {"Dummy2", -1, "mnuRecording", "-"},
     // Offered by the recorder once a recording is held or loaded.
     {"mnuRecExport", -1, "mnuRecording", "Export Recording...", true, /*enabled=*/false},
+    // Offered while a recording is made, held or loaded.
+    {"mnuRecNotes", -1, "mnuRecording", "Tags and Notes...", true, /*enabled=*/false},
     {"mnuhelp", -1, "", "&Help"},
     {"mnuhelpAbout", -1, "mnuhelp", "&About"},
     {"mnuHelpHelp", -1, "mnuhelp", "Help"},

@@ -137,6 +137,9 @@ class WindowHost {
   // A modal box or dialog is up, waiting for its answer: what comes from outside meanwhile
   // (a file handed over by a second start) waits for it to close.
   virtual bool Box_Open() const = 0;
+  // Recording > Tags and Notes (or its key): the notes window, shown beside the main window
+  // and given the keyboard.
+  virtual void Show_Notes() = 0;
 };
 
 // A command that made a close wait has returned, so the held close may run now.

@@ -23,6 +23,7 @@ WallClockTime VirtualClock::Wall_Now() const {
   w.hour = int(hms.hours().count());
   w.minute = int(hms.minutes().count());
   w.second = int(hms.seconds().count());
+  w.utcOffsetMinutes = wallStart_.utcOffsetMinutes;
   return w;
 }
 

@@ -91,8 +91,8 @@ bool Bar_Overview::Step(Recording_File& file, std::int32_t records,
       lowest_ = std::min(lowest_, record.Raw);
       highest_ = std::max(highest_, record.Raw);
       if (record.TagMark == core::kTagMarkByte) {
-        tags_.push_back(
-            {static_cast<std::int32_t>(n), record.TagLow + record.TagHigh * 256, record.TimeMs});
+        tags_.push_back({static_cast<std::int32_t>(n), record.TagLow + record.TagHigh * 256,
+                         record.TimeMs, record.Base});
       }
     }
     next_ += got;

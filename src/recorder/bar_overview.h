@@ -18,6 +18,7 @@ struct BarTag {
   std::int32_t record = 0;  // from 1
   std::int32_t number = 0;  // 0..65535
   std::int32_t timeMs = 0;
+  std::uint16_t baseWord = 0;  // the record's Base: the base reading and BD count then
 };
 
 // The position bar's picture of the open recording: the reading as a min-max trace, the

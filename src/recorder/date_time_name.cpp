@@ -59,4 +59,18 @@ std::string DateTimeName_Now(const core::Clock& clock) {
   return Format_DateTimeName(t, Month_Abbreviation(t.month));
 }
 
+std::string Format_Local_Iso(const core::WallClockTime& t) {
+  if (t.year < 0 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 ||
+      t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60 ||
+      t.utcOffsetMinutes < -24 * 60 || t.utcOffsetMinutes > 24 * 60) {
+    return {};
+  }
+  const int offset = t.utcOffsetMinutes < 0 ? -t.utcOffsetMinutes : t.utcOffsetMinutes;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month,
+                t.day, t.hour, t.minute, t.second, t.utcOffsetMinutes < 0 ? '-' : '+', offset / 60,
+                offset % 60);
+  return text;
+}
+
 }  // namespace recorder

@@ -20,4 +20,8 @@ std::string Format_DateTimeName(const core::WallClockTime& t, std::string_view m
 // The name for a recording started now, in the user's time locale.
 std::string DateTimeName_Now(const core::Clock& clock);
 
+// Local time with its offset from UTC, ISO 8601 to the second: "2027-01-05T14:07:09+01:00". A
+// time that is not a real one (a year past 9999) gives "".
+std::string Format_Local_Iso(const core::WallClockTime& t);
+
 }  // namespace recorder

@@ -79,6 +79,9 @@ class Player {
   // time the play time shows. During a playback it goes on from that tag, within the range
   // being played. Nothing while recording.
   void Move_To_Tag(int direction);
+  // The same for a tag chosen from the tag list: the range starts at it, or the playback goes
+  // on from it when it lies in the range being played.
+  void Go_To_Tag(const BarTag& tag);
 
   // Closing the window: PLAY's loop and its pauses end now, and the live values are put back
   // before the shutdown saves the settings. While PLAY runs the close waits for it (Busy); the
@@ -125,7 +128,10 @@ class Player {
   // The bar's time under x: x / W of the recording, in whole seconds.
   void Show_Time_At(double x);
   void Show_Tag_Tip(double x);
+  bool Tags_Reachable() const;
   void Jump_To_Tag(int direction);
+  void Start_Range_At(const BarTag& tag);
+  void Play_From(const BarTag& tag);
 
   core::FormModel& form_;
   engine::MeterState& state_;

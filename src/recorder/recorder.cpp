@@ -43,7 +43,8 @@ Recorder::Recorder(const RecorderWiring& w)
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
       writer_(w.shared.state, w.shared.store, file_),
-      export_(w.shared.form, w.shared.dialogs, w.shared.store, w.equipment, *this) {}
+      export_(w.shared.form, w.shared.dialogs, w.shared.store, w.equipment, *this),
+      notes_(w.shared.dialogs) {}
 
 void Recorder::Wire_Timers() {
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);
@@ -94,6 +95,7 @@ void Recorder::cmdRecord_Click() {
   dateTimeName_ = DateTimeName_Now(clock_);
   dateTimePath_ = s.SavePath + dateTimeName_;
   savedBase_.clear();
+  notes_.Begin_Recording(tempRecordingPath_, dateTimeName_, Format_Local_Iso(clock_.Wall_Now()));
   heldMeter_ = meterIdentity_ ? meterIdentity_() : MeterIdentity{};
   Leave_Marker();
   switch (s.RecordingMode_Index) {
@@ -150,6 +152,7 @@ void Recorder::Abandon_Recording() {
   form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kBlack);
   Remove_Marker();
   file_.Close();
+  notes_.Forget();
   Finish_Stop(WaitEnd::Reached);
   // The Empty state: the buffer holds nothing to play or save.
   form_.Set_Enabled("cmdPlay", false);
@@ -323,7 +326,12 @@ void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
       store_.settings.AudioEnable
           ? std::nullopt
           : std::optional<std::int64_t>(clock_.Now_Ms() - samplesFromMs_ + kStampSlackMs));
+  const std::int32_t record = state_.RecordNumber;
   writer_.Write_Record(needle, frameCode);
+  if (const core::SessionRecord& r = state_.CurrentRecord;
+      state_.RecordNumber != record && r.TagMark == core::kTagMarkByte) {
+    notes_.Tag_Recorded({record, r.TagLow + r.TagHigh * 256, r.TimeMs, r.Base});
+  }
   const std::int64_t now = clock_.Now_Ms();
   if (!file_.Write_Failed() && now - lastFlushMs_ >= kFlushIntervalMs) {
     file_.Flush();
@@ -344,11 +352,14 @@ void Recorder::Forget_Recording() {
   heldSoundPath_.clear();
   Drop_Overview();
   export_.Update_Export_Item(false, false);
+  notes_.Forget();
 }
 
 void Recorder::Start_Overview() {
   overview_.Begin(file_);
-  timers_.Set_Enabled(core::TimerId::tmrOverview, !Step_Overview());
+  const bool complete = Step_Overview();
+  timers_.Set_Enabled(core::TimerId::tmrOverview, !complete);
+  if (complete) notes_.Tags_Read(overview_.Tags());
 }
 
 bool Recorder::Step_Overview() {
@@ -362,6 +373,7 @@ bool Recorder::Step_Overview() {
 void Recorder::tmrOverview_Timer() {
   if (!Step_Overview()) return;
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);
+  notes_.Tags_Read(overview_.Tags());
   Draw_Position_Bar();
 }
 
@@ -380,6 +392,7 @@ void Recorder::Drop_Overview() {
 void Recorder::Hold_Loaded_File(const std::string& path) {
   recordingFilePath_ = path;
   loaded_ = true;
+  notes_.Hold_File(path);
   Start_Overview();
   export_.Update_Export_Item(true, false);
 }

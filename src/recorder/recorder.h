@@ -17,6 +17,7 @@
 #include "engine/meter_state.h"
 #include "recorder/bar_overview.h"
 #include "recorder/export_menu.h"
+#include "recorder/notes_keeper.h"
 #include "recorder/record_wait.h"
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
@@ -96,6 +97,9 @@ class Recorder : public core::RecordWriter,
   // export item away until STOP.
   void Hold_Loaded_File(const std::string& path);
   void Playback_Starting() { export_.Update_Export_Item(true, true); }
+
+  // The notes of the recording held or loaded, kept beside it.
+  Notes_Keeper& Notes() { return notes_; }
 
   // "Export Recording...": the held or loaded recording, written out first.
   Export_Menu& Export() { return export_; }
@@ -240,6 +244,7 @@ class Recorder : public core::RecordWriter,
   bool faultTold_ = false;
   std::string faultReason_;
   Export_Menu export_;
+  Notes_Keeper notes_;
 };
 
 }  // namespace recorder

@@ -185,6 +185,9 @@ void Recorder::Save_Files(const std::string& base, const SaveClash& clash,
   } else {
     // Only once the new records are there: a failed save leaves the old recording whole.
     for (std::string& f : Remove_Stale_Audio(clash)) failures.push_back(std::move(f));
+    if (std::string failed = notes_.Saved_As(hvd); !failed.empty()) {
+      failures.push_back(std::move(failed));
+    }
   }
   file_.Open(recordingFilePath_, Recording_File::Mode::ReadWrite);
   if (failures.size() == before) savedBase_ = base;

@@ -16,6 +16,7 @@
 #include "recorder/recovery_marker.h"
 #include "recorder/replace_file.h"
 #include "recorder/save_clash.h"
+#include "recorder/session_notes.h"
 #include "recorder/wav_tail.h"
 
 namespace recorder {
@@ -100,6 +101,20 @@ void Recover_Audio(RecoveryReport& r, const RecoveryMarker& m) {
   r.audioPath = wav;
 }
 
+// The buffer's notes go with its recording to base.hvd; false (told, tried again) when they
+// could not.
+bool Carry_Notes(RecoveryReport& r, const std::string& base, core::Links links) {
+  const NotesCopy copy = Copy_Notes_For(r.bufferPath, base + ".hvd", links);
+  if (copy.status) {
+    r.notes = r.notes || copy.copied;
+    return true;
+  }
+  r.problems.push_back("Its notes could not be saved as \"" + Notes_Path_For(base + ".hvd") +
+                       "\": " + copy.status.reason + ".");
+  r.tryAgain = true;
+  return false;
+}
+
 void Auto_Save(RecoveryReport& r, const RecoveryMarker& m) {
   const std::string base = m.saveFolder + m.name;
   bool saved = true;
@@ -119,6 +134,7 @@ void Auto_Save(RecoveryReport& r, const RecoveryMarker& m) {
     // As a save without audio does: the replaced recording's sound must not pair with this one.
     for (std::string& f : Remove_Stale_Audio(clash)) r.problems.push_back(std::move(f));
   }
+  if (saved) saved = Carry_Notes(r, base, core::Links::Replace);
   if (saved) r.savedBase = base;
 }
 
@@ -165,9 +181,11 @@ void Keep_Copy(RecoveryReport& r, const std::string& name) {
   };
   copy(r.bufferPath, base + ".hvd");
   if (kept && r.audio) copy(r.audioPath, base + ".wav");
+  if (kept) kept = Carry_Notes(r, base, core::Links::Refuse);
   if (!kept) {
     // Half a pair would pair wrongly on a load; the next start makes both again.
     std::remove((base + ".hvd").c_str());
+    if (r.audio) std::remove((base + ".wav").c_str());
     return;
   }
   r.keptBase = base;
@@ -175,6 +193,14 @@ void Keep_Copy(RecoveryReport& r, const std::string& name) {
 
 std::string Quoted(const std::string& s) {
   return "\"" + s + "\"";
+}
+
+// "\"a.hvd\", \"a.wav\" and \"a.notes.json\"": the files of a recording under base.
+std::string Files_Of(const std::string& base, bool audio, bool notes) {
+  std::string text = Quoted(base + ".hvd");
+  if (audio) text += (notes ? ", " : " and ") + Quoted(base + ".wav");
+  if (notes) text += " and " + Quoted(Notes_Path_For(base + ".hvd"));
+  return text;
 }
 
 }  // namespace
@@ -194,14 +220,8 @@ std::string RecoveryReport::Message() const {
   text += audio ? " and audio in " + Quoted(bufferPath) + " and " + Quoted(audioPath)
                 : " in " + Quoted(bufferPath);
   text += ".";
-  if (!savedBase.empty()) {
-    text += " It was saved as " + Quoted(savedBase + ".hvd");
-    text += audio ? " and " + Quoted(savedBase + ".wav") + "." : ".";
-  }
-  if (!keptBase.empty()) {
-    text += " It is kept as " + Quoted(keptBase + ".hvd");
-    text += audio ? " and " + Quoted(keptBase + ".wav") + "." : ".";
-  }
+  if (!savedBase.empty()) text += " It was saved as " + Files_Of(savedBase, audio, notes) + ".";
+  if (!keptBase.empty()) text += " It is kept as " + Files_Of(keptBase, audio, notes) + ".";
   for (const std::string& p : problems) text += "\n" + p;
   if (tryAgain) text += "\nThe recovery will be tried again at the next start.";
   return text;

@@ -13,6 +13,7 @@ struct RecoveryReport {
   std::int64_t records = 0;     // a damaged buffer may hold more than 32 bits count
   std::int32_t durationMs = 0;  // the last whole record's time
   bool audio = false;           // its audio was recovered
+  bool notes = false;           // its notes went with it where it was saved or kept
   std::string bufferPath;       // tmp.hvd
   std::string audioPath;        // tmp.wav, when audio was recovered
   std::string savedBase;        // Auto Save: the saved files' name without extension
@@ -39,10 +40,10 @@ inline constexpr const char* kUnnamedRecovery = "Recovered recording";
 
 // Finishes the recording of the buffer `bufferPath` that a marker beside it says was
 // interrupted, as STOP would have: the spooled audio without its first second becomes the
-// buffer's .wav, a partly written last record is cut off, Auto Save saves both under the
-// recording's name, and the marker goes. A recording that is not saved so is copied with its
-// sound into the recovered folder beside the buffer, under its date-time name. Nothing happens
-// without a marker.
+// buffer's .wav, a partly written last record is cut off, Auto Save saves both (and the notes
+// beside the buffer) under the recording's name, and the marker goes. A recording that is not
+// saved so is copied with its sound and notes into the recovered folder beside the buffer,
+// under its date-time name. Nothing happens without a marker.
 RecoveryReport Recover_Interrupted_Recording(const std::string& bufferPath);
 
 // The minutes (however many) and seconds of a duration: "12:34", "125:07".

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "recorder/replace_file.h"
+#include "recorder/session_notes.h"
 
 namespace recorder {
 namespace {
@@ -38,6 +39,9 @@ SaveClash Find_Save_Clash(const std::string& base, bool audio) {
     for (const char* ext : {".wav", ".mp3"}) {
       if (Is_There(base + ext)) clash.removed.push_back(base + ext);
     }
+  }
+  if (const std::string notes = Notes_Path_For(hvd); Is_There(notes)) {
+    clash.replaced.push_back(notes);
   }
   return clash;
 }

@@ -7,7 +7,9 @@ namespace recorder {
 
 // What a save under `base` (the path without ".hvd") would do to files already there.
 struct SaveClash {
-  std::vector<std::string> replaced;  // written over: base.hvd, and base.wav with audio
+  // Written over: base.hvd, base.wav with audio, and base.notes.json (the notes go with the
+  // recording, and a recording without notes takes the old ones away).
+  std::vector<std::string> replaced;
   // Without audio, the audio of the recording being replaced: on a load with audio it would
   // be paired with the new records. Audio beside no .hvd is someone else's and stays.
   std::vector<std::string> removed;
@@ -17,7 +19,7 @@ struct SaveClash {
 
 SaveClash Find_Save_Clash(const std::string& base, bool audio);
 
-// "\"/r/keep.hvd\" and \"/r/keep.wav\" already exist. Replace them?"
+// "\"/r/keep.hvd\", \"/r/keep.wav\" and \"/r/keep.notes.json\" already exist. Replace them?"
 std::string Replace_Question(const SaveClash& clash);
 
 // Removes clash.removed; one line for the user per file that could not be removed.

@@ -194,4 +194,22 @@ core::FileStatus Write_Notes_For(const std::string& recordingPath, const Session
   return core::Write_File_Atomically(path, Encode_Notes(notes), options);
 }
 
+NotesCopy Copy_Notes_For(const std::string& fromRecording, const std::string& toRecording,
+                         core::Links links) {
+  const std::string from = Notes_Path_For(fromRecording);
+  NotesCopy result;
+  struct stat there {};
+  if (::lstat(from.c_str(), &there) != 0 && errno == ENOENT) {
+    result.status = Write_Notes_For(toRecording, SessionNotes{}, links);
+    return result;
+  }
+  core::WriteOptions options;
+  options.links = links;
+  options.source = core::Links::Refuse;  // our own file: a link planted there is not read
+  options.ownerOnly = true;
+  result.status = core::Copy_File_Atomically(from, Notes_Path_For(toRecording), options);
+  result.copied = result.status.Ok();
+  return result;
+}
+
 }  // namespace recorder

@@ -71,4 +71,14 @@ NotesRead Read_Notes_For(const std::string& recordingPath);
 core::FileStatus Write_Notes_For(const std::string& recordingPath, const SessionNotes& notes,
                                  core::Links links = core::Links::Replace);
 
+// Carries the sidecar of the recording `from` to the recording `to`: copied byte for byte (one
+// that cannot be read too, for whoever looks into it), owner-only, with `links` as for the
+// save; without a sidecar at `from`, one at `to` (the notes of the recording replaced) goes.
+struct NotesCopy {
+  core::FileStatus status;
+  bool copied = false;  // `from` had a sidecar, and `to` has it now
+};
+NotesCopy Copy_Notes_For(const std::string& fromRecording, const std::string& toRecording,
+                         core::Links links);
+
 }  // namespace recorder

@@ -80,6 +80,12 @@ TEST(AppFolder, ShippedFilesAreCopiedIntoAFolderThatLacksThem) {
   std::ofstream(f.root / "exe" / "dummy.mp3") << "from exe";
   const fs::path target = f.root / "data" / "hv3-zovoziv";
   ASSERT_TRUE(app::Make_App_Folder(target.string()));
+  // It holds the session notes: its owner's only. One that is there keeps its own mode.
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_all);
+  fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_TRUE(app::Make_App_Folder(target.string() + "/"));
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 
   EXPECT_TRUE(app::Provide_Shipped_Files(target.string(), {f.exe(), share.string()}).empty());
   auto text = [](const fs::path& p) {

@@ -133,6 +133,7 @@ const Row kMenuTree[] = {
     {"mnuRecAudioOff", "mnuRecAudioMode", "Off"},
     {"Dummy2", "mnuRecording", "-"},
     {"mnuRecExport", "mnuRecording", "Export Recording...", "e-"},
+    {"mnuRecNotes", "mnuRecording", "Tags and Notes...", "e-"},
     {"mnuhelp", "", "&Help"},
     {"mnuhelpAbout", "mnuhelp", "&About"},
     {"mnuHelpHelp", "mnuhelp", "Help"},

@@ -118,6 +118,7 @@ struct ShellRig : core::WindowHost {
   int abouts = 0;          // about boxes asked for
   int sessionWindows = 0;  // Sessions windows asked for
   bool boxOpen = false;    // a modal box is up (Box_Open)
+  int notesShown = 0;      // the notes window asked for
 
   explicit ShellRig(const std::string& name, core::WallClockTime wall = {})
       : scratch("hv3-shell-", name), clock(0, wall) {
@@ -129,6 +130,7 @@ struct ShellRig : core::WindowHost {
   void Show_About() override { ++abouts; }
   void Show_Sessions() override { ++sessionWindows; }
   bool Box_Open() const override { return boxOpen; }
+  void Show_Notes() override { ++notesShown; }
 
   app::Main_Window& Build() {
     main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,

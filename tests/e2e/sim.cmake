@@ -30,3 +30,9 @@ set_tests_properties(e2e_recovery_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
 add_test(NAME e2e_save_replace_sim
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/save_replace_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
 set_tests_properties(e2e_save_replace_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Notes end to end: typed during a recording and in review, kept by Auto Save, found again
+# after a restart and a LOAD, and printed by hv3-tool notes.
+add_test(NAME e2e_notes_sim
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/notes_sim_test.sh ${HV3_BIN_DIR} ${CMAKE_BINARY_DIR}/tests)
+set_tests_properties(e2e_notes_sim PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)

@@ -32,6 +32,20 @@ TEST(DateTimeName, FormatsDayMonthYearAndTimeForAFileName) {
   }
 }
 
+TEST(DateTimeName, LocalIsoTimeCarriesItsOffsetFromUtc) {
+  const struct {
+    core::WallClockTime t;
+    const char* text;
+  } cases[] = {
+      {{2027, 1, 5, 14, 7, 9, 60}, "2027-01-05T14:07:09+01:00"},
+      {{2027, 7, 5, 9, 0, 0, -210}, "2027-07-05T09:00:00-03:30"},  // the minutes' sign too
+      {{2010, 10, 5, 0, 0, 0, 0}, "2010-10-05T00:00:00+00:00"},
+      {{10000, 1, 1, 0, 0, 0, 0}, ""},  // no four-digit year
+      {{2010, 13, 1, 0, 0, 0, 0}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(recorder::Format_Local_Iso(c.t), c.text) << c.text;
+}
+
 // The month comes from the user's LC_TIME; English in the C locale.
 TEST(DateTimeName, MonthFromTheUsersTimeLocale) {
   // In a child: the locale is made for this test, and loading one from LOCPATH leaves a few

@@ -13,6 +13,7 @@
 
 #include "doubles/tool_run.h"
 #include "recorder/recovery_marker.h"
+#include "recorder/session_notes.h"
 #include "recorder/wav_tail.h"
 
 namespace {
@@ -313,9 +314,10 @@ TEST_F(ToolRun, EveryProgramsHelpVersionAndUsageErrors) {
       {"hv3-tool",
        "hv3-tool (hv3 Zovoziv) 1.0.3\n",
        {"--help", "-h", "replay --help", "dump --help", "render --help", "export --help",
-        "recover --help", "audio --help"},
+        "recover --help", "audio --help", "notes --help", "library --help"},
        {"", "frobnicate", "replay --nope a b", "dump", "render a", "export a.hvd", "recover",
-        "audio", "audio --nope x", "audio a b", "audio --app-dir"}},
+        "audio", "audio --nope x", "audio a b", "audio --app-dir", "notes", "notes a.hvd b.hvd",
+        "library", "library --nope"}},
       {"hv3-meter-sim",
        "hv3-meter-sim (hv3 Zovoziv) 1.0.3\n",
        {"--help", "-h"},
@@ -347,6 +349,74 @@ TEST_F(ToolRun, EveryProgramsHelpVersionAndUsageErrors) {
       EXPECT_EQ(error.out, "") << p.program << " " << args;
     }
   }
+}
+
+// notes: the session's fields, then a line per tag with its time and base from the records. A
+// line break in a value goes on after a tab, so that a script can tell fields from text;
+// control bytes from a file of anywhere reach no terminal.
+TEST_F(ToolRun, NotesPrintsTheSessionThenATabbedLinePerTag) {
+  Write("stream.bin", "P8000\rT8100\rP8200\rP8300\rT8400\rP8500\r");
+  ASSERT_EQ(Run("replay --switch 2 stream.bin r.hvd").exitCode, 0);
+  recorder::SessionNotes notes;
+  notes.Client = "Ana K.";
+  notes.Title = "Second\tsession";
+  notes.Notes = "First line\nsecond line";
+  notes.StartedAt = "2027-01-05T14:07:09+01:00";
+  notes.Set_Tag_Text(2, "Spoke \x1b[31mabout the move");
+  notes.Set_Tag_Text(7, "no record has it");
+  ASSERT_TRUE(recorder::Write_Notes_For(Path("r.hvd"), notes));
+  const Outcome o = Run("notes r.hvd");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  // The base of each tagged record, as dump gives it.
+  std::vector<std::string> bases;
+  for (const auto& row : Csv_Rows(Run("dump r.hvd").out)) {
+    if (row.size() == 15 && !row[13].empty() && row[13] != "tag") bases.push_back(row[5]);
+  }
+  ASSERT_EQ(bases.size(), 2u);
+  EXPECT_EQ(o.out,
+            "Client:\tAna K.\n"
+            "Title:\tSecond session\n"
+            "Started:\t2027-01-05T14:07:09+01:00\n"
+            "Notes:\tFirst line\n\tsecond line\n"
+            "Tags:\t3\n"
+            "00:00\t1\t" +
+                bases[0] +
+                "\t\n"
+                "00:00\t2\t" +
+                bases[1] +
+                "\tSpoke ?[31mabout the move\n"
+                "-\t7\t-\tno record has it\n");
+
+  // Without a notes file the tags are still listed.
+  fs::remove(Path("r.notes.json"));
+  const Outcome bare = Run("notes r.hvd");
+  EXPECT_EQ(bare.exitCode, 0) << bare.err;
+  EXPECT_EQ(bare.out.substr(bare.out.find("Tags:")),
+            "Tags:\t2\n00:00\t1\t" + bases[0] + "\t\n00:00\t2\t" + bases[1] + "\t\n");
+}
+
+// A notes file that cannot be read is named on standard error with why, never with what it
+// holds, and the tags are listed all the same: status 1, as for a damaged recording. A
+// recording that cannot be read is status 2.
+TEST_F(ToolRun, NotesTellsADamagedNotesFileByNameOnly) {
+  Write("stream.bin", "P8000\rT8100\rP8200\r");
+  ASSERT_EQ(Run("replay --switch 2 stream.bin r.hvd").exitCode, 0);
+  Write("r.notes.json", "{\"client\": \"private words");
+  const Outcome o = Run("notes r.hvd");
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(o.err,
+            "hv3-tool notes: the notes in r.notes.json could not be read: it is not a "
+            "notes file (no valid JSON)\n");
+  EXPECT_EQ(o.out.find("private"), std::string::npos);
+  EXPECT_NE(o.out.find("Tags:\t1\n00:00\t1\t"), std::string::npos) << o.out;
+
+  EXPECT_EQ(Run("notes").exitCode, 2);
+  EXPECT_EQ(Run("notes r.hvd extra").exitCode, 2);
+  const Outcome missing = Run("notes none.hvd");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.err, "hv3-tool notes: cannot read none.hvd: No such file or directory\n");
+  EXPECT_EQ(Run("notes --help").exitCode, 0);
 }
 
 }  // namespace

@@ -7,5 +7,6 @@ if(TARGET hv3_shell)
       ${CMAKE_CURRENT_LIST_DIR}/recorder_recovery_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/player_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/player_tags_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/notes_test.cpp
     LIBS hv3_shell)
 endif()

@@ -401,6 +401,45 @@ TEST(Recovery, AutoSaveWithoutAudioRemovesOnlyTheReplacedRecordingsAudio) {
   }
 }
 
+// The notes beside the buffer go where the recording goes, byte for byte (a damaged file too,
+// for whoever looks into it) and owner-only; an Auto Save over a recording takes its notes away
+// when the buffer has none, since they are not this recording's.
+TEST(Recovery, TheBuffersNotesGoWithTheRecording) {
+  const std::string notes = R"({"format": "hv3 Zovoziv session notes", "version": 1})";
+  const struct {
+    const char* what;
+    int mode;
+    const char* buffers;  // nullptr: no sidecar beside the buffer
+    bool olderThere;
+  } cases[] = {
+      {"Auto Save replaces the older notes", 3, notes.c_str(), true},
+      {"Auto Save without notes removes the older ones", 3, nullptr, true},
+      {"a kept copy takes a damaged file as it is", 1, "{ damaged", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecoveryRig rig;
+    Write(rig.buffer, Records(100, 0));
+    if (c.buffers) Write(rig.app / "tmp.notes.json", c.buffers);
+    const fs::path older = rig.saves / "B.notes.json";
+    if (c.olderThere) {
+      Write(rig.saves / "B.hvd", "older records");
+      Write(older, "older notes");
+    }
+    rig.Interrupted({"B", rig.saves.string() + "/", c.mode, false, ""});
+    const recorder::RecoveryReport r = recorder::Recover_Interrupted_Recording(rig.buffer);
+    EXPECT_TRUE(r.problems.empty()) << r.Message();
+    const fs::path sidecar = (c.mode == 3 ? rig.saves : rig.app / "recovered") / "B.notes.json";
+    EXPECT_EQ(fs::exists(sidecar), c.buffers != nullptr);
+    EXPECT_EQ(r.Message().find(sidecar.string()) != std::string::npos, c.buffers != nullptr)
+        << r.Message();
+    if (!c.buffers) continue;
+    EXPECT_EQ(Read(sidecar), c.buffers);
+    EXPECT_EQ(fs::status(sidecar).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 // A lost spool is lost for good; a save that failed may work later, so the marker stays for
 // the next start, which then finishes the job.
 TEST(Recovery, ALostSpoolIsToldAndAFailedSaveIsTriedAgain) {

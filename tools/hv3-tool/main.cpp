@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
     {"export", Run_Export,
      "export FILE.hvd --edf OUT.edf | --csv OUT.csv   write a recording as EDF+ or CSV"},
+    {"notes", Run_Notes, "notes FILE.hvd                    print a recording's notes and tags"},
     {"recover", Run_Recover,
      "recover APPDIR                    finish a recording that was interrupted"},
     {"library", Run_Library,

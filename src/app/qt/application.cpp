@@ -13,7 +13,9 @@
 #include "app/qt/about_box.h"
 #include "app/qt/application_parts.h"
 #include "platform/surface_widget.h"
+#include "recorder/notes_window.h"
 #include "recorder/player.h"
+#include "recorder/recorder.h"
 
 namespace app {
 namespace {
@@ -38,6 +40,7 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
       serial(std::move(ports)),
       audio(appFolder),
       main(Platform_Of(*this), store, std::move(appFolder), *this),
+      notesWidget(main.Notes(), &mainWidget),
       binding(main.Form(), window),
       keys(
           &mainWidget, [this](int keyCode) { main.Form_KeyDown(keyCode); },
@@ -89,6 +92,9 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
       },
   });
   window.Set_On_Resize([this] { main.Form_Resize(); });
+  main.Recorder().Notes().Add_Observer([this] {
+    if (notesWidget.isVisible()) notesWidget.Refresh();
+  });
   window.Set_On_Metrics_Changed([this] {
     Follow_Screen();
     binding.Apply_All();

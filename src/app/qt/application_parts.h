@@ -7,6 +7,7 @@
 #include "app/qt/desktop_links.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
+#include "app/qt/notes_window_widget.h"
 #include "app/qt/session_library.h"
 #include "app/qt/sessions_window.h"
 #include "app/qt/signal_watch.h"
@@ -32,6 +33,7 @@ struct Application::Parts : core::WindowHost {
   void Show_About() override;
   void Show_Sessions() override;
   bool Box_Open() const override;
+  void Show_Notes() override { notesWidget.Open(); }
   // The pictures take the pixel ratio and logical DPI of the window's screen (their content is
   // lost; the layout pass that follows repaints it).
   void Follow_Screen();
@@ -51,6 +53,7 @@ struct Application::Parts : core::WindowHost {
   platform::QImage_Surface picMeterPanel, picKnob, picBD, picGraph, picFilePosition;
   settings::SettingsStore store;
   Main_Window main;
+  Notes_Window_Widget notesWidget;
   platform::Qt_Form_Binding binding;
   Key_Preview keys;
   Signal_Watch signalWatch;

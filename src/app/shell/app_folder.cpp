@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "core/atomic_file.h"
 #include "core/program_info.h"
 #include "recorder/recovery_marker.h"
+#include "recorder/session_notes.h"
 #include "settings/session_config.h"
 
 namespace app {
@@ -75,8 +77,18 @@ std::string Choose_App_Folder(const AppFolderInputs& in,
 
 bool Make_App_Folder(const std::string& folder, std::string* why) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  const std::error_code made = ec;
+  const fs::path path = fs::path(folder).lexically_normal();
+  const fs::path parent =
+      path.has_filename() ? path.parent_path() : path.parent_path().parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  std::error_code made = ec;
+  // The folder holds the session notes, which are health data: only its owner may look in. A
+  // folder that is there already keeps the mode its owner gave it.
+  if (!made && ::mkdir(folder.c_str(), 0700) == 0) {
+    ::chmod(folder.c_str(), 0700);
+  } else if (!made && errno != EEXIST) {
+    made = std::error_code(errno, std::generic_category());
+  }
   if (fs::is_directory(folder, ec)) return true;
   if (why) *why = Why_Not_Made(folder, made);
   return false;
@@ -106,7 +118,8 @@ void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& se
   core::Remove_Stale_Temporaries(
       appFolder, {settings::kSessionConfigName, settings::kSettingsFileName, core::kClockFileName,
                   core::kUserGuideName, core::kBufferAudioName,
-                  recorder::Marker_Path_For(core::kBufferFileName)});
+                  recorder::Marker_Path_For(core::kBufferFileName),
+                  recorder::Notes_Path_For(core::kBufferFileName)});
   const fs::path target = core::Link_Target(settingsPath);
   if (target.filename().empty()) return;
   core::Remove_Stale_Temporaries(target.has_parent_path() ? target.parent_path().string() : ".",
@@ -116,7 +129,8 @@ void Clear_Interrupted_Saves(const std::string& appFolder, const std::string& se
 void Clear_Interrupted_Recording_Saves(const std::string& folder) {
   if (folder.empty()) return;
   // The audio device writes NAME.wav.part and renames it when it is whole.
-  core::Remove_Stale_Save_Temporaries(folder, {".hvd", ".wav"}, {".wav.part"});
+  core::Remove_Stale_Save_Temporaries(folder, {".hvd", ".wav", std::string(recorder::kNotesEnding)},
+                                      {".wav.part"});
 }
 
 }  // namespace app

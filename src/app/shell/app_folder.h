@@ -21,8 +21,9 @@ struct AppFolderInputs {
 std::string Choose_App_Folder(const AppFolderInputs& in,
                               const std::function<bool(const std::string&)>& writable = {});
 
-// Creates the folder if needed. Returns false when it cannot be, with the reason in `why` when
-// given ("the file /x/y is in the way", "permission denied").
+// Creates the folder if needed, for its owner only (0700; the folders above it as usual).
+// Returns false when it cannot be, with the reason in `why` when given ("the file /x/y is in
+// the way", "permission denied").
 bool Make_App_Folder(const std::string& folder, std::string* why = nullptr);
 
 // Copies each shipped file (dummy.mp3, the user guide) from the first of `sources` that holds it

@@ -63,6 +63,7 @@ void Main_Window::Build_Click_Table() {
   plain("mnuRecAudioOn", [&p] { p.recordingPanel.mnuRecAudioOn_Click(); });
   plain("mnuRecAudioOff", [&p] { p.recordingPanel.mnuRecAudioOff_Click(); });
   plain("mnuRecExport", [&p] { p.recorder.Export().mnuRecExport_Click(); });
+  plain("mnuRecNotes", [this] { Show_Notes(); });
 
   // Help
   plain("mnuhelpAbout", [&p] { p.host.Show_About(); });

@@ -50,6 +50,9 @@ void Main_Window::Form_KeyDown(int keyCode) {
     case 'T':
       p.engine.Add_Tag();
       break;
+    case 'N':
+      Show_Notes();
+      break;
     case kKeyPageDown:
       p.player.Move_To_Tag(+1);
       break;

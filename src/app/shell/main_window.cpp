@@ -33,6 +33,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       engine(road.Engine()),
       recordingPanel(form, state, s, p.audio, p.dialogs, layout, recorder),
       player(recorder::PlayerWiring{sharedWiring, road, engine, recorder, *this}),
+      notes(recorder.Notes(), player, state),
       link(device::Device_Link::Wiring{
           p.serial, p.clock, p.timers, form, p.dialogs, p.splash, state, s, device, display,
           &recordingPanel, std::string("Version ") + core::kVersionNumbers, &road, &idle}),
@@ -68,6 +69,9 @@ Main_Window::Main_Window(const Platform& platform, settings::SettingsStore& stor
   parts.form.Set_Why_Disabled([&parts](const core::Control& c) {
     return recorder::Why_Disabled(c.name, parts.Disabled_Cause());
   });
+  // The notes window has something to show while a recording is made, held or loaded.
+  parts.recorder.Notes().Add_Observer(
+      [&parts] { parts.form.Set_Enabled("mnuRecNotes", parts.recorder.Notes().Holding()); });
 }
 
 recorder::DisabledCause Main_Window::Parts::Disabled_Cause() const {
@@ -89,6 +93,13 @@ recorder::Recorder& Main_Window::Recorder() {
 }
 recorder::Player& Main_Window::Player() {
   return parts_->player;
+}
+recorder::Notes_Window& Main_Window::Notes() {
+  return parts_->notes;
+}
+
+void Main_Window::Show_Notes() {
+  if (parts_->recorder.Notes().Holding()) parts_->host.Show_Notes();
 }
 const device::DeviceInfo& Main_Window::Device() const {
   return parts_->device;

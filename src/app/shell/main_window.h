@@ -26,6 +26,7 @@ struct MeterState;
 namespace recorder {
 class Recorder;
 class Player;
+class Notes_Window;
 }  // namespace recorder
 
 namespace app {
@@ -82,6 +83,11 @@ class Main_Window : private core::CommandIdle {
   const device::DeviceInfo& Device() const;
   recorder::Recorder& Recorder();
   recorder::Player& Player();
+  // The notes window's model: the tag list and the session's fields of the recording held.
+  recorder::Notes_Window& Notes();
+  // Recording > Tags and Notes and its key N: the notes window, while a recording is made,
+  // held or loaded.
+  void Show_Notes();
 
   // A port named on the command line (1..16; 0: none). When no port is stored, the load
   // probes this one as if it were stored: whoever names a port wants it used.

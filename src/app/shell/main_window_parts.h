@@ -17,6 +17,7 @@
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "graph/chart_recorder.h"
+#include "recorder/notes_window.h"
 #include "recorder/player.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_panel.h"
@@ -68,6 +69,7 @@ struct Main_Window::Parts : core::LayoutTargets,
   engine::Meter_Engine& engine;  // the road's
   recorder::Recording_Panel recordingPanel;
   recorder::Player player;
+  recorder::Notes_Window notes;
   device::Device_Link link;
 
   // The load sequence's wait for its next step, and what shows the window at its end.
