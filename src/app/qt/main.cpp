@@ -10,9 +10,11 @@
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
 #include "app/shell/command_line.h"
+#include "app/shell/display_choice.h"
 #include "app/shell/main_window.h"
 #include "core/app_folder_lock.h"
 #include "core/program_info.h"
+#include "platform/wayland_display.h"
 #include "platform/x_display.h"
 
 int main(int argc, char** argv) {
@@ -34,9 +36,10 @@ int main(int argc, char** argv) {
     display.emplace(name);
     return display->Answers();
   };
+  const app::DisplayProbes probes{answers, platform::Wayland_Answers,
+                                  platform::Wayland_Plugin_Installed};
   if (const auto problem =
-          app::Display_Problem(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                               std::getenv("WAYLAND_DISPLAY"), answers)) {
+          app::Display_Problem(app::Display_Settings_Of_Process(argc, argv), probes)) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
     return 2;
   }

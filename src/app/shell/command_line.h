@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,12 +31,5 @@ ParsedCommandLine Parse_Command_Line(const std::vector<std::string>& args);
 int Named_Port(const CommandLine& options);
 
 std::string Usage_Text();
-
-// Why the program could not show its windows, from $QT_QPA_PLATFORM, $DISPLAY and
-// $WAYLAND_DISPLAY (null when unset), asking `reachable` whether an X display answers: the
-// toolkit would otherwise abort without a display.
-std::optional<std::string> Display_Problem(const char* platform, const char* display,
-                                           const char* wayland,
-                                           const std::function<bool(const char*)>& reachable);
 
 }  // namespace app
