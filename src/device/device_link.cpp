@@ -6,6 +6,7 @@
 #include "core/mode_texts.h"
 #include "device/frame.h"
 #include "device/port_advice.h"
+#include "device/port_names.h"
 
 namespace device {
 
@@ -17,10 +18,7 @@ void Append_Notes(std::string& text, const char* heading, const std::vector<Port
   if (notes.empty()) return;
   if (!text.empty()) text += "\n\n";
   text += heading;
-  for (const PortNote& p : notes) {
-    const std::string name = "Comm" + std::to_string(p.number) + ":";
-    text += "\n" + (p.path.empty() ? name : p.path + " (" + name + ")") + ": " + p.reason;
-  }
+  for (const PortNote& p : notes) text += "\n" + p.label + ": " + p.reason;
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ void Device_Link::Init_Ports() {
     // A file that is not there is simply no port; one that is there but refuses is worth
     // telling the user about when no meter is found.
     if (error != core::PortError::None && error != core::PortError::NoDevice && !path.empty()) {
-      unusable_.push_back({n, path, Open_Failure_Reason(n)});
+      unusable_.push_back({n, Port_Label(n, path, port_.Describe(n)), Open_Failure_Reason(n)});
     }
     info_.PortPresent[static_cast<std::size_t>(n)] = error == core::PortError::None;
   }
@@ -111,8 +109,11 @@ void Device_Link::Init_Ports() {
   for (int n = 1; n <= 16; ++n) {
     const core::ControlId item = form_.Id(kPortMenu, n);
     if (info_.PortPresent[static_cast<std::size_t>(n)]) {
-      form_.Set_Caption(item, "Comm" + std::to_string(n) + ":");
-      form_.Set_ToolTip(item, port_.Device_Path(n));
+      // Named by what the device is, so that the user can tell the adapters apart.
+      const std::string path = port_.Device_Path(n);
+      const core::PortDescription d = port_.Describe(n);
+      form_.Set_Caption(item, Port_Menu_Caption(n, path, d));
+      form_.Set_ToolTip(item, Port_Menu_ToolTip(path, d));
       form_.Set_Visible(item, true);
       form_.Set_Visible(form_.Id(kPortMenu, 0), false);
       form_.Set_Checked(item, false);
@@ -130,7 +131,8 @@ std::string Device_Link::Unusable_Ports_Note() const {
 }
 
 void Device_Link::Note_Probed(int number, std::string reason) {
-  probed_.push_back({number, port_.Device_Path(number), std::move(reason)});
+  probed_.push_back({number, Port_Label(number, port_.Device_Path(number), port_.Describe(number)),
+                     std::move(reason)});
 }
 
 void Device_Link::mnuSensorLocal_Click() {

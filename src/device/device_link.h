@@ -21,7 +21,7 @@ namespace device {
 // A device the search could not use, and why: for the "No Hardware Detected" box.
 struct PortNote {
   int number = 0;
-  std::string path;
+  std::string label;  // the device as the user knows it (Port_Label)
   std::string reason;
 };
 
