@@ -3,6 +3,7 @@
 #include "device/device_link.h"
 
 #include "core/mode_texts.h"
+#include "device/frame.h"
 
 namespace device {
 
@@ -45,12 +46,7 @@ void Device_Link::Run_Search() {
     }
     // Closing the box any other way is Cancel: demo mode.
     state_.ConnectResolved = true;
-    store_.session.CommPortNumber = 0;
-    state_.ModeColour = store_.settings.Text_Color;
-    state_.ModeText = core::kDemoMode;
-    state_.InputStatus = core::kDemoMode;
-    // A later Connect from the menu must not leave the old status on the panel.
-    display_.Update_ModeDisplay();
+    Enter_Demo_Mode();
   }
   splash_.Unload();
   if (abandoned_) {
@@ -58,10 +54,22 @@ void Device_Link::Run_Search() {
     store_.session.CommPortNumber = portBefore;
     return;
   }
-  if (store_.session.CommPortNumber != 0) {
-    port_.Set_RThreshold(5);
-    if (saveMode_ != nullptr) saveMode_->mnuRecSaveMode_Click(store_.settings.RecordingMode_Index);
-  }
+  if (store_.session.CommPortNumber != 0) Start_Receiving();
+}
+
+void Device_Link::Enter_Demo_Mode() {
+  store_.session.CommPortNumber = 0;
+  state_.ModeColour = store_.settings.Text_Color;
+  state_.ModeText = core::kDemoMode;
+  state_.InputStatus = core::kDemoMode;
+  // A later Connect from the menu must not leave the old status on the panel.
+  display_.Update_ModeDisplay();
+}
+
+void Device_Link::Start_Receiving() {
+  port_.Set_RThreshold(kReceiveThreshold);
+  // The save modes depend on having a device.
+  if (saveMode_ != nullptr) saveMode_->mnuRecSaveMode_Click(store_.settings.RecordingMode_Index);
 }
 
 }  // namespace device

@@ -109,16 +109,18 @@ void Device_Link::Init_Ports() {
   for (int n = 1; n <= 16; ++n) {
     const core::ControlId item = form_.Id(kPortMenu, n);
     if (info_.PortPresent[static_cast<std::size_t>(n)]) {
-      // Named by what the device is, so that the user can tell the adapters apart.
+      // Named by what the device is, so that the user can tell which adapter to choose.
       const std::string path = port_.Device_Path(n);
       const core::PortDescription d = port_.Describe(n);
       form_.Set_Caption(item, Port_Menu_Caption(n, path, d));
       form_.Set_ToolTip(item, Port_Menu_ToolTip(path, d));
       form_.Set_Visible(item, true);
+      form_.Set_Enabled(item, true);
       form_.Set_Visible(form_.Id(kPortMenu, 0), false);
       form_.Set_Checked(item, false);
     } else {
       form_.Set_Visible(item, false);
+      form_.Set_Enabled(item, false);
     }
   }
 }
@@ -130,9 +132,9 @@ std::string Device_Link::Unusable_Ports_Note() const {
   return note;
 }
 
-void Device_Link::Note_Probed(int number, std::string reason) {
+void Device_Link::Note_Probed(int number, std::string reason, bool opened) {
   probed_.push_back({number, Port_Label(number, port_.Device_Path(number), port_.Describe(number)),
-                     std::move(reason)});
+                     std::move(reason), opened});
 }
 
 void Device_Link::mnuSensorLocal_Click() {
@@ -188,12 +190,18 @@ void Device_Link::Port_Lost() {
 }
 
 void Device_Link::Reconnect_When_Back() {
-  const int number = store_.session.CommPortNumber;
-  if (!reconnectPending_ || number == 0 || Busy() || abandoned_ || state_.PlayingBack) return;
+  if (!reconnectPending_ || store_.session.CommPortNumber == 0 || Busy() || abandoned_ ||
+      state_.PlayingBack) {
+    return;
+  }
   if (port_.PortOpen()) {
     reconnectPending_ = false;
     return;
   }
+  // An adapter replugged may come back behind another number: the port menu then shows it
+  // there.
+  if (Follow_Stored_Adapter()) Init_Ports();
+  const int number = store_.session.CommPortNumber;
   // A quiet look first: a device not back yet (or not yet given its permissions) is no error
   // to show; the next tick looks again.
   port_.Set_CommPort(number);
@@ -210,6 +218,7 @@ void Device_Link::Reconnect_When_Back() {
   }
   port_.Clear_InBuffer();
   port_.Set_RThreshold(kReceiveThreshold);
+  form_.Set_Checked(form_.Id(kPortMenu, number), true);
 }
 
 void Device_Link::Check_Input_Stalled() {

@@ -23,6 +23,7 @@ struct PortNote {
   int number = 0;
   std::string label;  // the device as the user knows it (Port_Label)
   std::string reason;
+  bool opened = true;  // false: its open failed, which a box has told already
 };
 
 // Finding, identifying and starting the meter, the connect search and the menu handlers that
@@ -67,6 +68,14 @@ class Device_Link {
   bool Start_Device();
   // A click while a search already runs (its waits let the menus work) is ignored.
   void mnuConnectionConnect_Click();
+  // Connection > Port > CommN: the port the user chose, probed as the search probes one and
+  // used when a meter answers there. When none does, the user is told and the port in use
+  // before is taken up again (demo mode when there was none, or it no longer answers). Ignored
+  // during a search or probe, and for the port already in use.
+  void mnuConnectionPortComm_Click(int index);
+  // When the adapter stored by name (CommPortById) now sits behind another port number
+  // (replugged, or plugged in after others), CommPortNumber follows it. True when it moved.
+  bool Follow_Stored_Adapter();
 
   // A search, probe or start sequence is running (its waits let other events in).
   bool Busy() const { return probing_ || searching_; }
@@ -94,13 +103,15 @@ class Device_Link {
  private:
   bool Probe_And_Start();
   void Run_Search();
+  void Enter_Demo_Mode();
+  void Start_Receiving();
   void Send(std::string_view command);
   // The delay routine's wait, cut short when the search is abandoned; false then.
   bool Pause(double ticks);
   bool Pause_Ms(std::int64_t ms);
   void Discard_Input_For(std::int64_t ms);
   std::string Open_Failure_Reason(int number) const;
-  void Note_Probed(int number, std::string reason);
+  void Note_Probed(int number, std::string reason, bool opened = true);
   void On_Receive();
   void Port_Lost();
   void Show_No_Input();

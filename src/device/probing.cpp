@@ -66,7 +66,7 @@ bool Device_Link::Probe_And_Start() {
   splash_.Set_Info(("Checking Port " + std::to_string(number) + " for Hardware").c_str());
   Com_Close();
   if (!Com_Open()) {
-    Note_Probed(number, Open_Failure_Reason(number));
+    Note_Probed(number, Open_Failure_Reason(number), /*opened=*/false);
     return false;
   }
   if (!Pause(kStartPauseTicks)) return false;
@@ -97,6 +97,8 @@ bool Device_Link::Probe_And_Start() {
     return false;
   }
   form_.Set_Checked(form_.Id("mnuConnectionPortComm", number), true);
+  // Remembered by name too, so that the adapter is found again behind another number.
+  store_.session.CommPortById = port_.By_Id_Name(number);
   return true;
 }
 

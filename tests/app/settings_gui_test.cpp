@@ -317,7 +317,7 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
 TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   ShellRig rig(Test_Name());
   app::Main_Window& w = rig.Build();
-  // Items that only open a submenu, the separator and the port list have no click action.
+  // Items that only open a submenu and the separator have no click action.
   const std::vector<std::string> noAction = {"mnuFile",
                                              "mnuSettings",
                                              "mnuSetCol",
@@ -335,7 +335,6 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
                                              "mnuSettingsAutoSave",
                                              "mnuConnection",
                                              "mnuConnectionPort",
-                                             "mnuConnectionPortComm",
                                              "mnuConnectSensor",
                                              "mnuView",
                                              "mnuViewDial",
@@ -353,7 +352,6 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
     if (!w.Has_Click(c.name)) missing.push_back(c.name);
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
-  EXPECT_FALSE(w.Click("mnuConnectionPortComm", 3));
 
   // A check box's click flips its value before its handler reads it.
   w.Form_Load();

@@ -53,6 +53,10 @@ void Main_Window::Build_Click_Table() {
     // A close asked for during the search has waited for its end.
     Run_Held_Close();
   });
+  t["mnuConnectionPortComm"] = [this, &p](int i) {
+    p.link.mnuConnectionPortComm_Click(i);
+    Run_Held_Close();
+  };
   plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
   plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 

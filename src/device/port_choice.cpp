@@ -1,0 +1,72 @@
+// Connection > Port: the user's own choice of port, and the adapter stored by name followed to
+// the number it has now.
+#include "device/device_link.h"
+#include "device/port_names.h"
+
+namespace device {
+
+namespace {
+constexpr const char* kPortMenu = "mnuConnectionPortComm";
+constexpr int kPorts = 16;
+}  // namespace
+
+bool Device_Link::Follow_Stored_Adapter() {
+  settings::SessionFields& session = store_.session;
+  if (session.CommPortNumber == 0 || session.CommPortById.empty()) return false;
+  const int now = Port_Of_Adapter(port_, session.CommPortById, session.CommPortNumber);
+  if (now == 0 || now == session.CommPortNumber) return false;
+  session.CommPortNumber = static_cast<std::int16_t>(now);
+  return true;
+}
+
+void Device_Link::mnuConnectionPortComm_Click(int index) {
+  if (Busy() || abandoned_ || index < 1 || index > kPorts ||
+      !info_.PortPresent[static_cast<std::size_t>(index)]) {
+    return;
+  }
+  settings::SessionFields& session = store_.session;
+  const settings::SessionFields before = session;
+  if (index == before.CommPortNumber && port_.PortOpen()) return;
+  searching_ = true;
+  reconnectPending_ = false;  // the port in use before is probed again below if need be
+  port_.Set_RThreshold(0);
+  Com_Close();
+  if (before.CommPortNumber >= 1 && before.CommPortNumber <= kPorts) {
+    form_.Set_Checked(form_.Id(kPortMenu, before.CommPortNumber), false);
+  }
+  splash_.Show();
+  probed_.clear();
+  session.CommPortNumber = static_cast<std::int16_t>(index);
+  bool found = Check_Version();
+  if (!found && !abandoned_) {
+    // An open that failed has had its box already; a port that opened says what it did.
+    if (!probed_.empty() && probed_.back().opened) {
+      const PortNote& note = probed_.back();
+      const std::string next =
+          before.CommPortNumber == 0
+              ? "The program stays in demo mode."
+              : "Comm" + std::to_string(before.CommPortNumber) + ": is used again.";
+      dialogs_.Message_Box(
+          "No meter was found on " + note.label + ": " + note.reason + "\n\n" + next,
+          "hv Zovoziv " + softwareVersion_, core::MsgButtons::OK, core::MsgIcon::Exclamation);
+    }
+    session.CommPortNumber = before.CommPortNumber;
+    session.CommPortById = before.CommPortById;
+    if (before.CommPortNumber != 0 && !abandoned_) found = Check_Version();
+  }
+  splash_.Unload();
+  searching_ = false;
+  if (abandoned_) {
+    Com_Close();
+    session.CommPortNumber = before.CommPortNumber;
+    session.CommPortById = before.CommPortById;
+    return;
+  }
+  if (found) {
+    Start_Receiving();
+  } else if (session.CommPortNumber != 0) {
+    Enter_Demo_Mode();  // the port in use before no longer answers either
+  }
+}
+
+}  // namespace device
