@@ -5,6 +5,7 @@
 
 #include "app/qt/application.h"
 #include "app/qt/desktop_links.h"
+#include "app/qt/input_pipe.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
 #include "app/qt/signal_watch.h"
@@ -50,7 +51,8 @@ struct Application::Parts : core::WindowHost {
   platform::Qt_Form_Binding binding;
   Key_Preview keys;
   Signal_Watch signalWatch;
-  std::ofstream playLog;  // HV3_PLAY_LOG
+  std::ofstream playLog;              // HV3_PLAY_LOG
+  std::unique_ptr<Input_Pipe> input;  // HV3_INPUT
   bool quit = false;
 };
 
