@@ -12,8 +12,6 @@ namespace device {
 
 namespace {
 
-constexpr const char* kPortMenu = "mnuConnectionPortComm";
-
 void Append_Notes(std::string& text, const char* heading, const std::vector<PortNote>& notes) {
   if (notes.empty()) return;
   if (!text.empty()) text += "\n\n";

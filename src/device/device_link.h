@@ -18,6 +18,9 @@
 
 namespace device {
 
+// The Connection > Port menu's items, index n for port n ("None" at 0).
+inline constexpr const char* kPortMenu = "mnuConnectionPortComm";
+
 // A device the search could not use, and why: for the "No Hardware Detected" box.
 struct PortNote {
   int number = 0;

@@ -6,7 +6,6 @@
 namespace device {
 
 namespace {
-constexpr const char* kPortMenu = "mnuConnectionPortComm";
 constexpr int kPorts = 16;
 }  // namespace
 

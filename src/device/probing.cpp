@@ -96,7 +96,7 @@ bool Device_Link::Probe_And_Start() {
     Com_Close();
     return false;
   }
-  form_.Set_Checked(form_.Id("mnuConnectionPortComm", number), true);
+  form_.Set_Checked(form_.Id(kPortMenu, number), true);
   // Remembered by name too, so that the adapter is found again behind another number.
   store_.session.CommPortById = port_.By_Id_Name(number);
   return true;
