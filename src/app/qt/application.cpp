@@ -115,6 +115,10 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
               << std::flush;
     });
   }
+  // HV3_INPUT=FIFO: keys and clicks from a script, where the display takes none (Input_Pipe).
+  if (const char* pipe = std::getenv("HV3_INPUT"); pipe != nullptr && *pipe != 0) {
+    input = std::make_unique<Input_Pipe>(pipe, &mainWidget, binding);
+  }
 }
 
 void Application::Parts::Quit() {

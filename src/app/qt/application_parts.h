@@ -5,6 +5,7 @@
 
 #include "app/qt/application.h"
 #include "app/qt/desktop_links.h"
+#include "app/qt/input_pipe.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
 #include "app/qt/notes_window_widget.h"
@@ -60,6 +61,7 @@ struct Application::Parts : core::WindowHost {
   Session_Library library;
   std::unique_ptr<Sessions_Window> sessions;  // made when first asked for
   std::ofstream playLog;                      // HV3_PLAY_LOG
+  std::unique_ptr<Input_Pipe> input;          // HV3_INPUT
   bool quit = false;
 };
 

@@ -50,6 +50,7 @@ void Main_Window::Build_Click_Table() {
 
   // Connection
   plain("mnuConnectionConnect", [&p] { p.link.mnuConnectionConnect_Click(); });
+  t["mnuConnectionPortComm"] = [&p](int i) { p.link.mnuConnectionPortComm_Click(i); };
   plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
   plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 
