@@ -1,9 +1,13 @@
+# The gzip of the BIDS export is read back with zlib's own inflate.
+find_package(ZLIB REQUIRED)
 hv3_add_test(recorder_export_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/export_timeline_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_menu_test.cpp
-  LIBS hv3_recorder ${EDFLIB_LIBRARY})
+    ${CMAKE_CURRENT_LIST_DIR}/edf_identification_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bids_test.cpp
+  LIBS hv3_recorder ${EDFLIB_LIBRARY} ZLIB::ZLIB)
 # EDFlib's own reader checks the header the exporter wrote.
 target_include_directories(recorder_export_tests PRIVATE ${EDFLIB_INCLUDE_DIR})
 add_dependencies(recorder_export_tests hv3-tool)
