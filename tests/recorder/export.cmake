@@ -5,6 +5,8 @@ hv3_add_test(recorder_export_tests
     ${CMAKE_CURRENT_LIST_DIR}/export_timeline_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export_menu_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_start_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export_notes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edf_identification_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bids_test.cpp
   LIBS hv3_recorder ${EDFLIB_LIBRARY} ZLIB::ZLIB)

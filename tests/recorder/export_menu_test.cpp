@@ -84,7 +84,7 @@ TEST(ExportMenu, TheSaveDialogOffersBothFormatsAndTheNameChoosesOne) {
   EXPECT_EQ(asked.initialDir, rig.store.settings.LoadPath);
   EXPECT_TRUE(asked.confirmOverwrite);
   EXPECT_TRUE(rig.dialogs.messages.empty());
-  EXPECT_EQ(rig.Read("session.CSV").substr(0, 7), "time_s,");
+  EXPECT_EQ(rig.Read("session.CSV").substr(0, 8), "# start ");
 
   rig.Answer("session.edf");
   rig.menu.mnuRecExport_Click();
@@ -141,7 +141,7 @@ TEST(ExportMenu, TheTypeChosenSuppliesTheExtensionOfANameWithoutOne) {
     const std::string written = rig.Read(c.written);
     const bool csv =
         std::string(c.written).ends_with(".csv") || std::string(c.written).ends_with(".CSV");
-    EXPECT_EQ(written.substr(0, csv ? 7 : 8), csv ? "time_s," : "0       ");
+    EXPECT_EQ(written.substr(0, 8), csv ? "# start " : "0       ");
     if (std::string(c.typed) != c.written) {
       EXPECT_FALSE(fs::exists(rig.folder.path / c.typed));
     }
@@ -184,7 +184,7 @@ TEST(ExportMenu, AnAddedExtensionThatWouldReplaceAFileAsksFirst) {
   rig.Answer("session", 1);
   rig.dialogs.messageAnswers.push_back(core::MsgResult::Yes);
   rig.menu.mnuRecExport_Click();
-  EXPECT_EQ(rig.Read("session.csv").substr(0, 7), "time_s,");
+  EXPECT_EQ(rig.Read("session.csv").substr(0, 8), "# start ");
 }
 
 // The dialog starts where the last export went, else in the save folder, else the load folder;

@@ -1,5 +1,5 @@
-// hv3-tool export: a recording as EDF+ (for EDF browsers and analysis packages) or as CSV
-// (for spreadsheets).
+// hv3-tool export: a recording as EDF+ (for EDF browsers and analysis packages) or as CSV (for
+// spreadsheets), with its notes.
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -36,9 +36,10 @@ int Run_Export(int argc, char** argv) {
       std::printf("%s", kUsage);
       return 0;
     }
-    const bool valued = arg == "--edf" || arg == "--csv" || arg == "--model" || arg == "--serial";
+    const bool output = arg == "--edf" || arg == "--csv";
+    const bool valued = output || arg == "--model" || arg == "--serial";
     if (valued && i + 1 >= argc) return Fail(std::string(arg) + " needs a value");
-    if (arg == "--edf" || arg == "--csv") {
+    if (output) {
       if (format) return Fail("give one of --edf and --csv");
       format = arg == "--edf" ? recorder::ExportFormat::Edf : recorder::ExportFormat::Csv;
       request.outputPath = argv[++i];
@@ -61,12 +62,27 @@ int Run_Export(int argc, char** argv) {
 
   const recorder::ExportOutcome outcome = recorder::Export_Recording(request);
   if (!outcome.Ok()) return Fail(outcome.error);
+  // Only where things went and why notes are missing: never the notes themselves.
+  if (!outcome.notesFile.empty()) {
+    std::fprintf(stderr,
+                 "hv3-tool export: a note too long for an EDF+ annotation is cut there and is in "
+                 "full in %s\n",
+                 outcome.notesFile.c_str());
+  }
+  int status = 0;
+  if (!outcome.notesProblem.empty()) {
+    std::fprintf(stderr,
+                 "hv3-tool export: the notes beside %s could not be read (%s); the export has "
+                 "none\n",
+                 request.recordingPath.c_str(), outcome.notesProblem.c_str());
+    status = 1;
+  }
   if (outcome.leftOverBytes != 0) {
     std::fprintf(stderr,
                  "hv3-tool export: %s is damaged: it ends in %lld bytes that are not a whole "
                  "16-byte record; they were left out\n",
                  request.recordingPath.c_str(), static_cast<long long>(outcome.leftOverBytes));
-    return 1;
+    status = 1;
   }
-  return 0;
+  return status;
 }
