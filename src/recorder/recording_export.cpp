@@ -149,6 +149,18 @@ ExportOutcome Export_Recording(const ExportRequest& request) {
       failure = Write_Edf_Export(request, records, timeline, start, notes, outcome);
       outcome.written = request.outputPath;
       break;
+    case ExportFormat::Bids:
+      if (records.empty()) {
+        failure = "cannot export " + request.recordingPath + ": the recording has no records";
+        break;
+      }
+      failure = Write_Bids(request.outputPath, request.bids,
+                           {records,
+                            timeline,
+                            notes,
+                            {start, request.equipment, request.meterModel, request.meterSerial}},
+                           outcome.written);
+      break;
   }
   if (failure) outcome.error = *failure;
   return outcome;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "doubles/scratch_folder.h"
+#include "recorder/bids_files.h"
 #include "recorder/bids_names.h"
 #include "recorder/bids_table.h"
 #include "recorder/gzip_text.h"
@@ -90,6 +91,22 @@ TEST(BidsFiles, SamplesAreGzipCompressedWholeAndTheSameEveryTime) {
     EXPECT_EQ(Gunzip(*packed), t);
     EXPECT_EQ(recorder::Gzip_Text(t), packed);
   }
+}
+
+// A note is one TSV field: on one line, quoted when it holds a quote; what has none is "n/a".
+TEST(BidsFiles, EventsAreOneRowEachWithTheirNotesOnOneLine) {
+  const std::vector<recorder::ExportEvent> events = {
+      {0, -1, "Session notes", 0, -1, "first\nsecond"},
+      {420, -1, "Tag 1", 20, 1, "\"calm\"\tthen not"},
+      {1000, 60, "Gap", 50, -1, {}},
+      {1620, -1, "Tag 2", 80, 2, {}},
+  };
+  EXPECT_EQ(recorder::Bids_Events_Tsv(events),
+            "onset\tduration\ttrial_type\tvalue\tnote\n"
+            "0.000\t0.000\tSession notes\tn/a\tfirst second\n"
+            "0.420\t0.000\tTag\t1\t\"\"\"calm\"\" then not\"\n"
+            "1.000\t0.060\tGap\tn/a\tn/a\n"
+            "1.620\t0.000\tTag\t2\tn/a\n");
 }
 
 }  // namespace

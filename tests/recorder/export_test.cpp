@@ -237,11 +237,55 @@ TEST_F(ExportTool, TheCsvSaysTheStartItsTimeZoneAndWhereItCameFrom) {
       << comment;
 }
 
+// A BIDS export takes the subject's next session unless told; labels are letters and digits; a
+// recording already there and a folder that is no data set are refused, and nothing changes.
+TEST_F(ExportTool, BidsTakesTheNextSessionAndRefusesWhatIsNotItsOwn) {
+  Make_Recording("r.hvd", 1);
+  const Outcome first = Run("export r.hvd --bids ds");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "ds/sub-unknown/ses-1/beh/sub-unknown_ses-1_task-biofeedback_physio.tsv.gz\n");
+  const Outcome second = Run("export --model 3A r.hvd --bids ds/");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out,
+            "ds/sub-unknown/ses-2/beh/sub-unknown_ses-2_task-biofeedback_physio.tsv.gz\n");
+  const Outcome named = Run("export r.hvd --bids ds --subject 7 --session pre --task rest");
+  ASSERT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out, "ds/sub-7/ses-pre/beh/sub-7_ses-pre_task-rest_physio.tsv.gz\n");
+  EXPECT_EQ(Read(dir_ / "ds/participants.tsv"), "participant_id\nsub-unknown\nsub-7\n");
+  EXPECT_TRUE(Read(dir_ / "ds/sub-unknown/ses-2/sub-unknown_ses-2_scans.tsv")
+                  .starts_with("filename\tacq_time\n"
+                               "beh/sub-unknown_ses-2_task-biofeedback_physio.tsv.gz\t"));
+
+  fs::create_directories(dir_ / "photos");
+  Write("photos/a.jpg", "");
+  const std::vector<std::string> before = Entries();
+  const struct {
+    const char* args;
+    const char* err;
+  } refused[] = {
+      {"export r.hvd --bids ds --subject 7 --session pre --task rest",
+       "hv3-tool export: ds/sub-7/ses-pre/beh/sub-7_ses-pre_task-rest_physio.tsv.gz is there "
+       "already: a recording takes a session or a task of its own\n"},
+      {"export r.hvd --bids photos",
+       "hv3-tool export: cannot write into photos: it is not a BIDS data set (it has no "
+       "dataset_description.json) and holds other files\n"},
+      {"export r.hvd --bids ds --subject sub-7",
+       "hv3-tool export: the subject label \"sub-7\" holds more than letters and digits\n"},
+  };
+  for (const auto& c : refused) {
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.exitCode, 2) << c.args;
+    EXPECT_EQ(o.err, c.err) << c.args;
+    EXPECT_EQ(Entries(), before) << c.args;
+  }
+}
+
 // A sidecar that cannot be read is told, by its reason only; the export goes on without notes.
 TEST_F(ExportTool, NotesThatCannotBeReadAreToldAndTheExportGoesOn) {
   Make_Recording("r.hvd", 1);
   Write("r.notes.json", "{\"client\": \"private\"");
-  for (const char* format : {"--edf out.edf", "--csv out.csv"}) {
+  for (const char* format : {"--edf out.edf", "--csv out.csv", "--bids ds"}) {
     const Outcome o = Run(std::string("export r.hvd ") + format);
     EXPECT_EQ(o.exitCode, 1) << format;
     EXPECT_EQ(o.err,
@@ -250,6 +294,7 @@ TEST_F(ExportTool, NotesThatCannotBeReadAreToldAndTheExportGoesOn) {
         << format;
   }
   EXPECT_TRUE(fs::exists(dir_ / "out.edf"));
+  EXPECT_TRUE(fs::exists(dir_ / "ds/sub-unknown/ses-1"));
 }
 
 TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
@@ -272,6 +317,10 @@ TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
       "export r.hvd --edf no/such/folder/a.edf",
       "export r.hvd --csv folder",
       "export r.hvd --csv r.hvd",  // would replace the recording
+      "export r.hvd --bids r.hvd",
+      "export r.hvd --bids no/such/ds",  // a data set's own folder is made, not those above
+      "export r.hvd --bids ds --task a_b",
+      "export r.hvd --csv a.csv --subject A",
       "export empty.hvd --edf a.edf",
       "export late.hvd --csv a.csv",
   };
