@@ -1,5 +1,5 @@
 """A BIDS data set made by hv3-tool export of two recordings of one client, a session each: the
-BIDS validator (npm's bids-validator at a pinned version, installed into the build tree on first
+BIDS validator (npm's bids-validator at a pinned version, installed into VALIDATOR_DIR on first
 use) finds no error in it, and pandas reads each physio file with the columns its sidecar names,
 the values those of the EDF+ export's time line.
 

@@ -19,9 +19,10 @@ add_dependencies(recorder_export_tests hv3-tool)
 add_test(NAME export_readback
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/export_readback_test.py ${HV3_BIN_DIR})
 
-# A BIDS data set checked by the BIDS validator, installed from npm into the build tree on first
-# use (the test skips when the registry is out of reach), and read back by pandas.
+# A BIDS data set checked by the BIDS validator, installed from npm on first use into build/ of
+# the source tree, which the plain and the sanitizer builds share (the test skips when the
+# registry is out of reach), and read back by pandas.
 add_test(NAME bids_export
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/bids_export_test.py ${HV3_BIN_DIR}
-          ${CMAKE_BINARY_DIR}/bids-validator)
+          ${CMAKE_SOURCE_DIR}/build/bids-validator)
 set_tests_properties(bids_export PROPERTIES TIMEOUT 900)
