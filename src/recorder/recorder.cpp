@@ -403,12 +403,13 @@ std::optional<ExportSource> Recorder::Export_Source() {
     return std::nullopt;
   }
   if (!loaded_) {
-    return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
+    return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial,
+                        std::nullopt};
   }
   // A file made elsewhere, or before: which meter made it is not known.
   const std::string file = recordingFilePath_.substr(recordingFilePath_.rfind('/') + 1);
   const std::string name = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
-  return ExportSource{recordingFilePath_, name, "", ""};
+  return ExportSource{recordingFilePath_, name, "", "", std::nullopt};
 }
 
 void Recorder::Window_Closing() {
