@@ -6,6 +6,9 @@ namespace core {
 
 // tmrFrameDeadline belongs to the serial input: it cuts a frame whose rest has not come.
 // tmrOverview belongs to the recorder: it reads the position bar's overview on, slice by slice.
+// tmrRecordWait belongs to the recorder too: it looks at the first second of a recording and at
+// the whole second a stop waits for. tmrPlayback belongs to the player: its pauses and the wait
+// for each record's moment.
 enum class TimerId {
   tmrClock,
   tmrLED,
@@ -13,9 +16,11 @@ enum class TimerId {
   tmrFall,
   tmrBdMouseDown,
   tmrFrameDeadline,
-  tmrOverview
+  tmrOverview,
+  tmrRecordWait,
+  tmrPlayback
 };
-inline constexpr int kTimerCount = 7;
+inline constexpr int kTimerCount = 9;
 
 // The main window's named timers. Enabling an enabled timer changes nothing; disabling and
 // enabling again restarts its interval.
