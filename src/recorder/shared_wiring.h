@@ -8,6 +8,7 @@
 #include "core/serial_port.h"
 #include "core/sinks.h"
 #include "core/surface.h"
+#include "core/timers.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -20,6 +21,7 @@ struct SharedWiring {
   engine::MeterState& state;
   settings::SettingsStore& store;
   const core::Clock& clock;
+  core::Timers& timers;  // the recorder's and the player's own, named in core::TimerId
   core::EventPump& events;
   core::SerialPort& serial;
   int receiveThreshold;  // characters that raise a receive event while the meter streams
