@@ -12,12 +12,12 @@ namespace recorder {
 void Player::Move_To_Tag(int direction) {
   const Bar_Overview& overview = recorder_.Overview();
   // The tags are known once the whole recording is read.
-  if (state_.Recording || recorder_.Busy() || !overview.Complete() || overview.Tags().empty()) {
+  if (state_.Recording || !overview.Complete() || overview.Tags().empty()) {
     return;
   }
   if (state_.PlayingBack) {
     // The opening and closing pauses set the record themselves.
-    if (looping_) Jump_To_Tag(direction);
+    if (phase_ == Phase::Playing) Jump_To_Tag(direction);
     return;
   }
   const double w = Bar_Width();
@@ -56,12 +56,14 @@ void Player::Jump_To_Tag(int direction) {
   }
   if (!tag) return;
   state_.RecordNumber = tag->record;
-  jumped_ = true;
   Seek_Audio(tag->timeMs);
   audio_.Send("play WavFile", nullptr);
   state_.AudioSecond = tag->timeMs / 1000;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(state_.AudioSecond));
   Draw_Play_Range(bar_, state_, overview);
+  // The step goes on from the tag's record: the one it waited for is not drawn.
+  state_.NewSample = false;
+  Read_Record();
 }
 
 }  // namespace recorder

@@ -38,7 +38,6 @@ Recorder::Recorder(const RecorderWiring& w)
       display_(w.shared.display),
       bar_(w.shared.positionBar),
       recordStart_(w.recordStart),
-      playbackStop_(w.playbackStop),
       idle_(w.shared.idle),
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
@@ -247,11 +246,7 @@ void Recorder::cmdStop_Click() {
       Begin_Stop();
       return;
     case Phase::Idle:
-      // A playback's stop still pauses inside the player's loop: a press meanwhile is none.
-      phase_ = Phase::Stopping;
-      if (state_.PlayingBack) playbackStop_.Stop_Playback();
       Finish_Stop_Told(WaitEnd::Reached, {});
-      Back_To_Idle();
       return;
     default:
       // Pressed again while the stop waits (a held S repeats): it would rewind the audio.
@@ -275,6 +270,10 @@ void Recorder::Recording_Stopped(WaitEnd wait) {
   if (!closing_ || saved) Remove_Marker();
   Finish_Stop_Told(wait, std::move(failures));
   Back_To_Idle();
+}
+
+void Recorder::Playback_Stopped() {
+  Finish_Stop_Told(WaitEnd::Reached, {});
 }
 
 void Recorder::Finish_Stop_Told(WaitEnd wait, std::vector<std::string> failures) {

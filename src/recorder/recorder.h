@@ -36,7 +36,6 @@ struct MeterIdentity {
 struct RecorderWiring {
   SharedWiring shared;
   core::RecordStart& recordStart;
-  core::PlaybackStop& playbackStop;  // STOP during a playback
   // Where the audio device spools a capture (named in the marker that lets an interrupted
   // recording be recovered); "" when it keeps none.
   std::string audioSpoolPath;
@@ -82,8 +81,11 @@ class Recorder : public core::RecordWriter,
   void Wire_Timers();
 
   void cmdRecord_Click();
+  // STOP while no playback runs (a playback's STOP is the player's).
   void cmdStop_Click();
   void cmdSave_Click();
+  // The player's STOP has ended a playback: the buttons and menus of the state it leaves.
+  void Playback_Stopped();
 
   // Every drawn sample while recording.
   void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
@@ -210,7 +212,6 @@ class Recorder : public core::RecordWriter,
   core::MeterDisplay& display_;
   core::Surface& bar_;
   core::RecordStart& recordStart_;
-  core::PlaybackStop& playbackStop_;
   core::CommandIdle& idle_;
   std::string audioSpoolPath_;
   std::function<MeterIdentity()> meterIdentity_;

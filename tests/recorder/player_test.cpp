@@ -138,7 +138,8 @@ TEST(Playback, PlaysInStepWithTheClockAndPutsTheLiveValuesBack) {
   EXPECT_FALSE(p.Get("cmdStop").enabled);
   EXPECT_FALSE(p.Get("cmdSave").enabled) << "a loaded file is not the buffer";
   EXPECT_EQ(p.Get("lblPlayTime").caption, "00:01");
-  EXPECT_LE(p.rig.shell.events.Passes(), 60 * 20 + 2500) << "no pass per ms: the wait sleeps";
+  // Each look at the clock asks the audio device's mode.
+  EXPECT_LE(Count(p, "status WavFile mode"), 60 * 20 / 2) << "no look per ms: the wait sleeps";
 }
 
 // The recording just made plays from the buffer, and stays offered for saving.
@@ -317,13 +318,13 @@ TEST(Playback, StopDuringThePauseStartsNoSound) {
 // Keys P and S act like PLAY and STOP when these are enabled.
 TEST(Playback, KeysPAndS) {
   PlayRig p(Name(), true);
-  p.rig.Window().Form_KeyDown('P');  // nothing loaded: PLAY is off
+  p.rig.Key('P');  // nothing loaded: PLAY is off
   EXPECT_EQ(Count(p, "play WavFile"), 0);
   p.Load(Record_Bytes(200, 20));
   p.rig.shell.events.Set_Hook([&] {
     if (p.drawn.size() == 20) p.rig.Window().Form_KeyDown('S');
   });
-  p.rig.Window().Form_KeyDown('P');
+  p.rig.Key('P');
   EXPECT_EQ(Count(p, "play WavFile"), 1);
   EXPECT_EQ(p.drawn.size(), 20u) << "S stopped it";
   EXPECT_FALSE(p.State().PlayingBack);
