@@ -347,6 +347,44 @@ TEST(Playback, ClosingPutsTheLiveValuesBackBeforeSaving) {
   EXPECT_EQ(ini.find("Gain=45\r\n"), std::string::npos);
 }
 
+// No command waits inside its handler: REC, STOP, PLAY and a close each return
+// without running the event loop, and what they began goes on in it.
+TEST(EventLoop, NoCommandRunsItWhileItWaits) {
+  PlayRig p(Name(), false);
+  testing_recorder::RecRig& rig = p.rig;
+  app::Main_Window& w = rig.Window();
+  auto returnsAtOnce = [&](const char* what, const std::function<void()>& act) {
+    const int passes = rig.shell.events.Passes();
+    const std::int64_t now = rig.shell.clock.Now_Ms();
+    act();
+    EXPECT_EQ(rig.shell.events.Passes(), passes) << what;
+    EXPECT_EQ(rig.shell.clock.Now_Ms(), now) << what;
+  };
+  returnsAtOnce("REC", [&] { w.Click("cmdRecord"); });
+  rig.Run_For(1500);
+  EXPECT_FALSE(rig.Records().empty()) << "recording after the first second";
+  returnsAtOnce("STOP of a recording", [&] { w.Click("cmdStop"); });
+  EXPECT_TRUE(rig.State().Recording) << "on to the whole second";
+  rig.Settle();
+  EXPECT_FALSE(rig.State().Recording);
+
+  returnsAtOnce("PLAY", [&] { w.Click("cmdPlay"); });
+  rig.Run_For(1500);
+  ASSERT_FALSE(p.drawn.empty());
+  returnsAtOnce("STOP of a playback", [&] { w.Click("cmdStop"); });
+  EXPECT_EQ(p.Panel_Words().back(), "END");
+  rig.Settle();
+  EXPECT_FALSE(rig.State().PlayingBack);
+
+  rig.Click("cmdRecord");
+  rig.Run_For(500);
+  returnsAtOnce("a signal during a recording", [&] { w.Request_Close(true); });
+  EXPECT_EQ(rig.shell.quits, 0) << "the recording is kept first";
+  rig.Settle();
+  EXPECT_EQ(rig.shell.quits, 1);
+  EXPECT_FALSE(rig.State().Recording);
+}
+
 // Which audio file a load opens.
 TEST(Load, ChoosesTheCompanionAudio) {
   struct Case {
