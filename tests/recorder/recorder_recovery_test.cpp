@@ -42,7 +42,7 @@ TEST(RecorderMarker, LeftFromRecUntilTheRecordingIsKept) {
     EXPECT_TRUE(marker->audio);
     EXPECT_EQ(marker->spoolPath, (rig.shell.dir / "capture-wavfile.wav").string());
     if (closeInstead) {
-      rig.Window().Request_Close(true);
+      rig.Close(true);
     } else {
       rig.Click("cmdStop");
     }
