@@ -18,7 +18,6 @@
 #include "platform/qimage_surface.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
-#include "platform/qt_event_pump.h"
 #include "platform/qt_form_binding.h"
 #include "platform/qt_serial_port.h"
 #include "platform/qt_timers.h"
@@ -41,7 +40,6 @@ struct Application::Parts : core::WindowHost {
 
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
-  platform::Qt_Event_Pump events;
   platform::Qt_Dialogs dialogs;
   Splash_Window splashWidget;
   platform::Qt_Splash splash;
