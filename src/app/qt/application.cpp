@@ -137,7 +137,12 @@ void Application::Parts::Show_About() {
 }
 
 void Application::Parts::Show_Sessions() {
-  if (!library.Started()) library.Start();
+  // The folders saved to and loaded from since the last pass are looked at now, not a minute on.
+  if (!library.Started()) {
+    library.Start();
+  } else {
+    library.Rescan();
+  }
   if (!sessions) {
     sessions = std::make_unique<Sessions_Window>(
         library, Sessions_Window::Opening{
