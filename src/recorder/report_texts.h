@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "recorder/session_report.h"
+
+namespace recorder {
+
+// The words and axes of the session report. Numbers are written as the panel writes its own
+// (a point for the decimals, whatever the language), so the page and the meter agree.
+
+// A time of the session: "4:05" under an hour, "1:02:03" from one; to the nearest second.
+std::string Clock_Text(std::int64_t ms);
+// A length of time: "4.5 s" under a minute, else as Clock_Text.
+std::string Span_Text(std::int64_t ms);
+// A change of the base by `halves` steps of 0.05: "+0.15", "-0.05", "0.00".
+std::string Base_Change_Text(int halves);
+// A needle movement in angle units (65536 a turn) as degrees: "12.3°".
+std::string Degrees_Text(std::int64_t units);
+// "x.y" with one decimal, rounded (ties to even).
+std::string One_Decimal(double value);
+
+// The time axis of a session `durationMs` long: seconds under two minutes, minutes up to 90,
+// hours past that, with at most ten steps.
+ReportAxis Time_Axis(double durationMs);
+// The base axis: 0.4 to 6.75, a line every 0.5.
+ReportAxis Base_Axis();
+// The needle axis over angles from SET `least`..`most` (degrees, a fall positive, drawn down).
+ReportAxis Needle_Axis(double least, double most);
+
+}  // namespace recorder
