@@ -104,7 +104,7 @@ ReportAxis Time_Axis(double durationMs) {
 
 ReportAxis Base_Axis() {
   ReportAxis axis;
-  axis.title = "base";
+  axis.title = "base (shaded along the foot: body motion or a frozen needle)";
   axis.from = kReportBaseTop;
   axis.to = kReportBaseBottom;
   for (int k = 1; k <= 13; ++k) {
@@ -117,8 +117,15 @@ ReportAxis Base_Axis() {
 ReportAxis Needle_Axis(double least, double most) {
   least = std::min(least, 0.0);
   most = std::max(most, 0.0);
+  // A needle that hardly moved is drawn on ten degrees about SET, not magnified.
+  constexpr double kLeastSpan = 10;
+  if (most - least < kLeastSpan) {
+    const double middle = (least + most) / 2;
+    least = std::min(least, middle - kLeastSpan / 2);
+    most = std::max(most, middle + kLeastSpan / 2);
+  }
   static const double kSteps[] = {2, 5, 10, 15, 20, 30, 45, 60, 90};
-  const double span = std::max(most - least, 10.0);
+  const double span = most - least;
   double step = 90;
   for (double s : kSteps) {
     if (span / s <= 6) {
