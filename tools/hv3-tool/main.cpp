@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
     {"export", Run_Export,
      "export FILE.hvd --edf OUT.edf | --csv OUT.csv   write a recording as EDF+ or CSV"},
+    {"report", Run_Report,
+     "report FILE.hvd --pdf OUT.pdf | --png OUT.png   a session report as PDF or PNG"},
     {"recover", Run_Recover,
      "recover APPDIR                    finish a recording that was interrupted"},
     {"library", Run_Library,
