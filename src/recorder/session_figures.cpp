@@ -41,13 +41,6 @@ std::int32_t Session_Figures::Needle_Move(const core::SessionRecord& before,
   return move;
 }
 
-void Session_Figures::Take_Stretch(const core::SessionRecord& r, std::int64_t ms) {
-  msAtHalf_[static_cast<std::size_t>(Base_Half(r))] += ms;
-  shownMs_ += ms;
-  if (Shows_Body_Motion(r)) bodyMotionMs_ += ms;
-  if (Needle_Frozen(r)) frozenMs_ += ms;
-}
-
 void Session_Figures::Follow_Tags(const core::SessionRecord& r) {
   std::size_t kept = 0;
   for (Open& open : open_) {
@@ -67,31 +60,14 @@ void Session_Figures::Follow_Tags(const core::SessionRecord& r) {
   open_.resize(kept);
 }
 
-void Session_Figures::Add(std::int64_t n, const core::SessionRecord& r) {
-  const int half = Base_Half(r);
-  const int bd = Bd_Tenths(r);
-  if (records_ == 0) {
-    bdStartTenths_ = bd;
-  } else {
-    Take_Stretch(previous_, std::max<std::int64_t>(std::int64_t{r.TimeMs} - previous_.TimeMs, 0));
-    needlePath_ += Needle_Move(previous_, r);
-    if (bd > Bd_Tenths(previous_)) bdCountedTenths_ += bd - Bd_Tenths(previous_);
-  }
-  ++records_;
-  lowestHalf_ = std::min(lowestHalf_, half);
-  highestHalf_ = std::max(highestHalf_, half);
-  bdReachedTop_ = bdReachedTop_ || bd >= kMostBdTenths;
-  if (const int number = Record_Tag(r); number >= 0) {
-    TagFigures tag;
-    tag.record = static_cast<std::int32_t>(n);
-    tag.number = number;
-    tag.timeMs = r.TimeMs;
-    tag.baseHalf = half;
-    tags_.push_back(tag);
-    open_.push_back({tags_.size() - 1, needlePath_});
-  }
-  Follow_Tags(r);
-  previous_ = r;
+void Session_Figures::Open_Tag(std::int64_t n, const core::SessionRecord& r) {
+  TagFigures tag;
+  tag.record = static_cast<std::int32_t>(n);
+  tag.number = Record_Tag(r);
+  tag.timeMs = r.TimeMs;
+  tag.baseHalf = Base_Half(r);
+  tags_.push_back(tag);
+  open_.push_back({tags_.size() - 1, needlePath_});
 }
 
 void Session_Figures::Finish() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/session_record.h"
+#include "recorder/record_states.h"
 
 namespace recorder {
 
@@ -39,8 +40,27 @@ class Session_Figures {
   static constexpr int kHalves = 128;
 
   void Clear() { *this = Session_Figures(); }
-  // Records in order, the first numbered 1.
-  void Add(std::int64_t n, const core::SessionRecord& r);
+  // Records in order, the first numbered 1. Every record of a scan comes here: the common
+  // path is inline.
+  void Add(std::int64_t n, const core::SessionRecord& r) {
+    if (records_ == 0) {
+      bdStartTenths_ = Bd_Tenths(r);
+    } else {
+      Take_Stretch(previous_, r.TimeMs > previous_.TimeMs ? r.TimeMs - previous_.TimeMs : 0);
+      if (r.Needle != previous_.Needle || r.Flags != previous_.Flags)
+        needlePath_ += Needle_Move(previous_, r);
+      const int rise = Bd_Tenths(r) - Bd_Tenths(previous_);
+      if (rise > 0) bdCountedTenths_ += rise;
+    }
+    ++records_;
+    const int half = Base_Half(r);
+    if (half < lowestHalf_) lowestHalf_ = half;
+    if (half > highestHalf_) highestHalf_ = half;
+    if (Bd_Tenths(r) >= kMostBdTenths) bdReachedTop_ = true;
+    if (r.TagMark == core::kTagMarkByte) Open_Tag(n, r);
+    if (!open_.empty()) Follow_Tags(r);
+    previous_ = r;
+  }
   // After the last record.
   void Finish();
 
@@ -74,7 +94,13 @@ class Session_Figures {
     std::size_t tag = 0;
     std::int64_t lowestPath = 0;  // the needle's path at its least since the tag
   };
-  void Take_Stretch(const core::SessionRecord& r, std::int64_t ms);
+  void Take_Stretch(const core::SessionRecord& r, std::int64_t ms) {
+    msAtHalf_[static_cast<std::size_t>(Base_Half(r))] += ms;
+    shownMs_ += ms;
+    if (Shows_Body_Motion(r)) bodyMotionMs_ += ms;
+    if (Needle_Frozen(r)) frozenMs_ += ms;
+  }
+  void Open_Tag(std::int64_t n, const core::SessionRecord& r);
   void Follow_Tags(const core::SessionRecord& r);
 
   std::int64_t records_ = 0;
