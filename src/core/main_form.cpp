@@ -91,6 +91,7 @@ const MenuRow kMenus[] = {
     {"Dummy2", -1, "mnuRecording", "-"},
     // Offered by the recorder once a recording is held or loaded.
     {"mnuRecExport", -1, "mnuRecording", "Export Recording...", true, /*enabled=*/false},
+    {"mnuRecReport", -1, "mnuRecording", "Session Report...", true, /*enabled=*/false},
     {"mnuhelp", -1, "", "&Help"},
     {"mnuhelpAbout", -1, "mnuhelp", "&About"},
     {"mnuHelpHelp", -1, "mnuhelp", "Help"},

@@ -133,6 +133,7 @@ const Row kMenuTree[] = {
     {"mnuRecAudioOff", "mnuRecAudioMode", "Off"},
     {"Dummy2", "mnuRecording", "-"},
     {"mnuRecExport", "mnuRecording", "Export Recording...", "e-"},
+    {"mnuRecReport", "mnuRecording", "Session Report...", "e-"},
     {"mnuhelp", "", "&Help"},
     {"mnuhelpAbout", "mnuhelp", "&About"},
     {"mnuHelpHelp", "mnuhelp", "Help"},

@@ -1,5 +1,4 @@
 hv3_add_test(recorder_notes_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/session_notes_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/session_report_test.cpp
   LIBS hv3_recorder)

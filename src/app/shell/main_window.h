@@ -26,6 +26,7 @@ struct MeterState;
 namespace recorder {
 class Recorder;
 class Player;
+class ReportDrawing;
 }  // namespace recorder
 
 namespace app {
@@ -43,6 +44,7 @@ struct Platform {
   core::AudioDevice& audio;
   ProgramLauncher& programs;
   DocumentOpener& documents;
+  recorder::ReportDrawing& reports;  // draws a session report
   // Drawing surfaces of the window's pictures.
   core::Surface& picMeterPanel;
   core::Surface& picKnob;
