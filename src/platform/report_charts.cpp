@@ -115,13 +115,22 @@ void Report_Pages::Draw_Time_Axis(QPainter& p, double y) const {
 void Report_Pages::Draw_Tag_Marks(QPainter& p, double top, double bottom) const {
   const QFont small = Font(kSmallPt, true);
   const QFontMetricsF metrics(small, &device_);
+  // Tags closer than this on average are ticks above the charts, not lines across them, which
+  // would hide the traces.
+  constexpr double kLeastLineSpacing = 3;
+  const bool across =
+      static_cast<double>(report_.tags.size()) * kLeastLineSpacing <= Content_Width() - kGutterMm;
   double labelEnd = -1e9;
   p.save();
   for (const recorder::ReportTag& tag : report_.tags) {
     const double x = Time_X(tag.timeMs);
-    QPen pen(kTagInk, Px(0.2), Qt::DashLine);
-    p.setPen(pen);
-    p.drawLine(QPointF(Px(x), Px(top)), QPointF(Px(x), Px(bottom)));
+    if (across) {
+      p.setPen(QPen(kTagInk, Px(0.2), Qt::DashLine));
+      p.drawLine(QPointF(Px(x), Px(top)), QPointF(Px(x), Px(bottom)));
+    } else {
+      p.setPen(QPen(kTagInk, Px(0.15)));
+      p.drawLine(QPointF(Px(x), Px(top - kTagStrip * 0.3)), QPointF(Px(x), Px(top)));
+    }
     // Numbers that would overlap the one before are left to the table.
     const double widthMm = metrics.horizontalAdvance(Q(tag.number)) / pxPerMm_;
     if (x - widthMm / 2 < labelEnd + 0.8) continue;

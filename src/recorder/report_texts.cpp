@@ -42,10 +42,13 @@ std::vector<ReportTick> Ticks(double from, double to, double step, double unit) 
 
 }  // namespace
 
-std::string Clock_Text(std::int64_t ms) {
-  const std::int64_t s =
-      core::Round_Half_Even(static_cast<double>(std::max<std::int64_t>(ms, 0)) / 1000);
-  if (s < 3600) return std::to_string(s / 60) + ":" + Two_Digits(s % 60);
+std::int64_t Whole_Seconds(std::int64_t ms) {
+  return core::Round_Half_Even(static_cast<double>(std::max<std::int64_t>(ms, 0)) / 1000);
+}
+
+std::string Clock_Text(std::int64_t ms, bool hours) {
+  const std::int64_t s = Whole_Seconds(ms);
+  if (s < 3600 && !hours) return std::to_string(s / 60) + ":" + Two_Digits(s % 60);
   return std::to_string(s / 3600) + ":" + Two_Digits(s / 60 % 60) + ":" + Two_Digits(s % 60);
 }
 
@@ -60,7 +63,9 @@ std::string One_Decimal(double value) {
 
 std::string Span_Text(std::int64_t ms) {
   if (ms < 59950) return One_Decimal(static_cast<double>(ms) / 1000) + " s";
-  return Clock_Text(ms);
+  const std::int64_t s = Whole_Seconds(ms);
+  const std::string minutes = std::to_string(s / 60 % 60) + " min " + std::to_string(s % 60) + " s";
+  return s < 3600 ? minutes : std::to_string(s / 3600) + " h " + minutes;
 }
 
 std::string Base_Change_Text(int halves) {

@@ -10,9 +10,10 @@ namespace recorder {
 // The words and axes of the session report. Numbers are written as the panel writes its own
 // (a point for the decimals, whatever the language), so the page and the meter agree.
 
-// A time of the session: "4:05" under an hour, "1:02:03" from one; to the nearest second.
-std::string Clock_Text(std::int64_t ms);
-// A length of time: "4.5 s" under a minute, else as Clock_Text.
+// A time of the session, to the nearest second: "4:05", or "0:04:05" when `hours` (in a
+// session of an hour or more, so that times read alike down a table).
+std::string Clock_Text(std::int64_t ms, bool hours = false);
+// A length of time: "4.5 s" under a minute, "26 min 40 s", "2 h 13 min 20 s".
 std::string Span_Text(std::int64_t ms);
 // A change of the base by `halves` steps of 0.05: "+0.15", "-0.05", "0.00".
 std::string Base_Change_Text(int halves);

@@ -103,11 +103,11 @@ std::vector<ReportBand> Bands(const Session_Figures& f) {
   return bands;
 }
 
-ReportTag Tag_Row(const TagFigures& t, const SessionNotes& notes) {
+ReportTag Tag_Row(const TagFigures& t, const SessionNotes& notes, bool hours) {
   ReportTag row;
   row.timeMs = t.timeMs;
   row.number = std::to_string(t.number);
-  row.time = Clock_Text(t.timeMs);
+  row.time = Clock_Text(t.timeMs, hours);
   if (const auto text = notes.Tag_Text(t.number)) row.note = std::string(*text);
   row.base = engine::Base_Text(t.baseHalf);
   row.change = Base_Change_Text(t.baseChangeHalves);
@@ -148,7 +148,8 @@ Session_Report Make_Session_Report(const Bar_Overview& scan, const ReportFacts& 
     most = std::max(most, c.high);
   }
   report.needle = Needle_Axis(least, most);
-  for (const TagFigures& t : f.Tags()) report.tags.push_back(Tag_Row(t, facts.notes));
+  const bool hours = durationMs >= 3600 * 1000;
+  for (const TagFigures& t : f.Tags()) report.tags.push_back(Tag_Row(t, facts.notes, hours));
   report.counters = Counters(f);
   report.bands = Bands(f);
   return report;

@@ -160,6 +160,26 @@ TEST(SessionReport, TimeAxisIsInSecondsMinutesOrHoursByLength) {
   }
 }
 
+TEST(SessionReport, TimesAndLengthsReadAloneWhateverTheSessionsLength) {
+  const struct {
+    std::int64_t ms;
+    const char* clock;
+    const char* clockInHours;
+    const char* span;
+  } cases[] = {
+      {4020, "0:04", "0:00:04", "4.0 s"},
+      {59400, "0:59", "0:00:59", "59.4 s"},
+      {59950, "1:00", "0:01:00", "1 min 0 s"},  // what would show as 60.0 s
+      {1600000, "26:40", "0:26:40", "26 min 40 s"},
+      {8000500, "2:13:20", "2:13:20", "2 h 13 min 20 s"},  // half a second rounds to even
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Clock_Text(c.ms), c.clock) << c.ms;
+    EXPECT_EQ(Clock_Text(c.ms, true), c.clockInHours) << c.ms;
+    EXPECT_EQ(Span_Text(c.ms), c.span) << c.ms;
+  }
+}
+
 // What the move between two records adds to the needle's path; a fall is clockwise.
 TEST(SessionReport, NeedleMovesCountTheReadingNotTheDial) {
   const auto rec = [](int needle, std::uint8_t flags) {
