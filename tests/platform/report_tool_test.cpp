@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QRegularExpression>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "doubles/known_session.h"
@@ -38,15 +38,16 @@ class ReportTool : public doubles::ToolRun {
     return Output_Of("pdftotext -layout" + pages + " '" + pdf + "' -");
   }
   std::string Pdf_Info(const std::string& pdf, const std::string& field) const {
-    const std::string info = Output_Of("pdfinfo '" + pdf + "'");
-    std::smatch m;
-    const std::regex line(field + ":\\s*([^\\n]*)");
-    return std::regex_search(info, m, line) ? m[1].str() : "(no " + field + ")";
+    const QString info = QString::fromStdString(Output_Of("pdfinfo '" + pdf + "'"));
+    const auto m = QRegularExpression(QString::fromStdString(field) + ":\\s*([^\\n]*)").match(info);
+    return m.hasMatch() ? m.captured(1).toStdString() : "(no " + field + ")";
   }
 };
 
 bool Shows(const std::string& text, const std::string& pattern) {
-  return std::regex_search(text, std::regex(pattern));
+  return QRegularExpression(QString::fromStdString(pattern))
+      .match(QString::fromStdString(text))
+      .hasMatch();
 }
 
 // Every figure the page prints, read back from the PDF, is what the records hold (the same
@@ -135,10 +136,9 @@ TEST_F(ReportTool, ALongTableGoesOnOverTheNextPages) {
       const std::string text = Pdf_Text("out.pdf", p);
       EXPECT_TRUE(Shows(text, p == 1 ? "\\bTags\\n" : "Tags \\(continued\\)")) << p;
       EXPECT_TRUE(Shows(text, "Page " + std::to_string(p) + " of " + std::to_string(pages)));
-      const std::regex row("\\n\\s*(\\d+)\\s+\\d+:\\d\\d\\s+3\\.5\\s");
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), row);
-           it != std::sregex_iterator(); ++it) {
-        EXPECT_EQ(std::stoi((*it)[1].str()), ++rows) << "page " << p;
+      const QRegularExpression row("\\n\\s*(\\d+)\\s+\\d+:\\d\\d\\s+3\\.5\\s");
+      for (auto it = row.globalMatch(QString::fromStdString(text)); it.hasNext();) {
+        EXPECT_EQ(it.next().captured(1).toInt(), ++rows) << "page " << p;
       }
     }
     EXPECT_EQ(rows, 120);
