@@ -20,6 +20,7 @@
 
 #include "app/shell/main_window.h"
 #include "doubles/fake_audio_device.h"
+#include "doubles/fake_report_drawing.h"
 #include "doubles/fake_window.h"
 #include "doubles/recording_surface.h"
 #include "doubles/scratch_folder.h"
@@ -57,6 +58,7 @@ struct Bench_Window : core::WindowHost {
   doubles::FakeAudioDevice audio;
   NoPrograms programs;
   NoDocuments documents;
+  doubles::FakeReportDrawing reports;
   doubles::RecordingSurface panel, knob, bd, graph, bar;
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
@@ -67,7 +69,7 @@ struct Bench_Window : core::WindowHost {
     std::ofstream(scratch.path / "hv3_Zovoziv.cfg") << "\"" << ini << "\"\r\n0\r\n0\r\n";
     std::ofstream(ini) << "[Settings]\r\nAudioEnable=False\r\n";
     main.emplace(app::Platform{clock, timers, dialogs, window, splash, serial, audio, programs,
-                               documents, panel, knob, bd, graph, bar, ""},
+                               documents, reports, panel, knob, bd, graph, bar, ""},
                  store, scratch.path.string(), *this);
     main->Main({});
     while (main->Loading()) {

@@ -44,7 +44,8 @@ Recorder::Recorder(const RecorderWiring& w)
       writer_(w.shared.state, w.shared.store, file_),
       wait_(w.shared.clock, w.shared.timers, core::TimerId::tmrRecordWait),
       export_(w.shared.form, w.shared.dialogs, w.shared.store, w.equipment, *this),
-      notes_(w.shared.dialogs) {}
+      notes_(w.shared.dialogs),
+      report_(w.shared.form, w.shared.dialogs, w.shared.store, *this, overview_, w.reports) {}
 
 void Recorder::Wire_Timers() {
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);
@@ -90,7 +91,7 @@ void Recorder::cmdRecord_Click() {
   writeFault_ = false;
   soundFault_ = false;
   faultTold_ = false;
-  export_.Update_Export_Item(recordingSavable_, true);
+  Offer_Recording(recordingSavable_, true);
   recordStart_.Start_Recording();
   Set_Up_Audio();
   Open_Buffer();
@@ -338,7 +339,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
   if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
-  export_.Update_Export_Item(recordingSavable_ || loaded_, false);
+  Offer_Recording(recordingSavable_ || loaded_, false);
 }
 
 void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
@@ -365,7 +366,7 @@ void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
 void Recorder::Close_Recording_File() {
   file_.Close();
   Drop_Overview();
-  export_.Update_Export_Item(false, false);
+  Offer_Recording(false, false);
 }
 
 void Recorder::Forget_Recording() {
@@ -373,7 +374,7 @@ void Recorder::Forget_Recording() {
   loaded_ = false;
   heldSoundPath_.clear();
   Drop_Overview();
-  export_.Update_Export_Item(false, false);
+  Offer_Recording(false, false);
   notes_.Forget();
 }
 
@@ -416,7 +417,7 @@ void Recorder::Hold_Loaded_File(const std::string& path) {
   loaded_ = true;
   notes_.Hold_File(path);
   Start_Overview();
-  export_.Update_Export_Item(true, false);
+  Offer_Recording(true, false);
 }
 
 std::optional<ExportSource> Recorder::Export_Source() {

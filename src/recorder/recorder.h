@@ -21,6 +21,7 @@
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 #include "recorder/recording_panel.h"
+#include "recorder/report_menu.h"
 #include "recorder/save_clash.h"
 #include "recorder/shared_wiring.h"
 #include "settings/settings.h"
@@ -44,6 +45,8 @@ struct RecorderWiring {
   // serial number, "" when none is known), taken for a recording made here.
   std::string equipment;
   std::function<MeterIdentity()> meterIdentity;
+  // Lays out and draws a session report (the Qt layer).
+  ReportDrawing& reports;
 };
 
 // REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
@@ -98,13 +101,15 @@ class Recorder : public core::RecordWriter,
   // A file LOAD opened is the open recording, and what Export offers; PLAY starting takes the
   // export item away until STOP.
   void Hold_Loaded_File(const std::string& path);
-  void Playback_Starting() { export_.Update_Export_Item(true, true); }
+  void Playback_Starting() { Offer_Recording(true, true); }
 
   // The notes of the recording held or loaded, kept beside it.
   Notes_Keeper& Notes() { return notes_; }
 
   // "Export Recording...": the held or loaded recording, written out first.
   Export_Menu& Export() { return export_; }
+  // "Session Report...": of the same recording, from the position bar's scan of it.
+  Report_Menu& Report() { return report_; }
   std::optional<ExportSource> Export_Source() override;
 
   // At start, after the load: a recording the last run did not stop is finished as STOP would
@@ -176,6 +181,11 @@ class Recorder : public core::RecordWriter,
   void Finish_Stop_Told(WaitEnd wait, std::vector<std::string> failures);
   void Abandon_Recording();
   void Back_To_Idle();
+  // The export and report items, offered together.
+  void Offer_Recording(bool haveRecording, bool recordingOrPlaying) {
+    export_.Update_Export_Item(haveRecording, recordingOrPlaying);
+    report_.Update_Report_Item(haveRecording, recordingOrPlaying);
+  }
 
   // Saving (recorder_save.cpp).
   void Choose_Save_Folder();
@@ -256,6 +266,7 @@ class Recorder : public core::RecordWriter,
   std::string faultReason_;
   Export_Menu export_;
   Notes_Keeper notes_;
+  Report_Menu report_;
 };
 
 }  // namespace recorder

@@ -23,6 +23,8 @@ const Command kCommands[] = {
      "export FILE.hvd --edf OUT.edf | --csv OUT.csv | --bids DIR   write a recording as EDF+, "
      "CSV or BIDS"},
     {"notes", Run_Notes, "notes FILE.hvd                    print a recording's notes and tags"},
+    {"report", Run_Report,
+     "report FILE.hvd --pdf OUT.pdf | --png OUT.png   a session report as PDF or PNG"},
     {"recover", Run_Recover,
      "recover APPDIR                    finish a recording that was interrupted"},
     {"library", Run_Library,

@@ -26,9 +26,10 @@ const char* const kPictureNames[] = {"picMeterPanel", "picKnob", "picBD", "picGr
 
 Platform Platform_Of(Application::Parts& p) {
   return Platform{
-      p.clock,   p.timers, p.dialogs,  p.window,          p.splash,
-      p.serial,  p.audio,  p.programs, p.documents,       p.picMeterPanel,
-      p.picKnob, p.picBD,  p.picGraph, p.picFilePosition, p.audio.Spool_Path("WavFile").string()};
+      p.clock,     p.timers,   p.dialogs,         p.window,
+      p.splash,    p.serial,   p.audio,           p.programs,
+      p.documents, p.reports,  p.picMeterPanel,   p.picKnob,
+      p.picBD,     p.picGraph, p.picFilePosition, p.audio.Spool_Path("WavFile").string()};
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_form_binding.h"
+#include "platform/qt_report_drawing.h"
 #include "platform/qt_serial_port.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_window.h"
@@ -49,6 +50,7 @@ struct Application::Parts : core::WindowHost {
   platform::SoundDevice audio;
   Qt_Program_Launcher programs;
   Qt_Document_Opener documents;
+  platform::Qt_Report_Drawing reports;
   platform::QImage_Surface picMeterPanel, picKnob, picBD, picGraph, picFilePosition;
   settings::SettingsStore store;
   Main_Window main;

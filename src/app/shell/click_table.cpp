@@ -65,6 +65,7 @@ void Main_Window::Build_Click_Table() {
   plain("mnuRecAudioOff", [&p] { p.recordingPanel.mnuRecAudioOff_Click(); });
   plain("mnuRecExport", [&p] { p.recorder.Export().mnuRecExport_Click(); });
   plain("mnuRecNotes", [this] { Show_Notes(); });
+  plain("mnuRecReport", [&p] { p.recorder.Report().mnuRecReport_Click(); });
 
   // Help
   plain("mnuhelpAbout", [&p] { p.host.Show_About(); });

@@ -24,7 +24,8 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
           std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
-          }}),
+          },
+          p.reports}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
       layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition}, *this),

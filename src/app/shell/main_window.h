@@ -26,6 +26,7 @@ namespace recorder {
 class Recorder;
 class Player;
 class Notes_Window;
+class ReportDrawing;
 }  // namespace recorder
 
 namespace app {
@@ -42,6 +43,7 @@ struct Platform {
   core::AudioDevice& audio;
   ProgramLauncher& programs;
   DocumentOpener& documents;
+  recorder::ReportDrawing& reports;  // draws a session report
   // Drawing surfaces of the window's pictures.
   core::Surface& picMeterPanel;
   core::Surface& picKnob;
