@@ -16,7 +16,9 @@ namespace device {
 // for a device without a description. A "&" of the system's texts is doubled, so that it shows
 // as itself and not as an access key.
 std::string Port_Menu_Caption(int number, const std::string& path, const core::PortDescription& d);
-// The device file and, on a line of its own, its by-id name.
+// The device file and, on lines of their own, its by-id name and what it is when the caption
+// shortened that; a caption keeps to a width a small screen can show: a long by-id name loses
+// its middle (its start and the serial number at its end stay), a long description its end.
 std::string Port_Menu_ToolTip(const std::string& path, const core::PortDescription& d);
 // For messages: "/dev/ttyUSB2 (Comm3: FT232R USB UART, FTDI, serial A10K3JQ2,
 // /dev/serial/by-id/...)", or "/dev/pts/4 (Comm1:)" when nothing is known.

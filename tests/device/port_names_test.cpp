@@ -64,6 +64,44 @@ TEST(PortNames, AnAdapterIsNamedByWhatItIsAndAPseudoTerminalByItsPath) {
   }
 }
 
+// Long names make a menu wider than a small screen: the by-id name loses its middle (its start
+// and the serial number to its end stay), the description its end; the tool tip has them whole.
+TEST(PortNames, ALongNameIsShortenedInTheCaptionAndWholeInTheToolTip) {
+  const std::string serial = "3c2c1a8d5f4ee81191b1b25fc6a4b06c";
+  const std::string longId =
+      "/dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_" + serial +
+      "-if00-port0";
+  const std::string longWhat =
+      "CP2102N USB to UART Bridge Controller (Silicon Labs, serial " + serial + ")";
+  const struct {
+    const char* what;
+    core::PortDescription d;
+    std::string caption, toolTip;
+  } cases[] = {
+      {"a long product name and serial number",
+       {"CP2102N USB to UART Bridge Controller", "Silicon Labs", serial, longId},
+       "Comm1: CP2102N USB to UART Bridge Controller\u2026\tusb-Silicon_\u2026" + serial +
+           "-if00-port0",
+       "/dev/ttyUSB0\n" + longId + "\n" + longWhat},
+      // No serial number to keep: the name's start and end.
+      {"a long by-id name without a serial number",
+       {"", "", "",
+        "/dev/serial/by-id/usb-Some_Long_Maker_Name_Some_Long_Product_Name_Rev2-if01-port0"},
+       "Comm1: /dev/ttyUSB0\tusb-Some_Long_Maker_Name_So\u2026Product_Name_Rev2-if01-port0",
+       "/dev/ttyUSB0\n/dev/serial/by-id/"
+       "usb-Some_Long_Maker_Name_Some_Long_Product_Name_Rev2-if01-port0"},
+      // Characters, not bytes, are counted and kept.
+      {"a description in more than ASCII",
+       {"\u00dcbertragungskabel f\u00fcr Messger\u00e4te mit langem Namen und mehr", "", "", ""},
+       "Comm1: \u00dcbertragungskabel f\u00fcr Messger\u00e4te mit la\u2026",
+       "/dev/ttyUSB0\n\u00dcbertragungskabel f\u00fcr Messger\u00e4te mit langem Namen und mehr"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(device::Port_Menu_Caption(1, "/dev/ttyUSB0", c.d), c.caption) << c.what;
+    EXPECT_EQ(device::Port_Menu_ToolTip("/dev/ttyUSB0", c.d), c.toolTip) << c.what;
+  }
+}
+
 TEST(PortNames, AStoredAdapterIsFoundBehindWhateverNumberItHasNow) {
   core::VirtualClock clock;
   doubles::ScriptedSerialPort port(clock);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@
 
 namespace app {
 namespace {
+
+constexpr int kUnshownRetryMs = 100;
 
 void Warn(const std::string& what) {
   std::fprintf(stderr, "hv3-zovoziv: HV3_INPUT: %s\n", what.c_str());
@@ -57,6 +60,12 @@ void Input_Pipe::Read() {
     if (got <= 0) break;
     pending_.append(buffer, static_cast<std::size_t>(got));
   }
+  // Lines written before the main window shows wait for it: a menu opened on a window that
+  // has no platform window yet has no screen to open on.
+  if (main_ != nullptr && !main_->isVisible()) {
+    QTimer::singleShot(kUnshownRetryMs, this, [this] { Read(); });
+    return;
+  }
   for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
     std::string line = pending_.substr(0, end);
     pending_.erase(0, end + 1);
@@ -86,6 +95,8 @@ void Input_Pipe::Run(const std::string& line) {
     for (const QChar c : QString::fromStdString(rest)) Press(c.toUpper().unicode(), {}, c);
   } else if (verb == "click") {
     Click(rest);
+  } else if (verb == "items") {
+    Tell_Items();
   } else if (!line.empty()) {
     Warn("cannot do \"" + line + "\"");
   }
@@ -101,6 +112,17 @@ void Input_Pipe::Press(int key, Qt::KeyboardModifiers modifiers, const QString& 
   QWidget* to = window->focusWidget() != nullptr ? window->focusWidget() : window;
   QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
   QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+
+void Input_Pipe::Tell_Items() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return Warn("no open menu");
+  for (const QAction* action : menu->actions()) {
+    if (action->isVisible() && !action->isSeparator()) {
+      std::fprintf(stderr, "hv3-zovoziv: HV3_INPUT: item: %s\n",
+                   action->text().toStdString().c_str());
+    }
+  }
 }
 
 void Input_Pipe::Click(const std::string& control) {

@@ -21,6 +21,9 @@ namespace app {
 //   click NAME  a click on the main window's control NAME (an array item as NAME(INDEX)): a
 //               button is pressed and released at its centre, a menu opens, a menu item is
 //               chosen in its open menu
+//   items       the captions of the open menu's items, on standard error, one a line after
+//               "hv3-zovoziv: HV3_INPUT: item: ": what the user reads there, for a script that
+//               cannot look at another client's windows
 // Keys go where the keyboard would send them: to the open menu, else to the open dialog, else
 // to the main window, each made the active window first as a compositor with a keyboard would
 // make it. Everything is posted to the event loop, so a line that opens a dialog does not hold
@@ -38,6 +41,7 @@ class Input_Pipe : public QObject {
   void Run(const std::string& line);
   void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text);
   void Click(const std::string& control);
+  void Tell_Items();
 
   int fd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;

@@ -150,6 +150,8 @@ void Main_Window::Form_Resize() {
 void Main_Window::Measure_Window_Borders_And_Resize() {
   parts_->layout.Measure_Window_Borders();
   parts_->layout.Form_Resize();
+  // A frame larger than the one the window was placed for may push it off the work area.
+  parts_->layout.Fit_Window_To_Work_Area();
 }
 
 }  // namespace app
