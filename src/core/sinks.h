@@ -32,6 +32,13 @@ class MeterDisplay {
   virtual void Update_LED(OleColour colour) = 0;
   virtual void Update_BaseDisplay(const std::string& text) = 0;
   virtual void Update_BdDisplay(const std::string& text) = 0;
+  // The mode line ("Input OK", "Record", ...) is the display's: it keeps the text and its
+  // colour, and draws them again with every repaint.
+  virtual void Show_Mode(const std::string& text, OleColour colour) = 0;
+  // Counts the texts shown, so that a writer can tell whether the line still holds its own.
+  virtual std::uint32_t Mode_Version() const = 0;
+  // Shows MeterState's ModeText in ModeColour: the way of the recorder and the player, which
+  // still keep their texts there.
   virtual void Update_ModeDisplay() = 0;
   virtual void Update_SensKnob() = 0;
   // A word across the dial ("PLAYBACK", "END") in the text colour, over what is drawn.

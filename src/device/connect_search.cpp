@@ -2,7 +2,6 @@
 // carry on in demo mode.
 #include "device/device_link.h"
 
-#include "core/mode_texts.h"
 #include "device/frame.h"
 
 namespace device {
@@ -55,11 +54,8 @@ void Device_Link::Search_From(int first) {
     // Closing the box any other way is Cancel: demo mode.
     state_.ConnectResolved = true;
     store_.session.CommPortNumber = 0;
-    state_.ModeColour = store_.settings.Text_Color;
-    state_.ModeText = core::kDemoMode;
-    state_.InputStatus = core::kDemoMode;
     // A later Connect from the menu must not leave the old status on the panel.
-    display_.Update_ModeDisplay();
+    Show_Demo_Mode();
     break;
   }
   Search_End();

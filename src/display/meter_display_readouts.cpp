@@ -74,9 +74,18 @@ void Meter_Display::Update_BdDisplay(const std::string& Text) {
   bd_.Print(Text);
 }
 
+void Meter_Display::Show_Mode(const std::string& text, core::OleColour colour) {
+  mode_.Show(text, colour);
+  Draw_Mode_Line();
+}
+
 void Meter_Display::Update_ModeDisplay() {
+  Show_Mode(state_.ModeText, state_.ModeColour);
+}
+
+void Meter_Display::Draw_Mode_Line() {
   const std::int16_t dial = store_.settings.DialType_Index;
-  panel_.Set_ForeColor(state_.ModeColour);
+  panel_.Set_ForeColor(mode_.colour);
   panel_.Set_Font(kFace, panelWidthTwips_ * 0.001, true, false);
   double centreX = 0;
   double top = 0;
@@ -92,9 +101,9 @@ void Meter_Display::Update_ModeDisplay() {
   panel_.Set_CurrentX(centreX - panel_.TextWidth(blank) / 2);
   panel_.Set_CurrentY(top);
   panel_.Print(blank);
-  panel_.Set_CurrentX(centreX - panel_.TextWidth(state_.ModeText) / 2);
+  panel_.Set_CurrentX(centreX - panel_.TextWidth(mode_.text) / 2);
   panel_.Set_CurrentY(top);
-  panel_.Print(state_.ModeText);
+  panel_.Print(mode_.text);
 }
 
 // Centred across the panel above the dial's centre, drawn transparent so the face shows

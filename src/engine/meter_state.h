@@ -59,7 +59,8 @@ struct MeterState {
   bool PlayingBack = false;
   std::int32_t SelectionStart = 0;
   std::int32_t SelectionEnd = 0;
-  // Display
+  // Display. The mode line is the display's own; the recorder and the player still put their
+  // texts here and have them shown through Update_ModeDisplay.
   std::string ModeText;
   core::OleColour ModeColour = 0;
   core::OleColour BdDimColour = 0;

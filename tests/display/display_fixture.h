@@ -47,8 +47,9 @@ struct DisplayFixture : ::testing::Test {
     state.BdDimColour = kDim;
     state.BaseText = "3.05";
     state.BdText = "12.5";
-    state.ModeText = "Demo Mode";
     display.Set_Panel_Size(18000, 11250, 1200, 750);
+    display.Show_Mode("Demo Mode", 0);
+    Clear();
   }
 
   void Clear() {

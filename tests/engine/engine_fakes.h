@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mode_line.h"
 #include "core/sinks.h"
 #include "engine/meter_state.h"
 #include "engine/note_lamp.h"
@@ -25,6 +26,10 @@ class RecordingDisplay : public core::MeterDisplay {
   }
   void Update_BaseDisplay(const std::string& text) override { baseTexts.push_back(text); }
   void Update_BdDisplay(const std::string& text) override { bdTexts.push_back(text); }
+  void Show_Mode(const std::string& text, core::OleColour colour) override {
+    mode.Show(text, colour);
+  }
+  std::uint32_t Mode_Version() const override { return mode.version; }
   void Update_ModeDisplay() override {}
   void Update_SensKnob() override { ++knobDraws; }
 
@@ -41,6 +46,7 @@ class RecordingDisplay : public core::MeterDisplay {
   std::vector<std::string> baseTexts;
   std::vector<std::string> bdTexts;
   int knobDraws = 0;
+  core::ModeLine mode;
 
  private:
   engine::MeterState& state_;

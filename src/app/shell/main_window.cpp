@@ -35,7 +35,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       player(recorder::PlayerWiring{sharedWiring, road, engine, recorder, *this}),
       notes(recorder.Notes(), player, state),
       link(device::Device_Link::Wiring{
-          p.serial, p.clock, p.timers, form, p.dialogs, p.splash, state, s, device, display,
+          p.serial, p.clock, p.timers, form, p.dialogs, p.splash, state, s, device, road.Mode(),
           &recordingPanel, std::string("Version ") + core::kVersionNumbers, &road, &idle}),
       loadStep(p.clock, p.timers, core::TimerId::tmrLoad) {}
 
@@ -87,6 +87,9 @@ core::FormModel& Main_Window::Form() {
 }
 engine::MeterState& Main_Window::State() {
   return parts_->state;
+}
+const core::ModeLine& Main_Window::Mode_Line() const {
+  return parts_->display.Mode();
 }
 recorder::Recorder& Main_Window::Recorder() {
   return parts_->recorder;

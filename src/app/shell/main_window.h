@@ -11,6 +11,7 @@
 #include "core/dialogs.h"
 #include "core/event_pump.h"
 #include "core/form_model.h"
+#include "core/mode_line.h"
 #include "core/mouse.h"
 #include "core/serial_port.h"
 #include "core/sinks.h"
@@ -80,6 +81,8 @@ class Main_Window : private core::CommandIdle {
 
   core::FormModel& Form();
   engine::MeterState& State();
+  // What the panel's mode line shows.
+  const core::ModeLine& Mode_Line() const;
   const device::DeviceInfo& Device() const;
   recorder::Recorder& Recorder();
   recorder::Player& Player();
