@@ -26,7 +26,6 @@
 #include "doubles/scripted_dialogs.h"
 #include "doubles/scripted_serial_port.h"
 #include "platform/qt_clock.h"
-#include "platform/qt_event_pump.h"
 #include "platform/qt_timers.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_file.h"
@@ -51,7 +50,6 @@ struct Bench_Window : core::WindowHost {
   doubles::ScratchFolder scratch{"hv3-overview-load-bench-", "run"};
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
-  platform::Qt_Event_Pump events;
   doubles::ScriptedDialogs dialogs;
   doubles::FakeWindow window;
   NoSplash splash;
@@ -68,8 +66,8 @@ struct Bench_Window : core::WindowHost {
     const std::string ini = (scratch.path / "hv3_Zovoziv.ini").string();
     std::ofstream(scratch.path / "hv3_Zovoziv.cfg") << "\"" << ini << "\"\r\n0\r\n0\r\n";
     std::ofstream(ini) << "[Settings]\r\nAudioEnable=False\r\n";
-    main.emplace(app::Platform{clock, timers, events, dialogs, window, splash, serial, audio,
-                               programs, documents, panel, knob, bd, graph, bar, ""},
+    main.emplace(app::Platform{clock, timers, dialogs, window, splash, serial, audio, programs,
+                               documents, panel, knob, bd, graph, bar, ""},
                  store, scratch.path.string(), *this);
     main->Main({});
     while (main->Loading()) {

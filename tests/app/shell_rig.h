@@ -133,10 +133,10 @@ struct ShellRig : core::WindowHost {
   void Show_Notes() override { ++notesShown; }
 
   app::Main_Window& Build() {
-    main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,
-                               programs, documents, panel, knob, bd, graph, bar,
-                               (dir / "capture-wavfile.wav").string()},
-                 store, dir.string(), *this);
+    main.emplace(
+        app::Platform{clock, clock, dialogs, window, splash, serial, audio, programs, documents,
+                      panel, knob, bd, graph, bar, (dir / "capture-wavfile.wav").string()},
+        store, dir.string(), *this);
     return *main;
   }
   app::Main_Window& Load() {

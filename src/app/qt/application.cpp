@@ -26,10 +26,9 @@ const char* const kPictureNames[] = {"picMeterPanel", "picKnob", "picBD", "picGr
 
 Platform Platform_Of(Application::Parts& p) {
   return Platform{
-      p.clock,    p.timers,    p.events,          p.dialogs,
-      p.window,   p.splash,    p.serial,          p.audio,
-      p.programs, p.documents, p.picMeterPanel,   p.picKnob,
-      p.picBD,    p.picGraph,  p.picFilePosition, p.audio.Spool_Path("WavFile").string()};
+      p.clock,   p.timers, p.dialogs,  p.window,          p.splash,
+      p.serial,  p.audio,  p.programs, p.documents,       p.picMeterPanel,
+      p.picKnob, p.picBD,  p.picGraph, p.picFilePosition, p.audio.Spool_Path("WavFile").string()};
 }
 
 }  // namespace
@@ -114,6 +113,10 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
               << '\n'
               << std::flush;
     });
+  }
+  // HV3_INPUT=FIFO: keys and clicks from a script, where the display takes none (Input_Pipe).
+  if (const char* pipe = std::getenv("HV3_INPUT"); pipe != nullptr && *pipe != 0) {
+    input = std::make_unique<Input_Pipe>(pipe, &mainWidget, binding);
   }
 }
 

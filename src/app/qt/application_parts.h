@@ -5,6 +5,7 @@
 
 #include "app/qt/application.h"
 #include "app/qt/desktop_links.h"
+#include "app/qt/input_pipe.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
 #include "app/qt/notes_window_widget.h"
@@ -17,7 +18,6 @@
 #include "platform/qimage_surface.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
-#include "platform/qt_event_pump.h"
 #include "platform/qt_form_binding.h"
 #include "platform/qt_serial_port.h"
 #include "platform/qt_timers.h"
@@ -40,7 +40,6 @@ struct Application::Parts : core::WindowHost {
 
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
-  platform::Qt_Event_Pump events;
   platform::Qt_Dialogs dialogs;
   Splash_Window splashWidget;
   platform::Qt_Splash splash;
@@ -60,6 +59,7 @@ struct Application::Parts : core::WindowHost {
   Session_Library library;
   std::unique_ptr<Sessions_Window> sessions;  // made when first asked for
   std::ofstream playLog;                      // HV3_PLAY_LOG
+  std::unique_ptr<Input_Pipe> input;          // HV3_INPUT
   bool quit = false;
 };
 

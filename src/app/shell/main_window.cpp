@@ -16,11 +16,11 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       host(windowHost),
       store(s),
       appFolder(std::move(folder)),
-      sharedWiring(recorder::SharedWiring{form, state, s, p.clock, p.events, p.serial,
+      sharedWiring(recorder::SharedWiring{form, state, s, p.clock, p.timers, p.serial,
                                           device::kReceiveThreshold, p.audio, p.dialogs, display,
                                           p.picFilePosition, idle}),
       recorder(recorder::RecorderWiring{
-          sharedWiring, p.timers, *this, *this, p.audioSpoolPath,
+          sharedWiring, *this, p.audioSpoolPath,
           std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};

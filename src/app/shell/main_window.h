@@ -9,7 +9,6 @@
 #include "core/audio_device.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
-#include "core/event_pump.h"
 #include "core/form_model.h"
 #include "core/mode_line.h"
 #include "core/mouse.h"
@@ -37,7 +36,6 @@ namespace app {
 struct Platform {
   core::Clock& clock;
   core::Timers& timers;
-  core::EventPump& events;
   core::Dialogs& dialogs;
   core::Window& window;
   core::Splash& splash;
