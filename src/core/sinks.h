@@ -37,12 +37,20 @@ class MeterDisplay {
   virtual void Show_Mode(const std::string& text, OleColour colour) = 0;
   // Counts the texts shown, so that a writer can tell whether the line still holds its own.
   virtual std::uint32_t Mode_Version() const = 0;
-  // Shows MeterState's ModeText in ModeColour: the way of the recorder and the player, which
-  // still keep their texts there.
-  virtual void Update_ModeDisplay() = 0;
   virtual void Update_SensKnob() = 0;
   // A word across the dial ("PLAYBACK", "END") in the text colour, over what is drawn.
   virtual void Print_Panel_Word(const std::string& word) { (void)word; }
+};
+
+// The link's texts on the mode line, for the recorder: the input's status is put back when a
+// recording ends, and "No Input" told when nothing came in time.
+class InputStatusLine {
+ public:
+  virtual ~InputStatusLine() = default;
+  // The input's status ("Input OK", "Demo Mode", "No Input") in the text colour.
+  virtual void Show_Input_Status() = 0;
+  // "No Input" in red, the status left as it is.
+  virtual void Show_No_Input() = 0;
 };
 
 // Appends one record to the open recording while recording.

@@ -149,7 +149,7 @@ void Device_Link::mnuSensorLocal_Click() {
   // would land in the middle of the identification exchange or the start sequence.
   if (!port_.PortOpen() || probing_ || starting_) return;
   Send("SL");
-  if (mode_.Showing(Link_Mode::Shown::LinkError)) mode_.Show_Status();
+  if (mode_.Showing(Link_Mode::Shown::LinkError)) mode_.Show_Input_Status();
   form_.Set_Checked("mnuSensorLocal", false);
   form_.Set_Checked("mnuSensorRemote", false);
 }
@@ -177,7 +177,7 @@ void Device_Link::On_Receive() {
   using Shown = Link_Mode::Shown;
   if ((mode_.Showing(Shown::NoInput) || mode_.Showing(Shown::Demo)) &&
       mode_.Status() == Shown::InputOk) {
-    mode_.Show_Status();
+    mode_.Show_Input_Status();
   }
 }
 
@@ -188,7 +188,7 @@ void Device_Link::Show_No_Input() {
 
 void Device_Link::Show_Demo_Mode() {
   mode_.Set_Status(Link_Mode::Shown::Demo);
-  mode_.Show_Status();
+  mode_.Show_Input_Status();
 }
 
 void Device_Link::Port_Lost() {

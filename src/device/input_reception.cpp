@@ -249,7 +249,7 @@ void Input_Reception::Apply_Remote_Sensor() {
   mode_.Set_Status(Shown::InputOk);
   if (work_.LinkErrors > 0) {
     --work_.LinkErrors;
-    if (mode_.Showing(Shown::LinkError) && work_.LinkErrors == 0) mode_.Show_Status();
+    if (mode_.Showing(Shown::LinkError) && work_.LinkErrors == 0) mode_.Show_Input_Status();
   }
   // "LINK" stays until the errors have cleared; otherwise the mode line tells the input is
   // good, as the local sensor's readings do (a start on the remote sensor would show nothing).
@@ -267,7 +267,7 @@ void Input_Reception::Apply_Link_Error() {
 
 void Input_Reception::Show_Input_Status_If_Changed() {
   mode_.Set_Status(Shown::InputOk);
-  if (!mode_.Showing(Shown::InputOk)) mode_.Show_Status();
+  if (!mode_.Showing(Shown::InputOk)) mode_.Show_Input_Status();
 }
 
 void Input_Reception::Mark_Sensor(bool remote) {

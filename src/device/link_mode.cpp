@@ -24,12 +24,7 @@ const char* Text_Of(Link_Mode::Shown shown) {
 
 }  // namespace
 
-void Link_Mode::Set_Status(Shown status) {
-  status_ = status;
-  state_.InputStatus = Text_Of(status);
-}
-
-void Link_Mode::Show_Status() {
+void Link_Mode::Show_Input_Status() {
   Show(status_, store_.settings.Text_Color);
 }
 

@@ -15,7 +15,7 @@ Meter_Pipeline::Meter_Pipeline(engine::MeterState& state, settings::SettingsStor
       layout_(sinks.layout),
       engine_(state, store, platform.clock, platform.timers, form, sinks.display, sinks.writer,
               this),
-      mode_(state, store, sinks.display),
+      mode_(store, sinks.display),
       reception_(state, store, info, platform.clock, platform.timers, platform.port, platform.audio,
                  form, sinks.display, mode_, engine_, sinks.graph) {}
 

@@ -56,7 +56,6 @@ class Meter_Display : public core::MeterDisplay {
   void Update_BdDisplay(const std::string& Text) override;
   void Show_Mode(const std::string& text, core::OleColour colour) override;
   std::uint32_t Mode_Version() const override { return mode_.version; }
-  void Update_ModeDisplay() override;
   void Update_SensKnob() override;
   void Print_Panel_Word(const std::string& word) override;
 

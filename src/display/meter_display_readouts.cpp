@@ -79,10 +79,6 @@ void Meter_Display::Show_Mode(const std::string& text, core::OleColour colour) {
   Draw_Mode_Line();
 }
 
-void Meter_Display::Update_ModeDisplay() {
-  Show_Mode(state_.ModeText, state_.ModeColour);
-}
-
 void Meter_Display::Draw_Mode_Line() {
   const std::int16_t dial = store_.settings.DialType_Index;
   panel_.Set_ForeColor(mode_.colour);

@@ -26,7 +26,6 @@ class Headless_Display : public core::MeterDisplay {
     mode_.Show(text, colour);
   }
   std::uint32_t Mode_Version() const override { return mode_.version; }
-  void Update_ModeDisplay() override { Show_Mode(state_.ModeText, state_.ModeColour); }
   void Update_SensKnob() override {}
 
   const core::ModeLine& Mode() const { return mode_; }

@@ -36,7 +36,6 @@ struct MeterState {
   std::string BdText;
   std::int32_t TagNumber = 0;
   bool TagPending = false;
-  std::string InputStatus;
   std::int32_t AudioSecond = 0;
   bool OverrideLive = false;
   // Derived from the alert settings by their menu handlers.
@@ -59,10 +58,7 @@ struct MeterState {
   bool PlayingBack = false;
   std::int32_t SelectionStart = 0;
   std::int32_t SelectionEnd = 0;
-  // Display. The mode line is the display's own; the recorder and the player still put their
-  // texts here and have them shown through Update_ModeDisplay.
-  std::string ModeText;
-  core::OleColour ModeColour = 0;
+  // Display
   core::OleColour BdDimColour = 0;
   // Shell
   bool ConnectResolved = false;

@@ -203,9 +203,7 @@ void Player::Start_Playing() {
   positionMovedMs_ = clock_.Now_Ms();
   // Fewer than two records have nothing to play: the first step ends it, without sound.
   if (recordCount_ >= 2) audio_.Send("play WavFile", nullptr);
-  state_.ModeColour = s.Text_Color;
-  state_.ModeText = "Playback";
-  display_.Update_ModeDisplay();
+  display_.Show_Mode("Playback", s.Text_Color);
   display_.Update_LED(s.Dial_Color);
   form_.Set_Focus("cmdStop");
   state_.RecordNumber = playStartRecord_ == 0 ? 1 : playStartRecord_;

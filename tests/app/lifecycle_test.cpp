@@ -41,7 +41,7 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
 
   engine::MeterState& st = rig.main->State();
   EXPECT_EQ(rig.main->Mode_Line().text, "Demo Mode");
-  EXPECT_EQ(st.InputStatus, "Demo Mode");
+  EXPECT_EQ(rig.main->Input_Status(), device::Link_Mode::Shown::Demo);
   EXPECT_TRUE(st.ConnectResolved);
   EXPECT_EQ(rig.serial.RThreshold(), 0) << "no receive events without a port";
   EXPECT_TRUE(rig.main->Key_Released());

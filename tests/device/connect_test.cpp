@@ -54,7 +54,7 @@ TEST_F(LinkTest, NoPortAtAllShowsNoneAndTheBoxAtOnceAndCancelGivesDemoMode) {
   EXPECT_EQ(splash.infos, std::vector<std::string>{"No Hardware Detected"});
   EXPECT_EQ(store.session.CommPortNumber, 0);
   EXPECT_EQ(display.mode.text, "Demo Mode");
-  EXPECT_EQ(state.InputStatus, "Demo Mode");
+  EXPECT_EQ(mode.Status(), device::Link_Mode::Shown::Demo);
   EXPECT_EQ(display.mode.colour, kTextColour);
   EXPECT_EQ(display.shown, std::vector<std::string>{"Demo Mode"});
   EXPECT_EQ(port.RThreshold(), 0);

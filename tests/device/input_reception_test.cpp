@@ -195,7 +195,7 @@ TEST(ComInput, SensorFramesSetTheCheckMarks) {
 TEST(ComInput, LinkShowsAfterSixErrorsAndClearsAfterFiveGoodFrames) {
   Rig r("31");
   r.road.Mode().Set_Status(device::Link_Mode::Shown::InputOk);
-  r.road.Mode().Show_Status();
+  r.road.Mode().Show_Input_Status();
   r.display.modeUpdates = 0;
   for (int i = 1; i <= 5; ++i) r.Com_Input("X0000\r");
   EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);

@@ -17,7 +17,7 @@ class StreamingTest : public LinkTest {
       mode.Set_Status(device::Link_Mode::Shown::InputOk);
     };
     mode.Set_Status(device::Link_Mode::Shown::InputOk);
-    mode.Show_Status();
+    mode.Show_Input_Status();
     display.shown.clear();
     Frame();
   }
@@ -32,7 +32,7 @@ TEST_F(StreamingTest, UnpluggedShowsNoInputKeepsThePortAndConnectFindsTheMeterAg
   port.Unplug();
 
   EXPECT_EQ(display.mode.text, "No Input");
-  EXPECT_EQ(state.InputStatus, "No Input");
+  EXPECT_EQ(mode.Status(), device::Link_Mode::Shown::NoInput);
   EXPECT_EQ(display.mode.colour, 255);
   EXPECT_EQ(display.shown.back(), "No Input");
   EXPECT_EQ(store.session.CommPortNumber, 2);

@@ -39,7 +39,6 @@ class ModeLineDisplay : public core::MeterDisplay {
     shown.push_back(text);
   }
   std::uint32_t Mode_Version() const override { return mode.version; }
-  void Update_ModeDisplay() override {}
   void Update_SensKnob() override {}
   core::ModeLine mode;
   std::vector<std::string> shown;  // the mode line each time it was drawn
@@ -101,7 +100,7 @@ class LinkTest : public ::testing::Test {
   settings::SettingsStore store;
   device::DeviceInfo info;
   ModeLineDisplay display;
-  device::Link_Mode mode{state, store, display};
+  device::Link_Mode mode{store, display};
   std::vector<int> saveModes;
   SaveModeLog saveModeLog{saveModes};
   StandInReceiver receiver;

@@ -166,7 +166,7 @@ TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
 
   // Live: the receive events move the needle.
   ASSERT_TRUE(Pump_Until([&] { return display.needles >= 10; }, 2000));
-  EXPECT_EQ(state.InputStatus, "Input OK");
+  EXPECT_EQ(road->Mode().Status(), device::Link_Mode::Shown::InputOk);
   EXPECT_EQ(display.Mode().text, "Input OK");
   EXPECT_NE(state.Reading, 0);
 }
@@ -297,7 +297,7 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
 
   ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "No Input"; }, 3000));
-  EXPECT_EQ(state.InputStatus, "No Input");
+  EXPECT_EQ(road->Mode().Status(), device::Link_Mode::Shown::NoInput);
   EXPECT_EQ(display.Mode().colour, 255);
   EXPECT_FALSE(port->PortOpen());
   EXPECT_EQ(store.session.CommPortNumber, 1) << "kept for the next connect";

@@ -30,7 +30,6 @@ class RecordingDisplay : public core::MeterDisplay {
     mode.Show(text, colour);
   }
   std::uint32_t Mode_Version() const override { return mode.version; }
-  void Update_ModeDisplay() override {}
   void Update_SensKnob() override { ++knobDraws; }
 
   void Clear() {

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   settings::SettingsStore store;
   device::DeviceInfo info;
   engine::Headless_Display display(state, store);
-  device::Link_Mode mode(state, store, display);
+  device::Link_Mode mode(store, display);
   device::Device_Link link({port, clock, timers, form, dialogs, splash, state, store, info, mode,
                             nullptr, "Version 1.0.3"});
   link.Init_Ports();

@@ -20,7 +20,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                           device::kReceiveThreshold, p.audio, p.dialogs, display,
                                           p.picFilePosition, idle}),
       recorder(recorder::RecorderWiring{
-          sharedWiring, *this, p.audioSpoolPath,
+          sharedWiring, *this, *this, p.audioSpoolPath,
           std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
@@ -90,6 +90,9 @@ engine::MeterState& Main_Window::State() {
 }
 const core::ModeLine& Main_Window::Mode_Line() const {
   return parts_->display.Mode();
+}
+device::Link_Mode::Shown Main_Window::Input_Status() const {
+  return parts_->road.Mode().Status();
 }
 recorder::Recorder& Main_Window::Recorder() {
   return parts_->recorder;
