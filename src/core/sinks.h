@@ -28,7 +28,7 @@ class MeterDisplay {
   // The drawing half of Update_Needle: erase the old needle and draw the one at this angle.
   virtual void Draw_Needle(std::int32_t angle) = 0;
   virtual void Remove_Needle() = 0;
-  // Draws the lamp and records LedColour (unchanged for a dial type outside 0..2).
+  // Draws the lamp in this colour (engine::Alert_Lamp keeps which alert it shows).
   virtual void Update_LED(OleColour colour) = 0;
   virtual void Update_BaseDisplay(const std::string& text) = 0;
   virtual void Update_BdDisplay(const std::string& text) = 0;

@@ -145,8 +145,8 @@ bool Input_Reception::Com_Input() {
       // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
       if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
       if (run_.frameCount > state_.LagThresholdSamples) {
-        if (state_.LedColour != store_.settings.LED_Lag_Color)
-          display_.Update_LED(store_.settings.LED_Lag_Color);
+        if (engine_.Lamp().Colour() != store_.settings.LED_Lag_Color)
+          engine_.Lamp().Show(store_.settings.LED_Lag_Color);
         work_.LagTime = clock_.Now_Ms();
       }
     }
@@ -156,8 +156,8 @@ bool Input_Reception::Com_Input() {
   run_.active = false;
 
   if (clock_.Now_Ms() > work_.LagTime + kLagHoldMs &&
-      state_.LedColour == store_.settings.LED_Lag_Color) {
-    display_.Update_LED(store_.settings.Dial_Color);
+      engine_.Lamp().Colour() == store_.settings.LED_Lag_Color) {
+    engine_.Lamp().Show(store_.settings.Dial_Color);
   }
   return true;
 }

@@ -3,7 +3,6 @@
 
 #include "core/types.h"
 #include "display/meter_display.h"
-#include "engine/note_lamp.h"
 
 namespace display {
 
@@ -37,7 +36,6 @@ void Meter_Display::Update_LED(core::OleColour color) {
       panel_.Show_Overlay_Line(kLampSlot, x, y, x, y, color);
     }
   }
-  engine::Note_Lamp(state_, s, color);
 }
 
 // Each readout first prints a run of spaces where its text goes: opaque text cells erase the

@@ -204,7 +204,7 @@ void Player::Start_Playing() {
   // Fewer than two records have nothing to play: the first step ends it, without sound.
   if (recordCount_ >= 2) audio_.Send("play WavFile", nullptr);
   display_.Show_Mode("Playback", s.Text_Color);
-  display_.Update_LED(s.Dial_Color);
+  engine_.Lamp().Show(s.Dial_Color);
   form_.Set_Focus("cmdStop");
   state_.RecordNumber = playStartRecord_ == 0 ? 1 : playStartRecord_;
   state_.RestartPending = true;
@@ -263,7 +263,7 @@ void Player::Look_At_Clock() {
   ++state_.RecordNumber;
   ++steps_;
   if (steps_ > state_.LagThresholdSamples) {
-    if (state_.LedColour != s.LED_Lag_Color) display_.Update_LED(s.LED_Lag_Color);
+    if (engine_.Lamp().Colour() != s.LED_Lag_Color) engine_.Lamp().Show(s.LED_Lag_Color);
     lagTimeMs_ = clock_.Now_Ms();
   }
   // A sample this late is read but not drawn: the next one is read at once.
@@ -277,8 +277,8 @@ void Player::Look_At_Clock() {
 
 void Player::Finish_Step() {
   const settings::Settings& s = store_.settings;
-  if (clock_.Now_Ms() > lagTimeMs_ + kLagHoldMs && state_.LedColour == s.LED_Lag_Color) {
-    display_.Update_LED(s.Dial_Color);
+  if (clock_.Now_Ms() > lagTimeMs_ + kLagHoldMs && engine_.Lamp().Colour() == s.LED_Lag_Color) {
+    engine_.Lamp().Show(s.Dial_Color);
   }
   const std::int32_t second = Clock_Second();
   if (second > state_.AudioSecond) {

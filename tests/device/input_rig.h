@@ -80,7 +80,7 @@ struct Rig {
   settings::SettingsStore store;
   device::DeviceInfo info;
   core::FormModel form;
-  CountingDisplay display{state, store};
+  CountingDisplay display;
   WriterSpy writer{state};
   TimedPort port{clock};
   doubles::FakeAudioDevice audio;

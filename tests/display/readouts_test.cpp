@@ -19,7 +19,7 @@ TEST_F(ReadoutTest, LampOnEachDialAndItsColourKept) {
   for (core::OleColour colour : colours) {
     store.settings.DialType_Index = 0;
     Clear();
-    display.Update_LED(colour);
+    lamp.Show(colour);
     auto circles = panel.Calls_Of(SurfaceOp::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].x1, 0);
@@ -37,7 +37,7 @@ TEST_F(ReadoutTest, LampOnEachDialAndItsColourKept) {
       store.settings.DialType_Index = static_cast<std::int16_t>(dial);
       state.LedColour = 0;
       Clear();
-      display.Update_LED(colour);
+      lamp.Show(colour);
       EXPECT_EQ(state.LedColour, colour);
       const auto& dot = panel.Overlay(2);
       if (colour == kDial) {
@@ -78,7 +78,7 @@ TEST_F(ReadoutTest, LampOnUnknownDialDrawsNothingAndKeepsTheColour) {
   store.settings.DialType_Index = 3;
   state.LedColour = kDial;
   Clear();
-  display.Update_LED(store.settings.LED_BM_Color);
+  lamp.Show(store.settings.LED_BM_Color);
   EXPECT_TRUE(panel.Calls().empty());
   EXPECT_EQ(state.LedColour, kDial);
 }

@@ -109,7 +109,7 @@ class SimLinkTest : public ::testing::Test {
   engine::MeterState state;
   settings::SettingsStore store;
   device::DeviceInfo info;
-  NeedleCounter display{state, store};
+  NeedleCounter display;
   NoRecord writer;
   std::unique_ptr<platform::Qt_Serial_Port> port;
   std::unique_ptr<e2e::Stamped_Port> stamped;

@@ -7,23 +7,16 @@
 #include "core/mode_line.h"
 #include "core/sinks.h"
 #include "engine/meter_state.h"
-#include "engine/note_lamp.h"
 #include "settings/settings.h"
 
 namespace engine_test {
 
-// Keeps every call, and the lamp colour a drawn lamp leaves in the state.
+// Keeps every call.
 class RecordingDisplay : public core::MeterDisplay {
  public:
-  RecordingDisplay(engine::MeterState& state, const settings::SettingsStore& store)
-      : state_(state), store_(store) {}
-
   void Draw_Needle(std::int32_t angle) override { needles.push_back(angle); }
   void Remove_Needle() override {}
-  void Update_LED(core::OleColour colour) override {
-    leds.push_back(colour);
-    engine::Note_Lamp(state_, store_.settings, colour);
-  }
+  void Update_LED(core::OleColour colour) override { leds.push_back(colour); }
   void Update_BaseDisplay(const std::string& text) override { baseTexts.push_back(text); }
   void Update_BdDisplay(const std::string& text) override { bdTexts.push_back(text); }
   void Show_Mode(const std::string& text, core::OleColour colour) override {
@@ -46,10 +39,6 @@ class RecordingDisplay : public core::MeterDisplay {
   std::vector<std::string> bdTexts;
   int knobDraws = 0;
   core::ModeLine mode;
-
- private:
-  engine::MeterState& state_;
-  const settings::SettingsStore& store_;
 };
 
 struct WrittenRecord {
