@@ -167,9 +167,7 @@ void Input_Reception::Recording_Clock() {
     work_.AudioSecondsSeen = 0;
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
-    state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
-    const auto position = core::Parse_Reply_Number(state_.AudioReply);
-    if (state_.AudioResult == 0 && position) state_.AudioPosition = *position;
+    if (const auto position = core::Query_Position(audio_)) state_.AudioPosition = *position;
     const std::int32_t s = state_.AudioPosition / core::kRecordBytesPerSec;
     if (s > work_.AudioSecondsSeen) {
       work_.AudioSecondsSeen = s;

@@ -51,8 +51,6 @@ struct MeterState {
   std::string ClockFilePath;
   // Audio
   std::int64_t AudioPosition = 0;  // bytes or ms: 64 bits, as x 1000 it passes 2^31
-  std::string AudioReply;
-  std::int32_t AudioResult = 0;
   std::int32_t AudioBytesPerSec = 0;
   // Playback
   bool PlayingBack = false;

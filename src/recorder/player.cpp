@@ -38,9 +38,7 @@ double Player::Bar_Width() const {
 }
 
 void Player::Query_Position() {
-  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
-  if (state_.AudioResult != 0) return;
-  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
+  if (const auto value = core::Query_Position(audio_)) state_.AudioPosition = *value;
 }
 
 // A mode query that fails counts as stopped: else the loop would race through every record or
@@ -48,8 +46,9 @@ void Player::Query_Position() {
 // says it has stopped has reached its end, and the time runs on without it.
 bool Player::Query_Playing() {
   if (runningOn_) return true;
-  const int result = audio_.Send("status WavFile mode", &state_.AudioReply);
-  audioMode_ = result == 0 ? state_.AudioReply : "stopped";
+  std::string reply;
+  const int result = audio_.Send("status WavFile mode", &reply);
+  audioMode_ = result == 0 ? reply : "stopped";
   const bool stopped = audioMode_.compare(0, 7, "stopped") == 0;
   const std::int64_t now = clock_.Now_Ms();
   if (state_.AudioPosition != lastPosition_) {

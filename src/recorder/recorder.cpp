@@ -61,9 +61,7 @@ void Recorder::Back_To_Idle() {
 }
 
 void Recorder::Query_Position() {
-  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
-  if (state_.AudioResult != 0) return;
-  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
+  if (const auto value = core::Query_Position(audio_)) state_.AudioPosition = *value;
 }
 
 bool Recorder::Cut_For_Close(std::int64_t graceMs) const {

@@ -353,7 +353,6 @@ TEST(ComInput, RecordingClockWithAudioReanchorsOnEachNewSecond) {
   position = 200000;
   r.Com_Input("P0001\r");
   EXPECT_EQ(r.state.AudioPosition, 88200);
-  EXPECT_EQ(r.state.AudioResult, 263);
   EXPECT_EQ(r.state.SampleCount, 2);
 }
 
