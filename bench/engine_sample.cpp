@@ -44,7 +44,7 @@ void BM_Sample(benchmark::State& bench) {
   store.settings.Gain = 30;
   store.settings.NeedleBdEnable = true;
   store.settings.FreezeEnable = true;
-  engine::Headless_Display display(state, store);
+  engine::Headless_Display display;
   NullWriter writer;
   // The samples are put in directly; the port stays empty.
   device::StreamPort port;

@@ -55,7 +55,8 @@ class Timed_Display : public core::MeterDisplay {
   void Update_LED(core::OleColour c) override { inner_.Update_LED(c); }
   void Update_BaseDisplay(const std::string& t) override { inner_.Update_BaseDisplay(t); }
   void Update_BdDisplay(const std::string& t) override { inner_.Update_BdDisplay(t); }
-  void Update_ModeDisplay() override { inner_.Update_ModeDisplay(); }
+  void Show_Mode(const std::string& t, core::OleColour c) override { inner_.Show_Mode(t, c); }
+  std::uint32_t Mode_Version() const override { return inner_.Mode_Version(); }
   void Update_SensKnob() override { inner_.Update_SensKnob(); }
   std::vector<std::int64_t> latenciesNs;
 

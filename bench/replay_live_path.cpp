@@ -58,7 +58,7 @@ void BM_LivePathPerFrame(benchmark::State& bench) {
   info.DeviceVersion = "40";
   core::FormModel form;
   core::Build_Main_Form(form);
-  engine::Headless_Display display(state, store);
+  engine::Headless_Display display;
   const std::string path = Bench_File("live_path_");
   recorder::Recording_File file;
   file.Create(path);

@@ -46,8 +46,12 @@ Outcome Replay(const device::Replay_Options& options, std::string_view stream,
   driver.Start(log);
   doubles::Deliver_Cut_Events(driver, stream, options.burst, cuts, asPieces);
   const engine::MeterState& s = driver.State();
-  return {log.samples, s.Reading, s.SampleCount, s.TagNumber, driver.Reception().Work().LinkErrors,
-          s.ModeText};
+  return {log.samples,
+          s.Reading,
+          s.SampleCount,
+          s.TagNumber,
+          driver.Reception().Work().LinkErrors,
+          driver.Mode().text};
 }
 
 }  // namespace

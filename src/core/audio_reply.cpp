@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace core {
 
@@ -28,6 +29,12 @@ std::optional<std::int64_t> Parse_Reply_Number(std::string_view reply) {
   if (magnitude > kMax + 1) return std::nullopt;
   if (magnitude == kMax + 1) return std::numeric_limits<std::int64_t>::min();
   return -static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<std::int64_t> Query_Position(AudioDevice& audio) {
+  std::string reply;
+  if (audio.Send(kPositionQuery, &reply) != 0) return std::nullopt;
+  return Parse_Reply_Number(reply);
 }
 
 }  // namespace core

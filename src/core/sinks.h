@@ -28,14 +28,29 @@ class MeterDisplay {
   // The drawing half of Update_Needle: erase the old needle and draw the one at this angle.
   virtual void Draw_Needle(std::int32_t angle) = 0;
   virtual void Remove_Needle() = 0;
-  // Draws the lamp and records LedColour (unchanged for a dial type outside 0..2).
+  // Draws the lamp in this colour (engine::Alert_Lamp keeps which alert it shows).
   virtual void Update_LED(OleColour colour) = 0;
   virtual void Update_BaseDisplay(const std::string& text) = 0;
   virtual void Update_BdDisplay(const std::string& text) = 0;
-  virtual void Update_ModeDisplay() = 0;
+  // The mode line ("Input OK", "Record", ...) is the display's: it keeps the text and its
+  // colour, and draws them again with every repaint.
+  virtual void Show_Mode(const std::string& text, OleColour colour) = 0;
+  // Counts the texts shown, so that a writer can tell whether the line still holds its own.
+  virtual std::uint32_t Mode_Version() const = 0;
   virtual void Update_SensKnob() = 0;
   // A word across the dial ("PLAYBACK", "END") in the text colour, over what is drawn.
   virtual void Print_Panel_Word(const std::string& word) { (void)word; }
+};
+
+// The link's texts on the mode line, for the recorder: the input's status is put back when a
+// recording ends, and "No Input" told when nothing came in time.
+class InputStatusLine {
+ public:
+  virtual ~InputStatusLine() = default;
+  // The input's status ("Input OK", "Demo Mode", "No Input") in the text colour.
+  virtual void Show_Input_Status() = 0;
+  // "No Input" in red, the status left as it is.
+  virtual void Show_No_Input() = 0;
 };
 
 // Appends one record to the open recording while recording.

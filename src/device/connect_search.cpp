@@ -2,7 +2,6 @@
 // carry on in demo mode.
 #include "device/device_link.h"
 
-#include "core/mode_texts.h"
 #include "device/frame.h"
 
 namespace device {
@@ -90,11 +89,8 @@ void Device_Link::Search_End() {
 
 void Device_Link::Enter_Demo_Mode() {
   store_.session.CommPortNumber = 0;
-  state_.ModeColour = store_.settings.Text_Color;
-  state_.ModeText = core::kDemoMode;
-  state_.InputStatus = core::kDemoMode;
   // A later Connect from the menu must not leave the old status on the panel.
-  display_.Update_ModeDisplay();
+  Show_Demo_Mode();
 }
 
 void Device_Link::Start_Receiving() {

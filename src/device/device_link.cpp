@@ -1,6 +1,5 @@
 #include "device/device_link.h"
 
-#include "core/mode_texts.h"
 #include "device/frame.h"
 #include "device/port_advice.h"
 #include "device/port_names.h"
@@ -27,7 +26,7 @@ Device_Link::Device_Link(Wiring w)
       state_(w.state),
       store_(w.store),
       info_(w.info),
-      display_(w.display),
+      mode_(w.mode),
       saveMode_(w.saveMode),
       softwareVersion_(std::move(w.softwareVersion)),
       receiver_(w.receiver),
@@ -150,11 +149,7 @@ void Device_Link::mnuSensorLocal_Click() {
   // would land in the middle of the identification exchange or the start sequence.
   if (!port_.PortOpen() || probing_ || starting_) return;
   Send("SL");
-  if (state_.ModeText == "LINK") {
-    state_.ModeText = state_.InputStatus;
-    state_.ModeColour = store_.settings.Text_Color;
-    display_.Update_ModeDisplay();
-  }
+  if (mode_.Showing(Link_Mode::Shown::LinkError)) mode_.Show_Input_Status();
   form_.Set_Checked("mnuSensorLocal", false);
   form_.Set_Checked("mnuSensorRemote", false);
 }
@@ -179,20 +174,21 @@ void Device_Link::On_Receive() {
   lastSampleMs_ = clock_.Now_Ms();
   // Samples again after "No Input" (or after demo mode, left by a later Connect): the frames
   // that do not restore the mode line themselves (remote readings) must not leave it stale.
-  if ((state_.ModeText == core::kNoInput || state_.ModeText == core::kDemoMode) &&
-      state_.InputStatus == core::kInputOk) {
-    state_.ModeText = state_.InputStatus;
-    state_.ModeColour = store_.settings.Text_Color;
-    display_.Update_ModeDisplay();
+  using Shown = Link_Mode::Shown;
+  if ((mode_.Showing(Shown::NoInput) || mode_.Showing(Shown::Demo)) &&
+      mode_.Status() == Shown::InputOk) {
+    mode_.Show_Input_Status();
   }
 }
 
 void Device_Link::Show_No_Input() {
-  state_.InputStatus = core::kNoInput;
-  if (state_.ModeText == core::kNoInput) return;
-  state_.ModeText = core::kNoInput;
-  state_.ModeColour = core::kRed;
-  display_.Update_ModeDisplay();
+  mode_.Set_Status(Link_Mode::Shown::NoInput);
+  if (!mode_.Showing(Link_Mode::Shown::NoInput)) mode_.Show_No_Input();
+}
+
+void Device_Link::Show_Demo_Mode() {
+  mode_.Set_Status(Link_Mode::Shown::Demo);
+  mode_.Show_Input_Status();
 }
 
 void Device_Link::Port_Lost() {
@@ -240,7 +236,7 @@ void Device_Link::Check_Input_Stalled() {
       port_.RThreshold() <= 0) {
     return;
   }
-  if (state_.ModeText == core::kNoInput || port_.InBufferCount() > 0) return;
+  if (mode_.Showing(Link_Mode::Shown::NoInput) || port_.InBufferCount() > 0) return;
   if (clock_.Now_Ms() - lastSampleMs_ >= kInputStallMs) Show_No_Input();
 }
 

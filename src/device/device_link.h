@@ -15,6 +15,7 @@
 #include "core/timers.h"
 #include "core/window.h"
 #include "device/device_info.h"
+#include "device/link_mode.h"
 #include "device/meter_model.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
@@ -50,7 +51,8 @@ class Device_Link {
     engine::MeterState& state;
     settings::SettingsStore& store;
     DeviceInfo& info;
-    core::MeterDisplay& display;
+    // What the link tells on the mode line (the sample road's, which shares it).
+    Link_Mode& mode;
     // Where the save mode is set back after a search; none: it is left as it is.
     core::SaveModeSwitch* saveMode;
     std::string softwareVersion;  // "Version 1.0.3"
@@ -103,6 +105,8 @@ class Device_Link {
   // Call now and then (the clock timer): a meter that has sent no sample for kInputStallMs
   // while the port streams is shown as "No Input" in red until samples come again.
   void Check_Input_Stalled();
+  // No meter: "Demo Mode" is the input's status and the mode line shows it.
+  void Show_Demo_Mode();
   // Call now and then (the clock timer): after the meter's port went away, opens it again as
   // soon as its device is back and runs the model's start sequence, with nobody asked.
   void Reconnect_When_Back();
@@ -154,7 +158,7 @@ class Device_Link {
   engine::MeterState& state_;
   settings::SettingsStore& store_;
   DeviceInfo& info_;
-  core::MeterDisplay& display_;
+  Link_Mode& mode_;
   core::SaveModeSwitch* saveMode_;
   std::string softwareVersion_;
 

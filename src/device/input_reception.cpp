@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/audio_reply.h"
-#include "core/mode_texts.h"
 #include "core/play_time.h"
 #include "core/session_record.h"
 #include "core/types.h"
@@ -19,7 +18,7 @@ constexpr std::int64_t kLagHoldMs = 100;
 constexpr std::int32_t kMaxReading = 65535;
 constexpr std::int64_t kLocalSensorScalePerMille = 1068;
 constexpr std::int16_t kMaxLinkErrors = 5;
-constexpr std::string_view kLink = "LINK";
+using Shown = Link_Mode::Shown;
 
 // A local-sensor value (0..65535) times 1.068, ties to even, capped. Worked in integers: the
 // nearest double to 1.068 lies a little off, so an exact .5 (30375 gives 32440.5) would round
@@ -38,8 +37,8 @@ Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsSt
                                  const DeviceInfo& info, const core::Clock& clock,
                                  core::Timers& timers, core::SerialPort& port,
                                  core::AudioDevice& audio, core::FormModel& form,
-                                 core::MeterDisplay& display, engine::Meter_Engine& engine,
-                                 core::GraphSink* graph)
+                                 core::MeterDisplay& display, Link_Mode& mode,
+                                 engine::Meter_Engine& engine, core::GraphSink* graph)
     : state_(state),
       store_(store),
       info_(info),
@@ -49,6 +48,7 @@ Input_Reception::Input_Reception(engine::MeterState& state, settings::SettingsSt
       audio_(audio),
       form_(form),
       display_(display),
+      mode_(mode),
       engine_(engine),
       graph_(graph),
       lblPlayTime_(form.Id("lblPlayTime")),
@@ -145,8 +145,8 @@ bool Input_Reception::Com_Input() {
       // A frame count cannot wrap: a stream cut by the deadline can yield a frame per character.
       if (run_.frameCount < std::numeric_limits<std::int32_t>::max()) ++run_.frameCount;
       if (run_.frameCount > state_.LagThresholdSamples) {
-        if (state_.LedColour != store_.settings.LED_Lag_Color)
-          display_.Update_LED(store_.settings.LED_Lag_Color);
+        if (engine_.Lamp().Colour() != store_.settings.LED_Lag_Color)
+          engine_.Lamp().Show(store_.settings.LED_Lag_Color);
         work_.LagTime = clock_.Now_Ms();
       }
     }
@@ -156,8 +156,8 @@ bool Input_Reception::Com_Input() {
   run_.active = false;
 
   if (clock_.Now_Ms() > work_.LagTime + kLagHoldMs &&
-      state_.LedColour == store_.settings.LED_Lag_Color) {
-    display_.Update_LED(store_.settings.Dial_Color);
+      engine_.Lamp().Colour() == store_.settings.LED_Lag_Color) {
+    engine_.Lamp().Show(store_.settings.Dial_Color);
   }
   return true;
 }
@@ -167,9 +167,7 @@ void Input_Reception::Recording_Clock() {
     work_.AudioSecondsSeen = 0;
     state_.AudioSecond = 0;
   } else if (store_.settings.AudioEnable) {
-    state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
-    const auto position = core::Parse_Reply_Number(state_.AudioReply);
-    if (state_.AudioResult == 0 && position) state_.AudioPosition = *position;
+    if (const auto position = core::Query_Position(audio_)) state_.AudioPosition = *position;
     const std::int32_t s = state_.AudioPosition / core::kRecordBytesPerSec;
     if (s > work_.AudioSecondsSeen) {
       work_.AudioSecondsSeen = s;
@@ -246,18 +244,14 @@ void Input_Reception::Apply_Local_Sensor() {
 void Input_Reception::Apply_Remote_Sensor() {
   if (!form_.Get(mnuSensorRemote_).checked) Mark_Sensor(true);
   state_.NewSample = true;
-  if (state_.InputStatus != core::kInputOk) state_.InputStatus = core::kInputOk;
+  mode_.Set_Status(Shown::InputOk);
   if (work_.LinkErrors > 0) {
     --work_.LinkErrors;
-    if (state_.ModeText == kLink && work_.LinkErrors == 0) {
-      state_.ModeText = state_.InputStatus;
-      state_.ModeColour = store_.settings.Text_Color;
-      display_.Update_ModeDisplay();
-    }
+    if (mode_.Showing(Shown::LinkError) && work_.LinkErrors == 0) mode_.Show_Input_Status();
   }
   // "LINK" stays until the errors have cleared; otherwise the mode line tells the input is
   // good, as the local sensor's readings do (a start on the remote sensor would show nothing).
-  if (state_.ModeText != kLink) Show_Input_Status_If_Changed();
+  if (!mode_.Showing(Shown::LinkError)) Show_Input_Status_If_Changed();
 }
 
 void Input_Reception::Apply_Link_Error() {
@@ -265,21 +259,13 @@ void Input_Reception::Apply_Link_Error() {
   ++work_.LinkErrors;
   if (work_.LinkErrors > kMaxLinkErrors) {
     work_.LinkErrors = kMaxLinkErrors;
-    if (state_.ModeText != kLink) {
-      state_.ModeText = kLink;
-      state_.ModeColour = core::kRed;
-      display_.Update_ModeDisplay();
-    }
+    if (!mode_.Showing(Shown::LinkError)) mode_.Show_Link_Error();
   }
 }
 
 void Input_Reception::Show_Input_Status_If_Changed() {
-  if (state_.InputStatus != core::kInputOk) state_.InputStatus = core::kInputOk;
-  if (state_.InputStatus != state_.ModeText) {
-    state_.ModeText = state_.InputStatus;
-    state_.ModeColour = store_.settings.Text_Color;
-    display_.Update_ModeDisplay();
-  }
+  mode_.Set_Status(Shown::InputOk);
+  if (!mode_.Showing(Shown::InputOk)) mode_.Show_Input_Status();
 }
 
 void Input_Reception::Mark_Sensor(bool remote) {

@@ -11,6 +11,7 @@
 #include "core/timers.h"
 #include "device/device_info.h"
 #include "device/frame_text.h"
+#include "device/link_mode.h"
 #include "device/meter_model.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
@@ -39,7 +40,7 @@ class Input_Reception {
   Input_Reception(engine::MeterState& state, settings::SettingsStore& store, const DeviceInfo& info,
                   const core::Clock& clock, core::Timers& timers, core::SerialPort& port,
                   core::AudioDevice& audio, core::FormModel& form, core::MeterDisplay& display,
-                  engine::Meter_Engine& engine, core::GraphSink* graph);
+                  Link_Mode& mode, engine::Meter_Engine& engine, core::GraphSink* graph);
 
   // The port's receive event (and the frame deadline's timer).
   void Comm1_OnComm();
@@ -97,6 +98,7 @@ class Input_Reception {
   core::AudioDevice& audio_;
   core::FormModel& form_;
   core::MeterDisplay& display_;
+  Link_Mode& mode_;
   engine::Meter_Engine& engine_;
   core::GraphSink* graph_;
 

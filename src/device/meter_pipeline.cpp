@@ -15,8 +15,9 @@ Meter_Pipeline::Meter_Pipeline(engine::MeterState& state, settings::SettingsStor
       layout_(sinks.layout),
       engine_(state, store, platform.clock, platform.timers, form, sinks.display, sinks.writer,
               this),
+      mode_(store, sinks.display),
       reception_(state, store, info, platform.clock, platform.timers, platform.port, platform.audio,
-                 form, sinks.display, engine_, sinks.graph) {}
+                 form, sinks.display, mode_, engine_, sinks.graph) {}
 
 void Meter_Pipeline::mnuViewDialType_Click(int index) {
   store_.settings.DialType_Index = static_cast<std::int16_t>(index);
@@ -43,9 +44,7 @@ void Meter_Pipeline::Start_Recording() {
   state_.AudioBytesPerSec = 1000;
   state_.RecordNumber = 1;
   state_.Recording = true;
-  state_.ModeText = "Record";
-  state_.ModeColour = core::kRed;
-  display_.Update_ModeDisplay();
+  display_.Show_Mode("Record", core::kRed);
   state_.RestartPending = true;
   state_.AudioSecond = 0;
 }

@@ -8,6 +8,7 @@
 #include "core/timers.h"
 #include "device/device_info.h"
 #include "device/input_reception.h"
+#include "device/link_mode.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
@@ -43,6 +44,8 @@ class Meter_Pipeline : public core::DialTypeSwitch, public core::ReceiveSink {
 
   engine::Meter_Engine& Engine() { return engine_; }
   Input_Reception& Reception() { return reception_; }
+  // What the link has told on the mode line; the device link shares it.
+  Link_Mode& Mode() { return mode_; }
 
   // The port's receive event.
   void Comm1_OnComm() override { reception_.Comm1_OnComm(); }
@@ -70,6 +73,7 @@ class Meter_Pipeline : public core::DialTypeSwitch, public core::ReceiveSink {
   core::MeterDisplay& display_;
   core::LayoutSink* layout_;
   engine::Meter_Engine engine_;
+  Link_Mode mode_;
   Input_Reception reception_;
 };
 

@@ -19,8 +19,7 @@ std::size_t Next_Event_End(std::string_view stream, std::size_t from, int burst)
   return at;
 }
 
-Replay_Driver::Replay_Driver(const Replay_Options& options)
-    : options_(options), headless_(state_, store_) {
+Replay_Driver::Replay_Driver(const Replay_Options& options) : options_(options) {
   store_.settings = settings::Default_Settings();
   settings::Settings& s = store_.settings;
   s.DialType_Index = static_cast<std::int16_t>(options.dial);

@@ -48,6 +48,8 @@ class Replay_Driver {
              core::GraphSink* graph = nullptr);
   engine::Meter_Engine& Engine() { return road_->Engine(); }
   Input_Reception& Reception() { return road_->Reception(); }
+  // The headless display's mode line (when Start was given no display).
+  const core::ModeLine& Mode() const { return headless_.Mode(); }
   // After Start: every receive event of the stream, in order; the stream must outlive the call.
   void Run(std::string_view stream);
   // One piece of the stream arriving: the bytes up to `end` become readable at `atMs`, once the

@@ -52,8 +52,9 @@ void Meter_Display::Draw_Panel() {
 
   Update_BaseDisplay(state_.BaseText);
   Update_BdDisplay(state_.BdText);
-  state_.ModeColour = s.Text_Color;
-  Update_ModeDisplay();
+  // A repaint shows the mode line's text again in the text colour.
+  mode_.colour = s.Text_Color;
+  Draw_Mode_Line();
   const core::WallClockTime now = clock_.Wall_Now();
   Update_Clock(now.hour, now.minute, now.second);
   Update_SensKnob();

@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/form_model.h"
+#include "core/mode_line.h"
 #include "core/sinks.h"
 #include "core/surface.h"
 #include "core/timers.h"
@@ -53,7 +54,8 @@ class Meter_Display : public core::MeterDisplay {
   void Update_LED(core::OleColour color) override;
   void Update_BaseDisplay(const std::string& Text) override;
   void Update_BdDisplay(const std::string& Text) override;
-  void Update_ModeDisplay() override;
+  void Show_Mode(const std::string& text, core::OleColour colour) override;
+  std::uint32_t Mode_Version() const override { return mode_.version; }
   void Update_SensKnob() override;
   void Print_Panel_Word(const std::string& word) override;
 
@@ -67,6 +69,7 @@ class Meter_Display : public core::MeterDisplay {
   void Wire_Clock_Timer(core::Timers& timers);
 
   const DisplayWork& Work() const { return work_; }
+  const core::ModeLine& Mode() const { return mode_; }
 
  private:
   // The panel's overlay slots.
@@ -76,6 +79,7 @@ class Meter_Display : public core::MeterDisplay {
 
   void Knob_Mouse(int button, double x, double y);
   void Show_Line(int slot, const NeedleLineF& line, double cy, core::OleColour colour);
+  void Draw_Mode_Line();
 
   engine::MeterState& state_;
   settings::SettingsStore& store_;
@@ -85,6 +89,7 @@ class Meter_Display : public core::MeterDisplay {
   core::Surface& knob_;
   core::Surface& bd_;
   DisplayWork work_;
+  core::ModeLine mode_;
   double panelWidthTwips_ = 0;
   double panelHeightTwips_ = 0;
 };

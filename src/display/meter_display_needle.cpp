@@ -87,7 +87,7 @@ void Meter_Display::Remove_Needle() {
       panel_.Set_FillColor(s.Panel_Color);
       panel_.Circle(0, 0, 465, s.Panel_Color, -(kUpAngle - kScaleSweep / 1.7),
                     -(kUpAngle + kScaleSweep / 1.7));
-      Update_ModeDisplay();
+      Draw_Mode_Line();
       return;
     default:
       return;

@@ -3,7 +3,6 @@
 
 #include "core/types.h"
 #include "display/meter_display.h"
-#include "engine/note_lamp.h"
 
 namespace display {
 
@@ -37,7 +36,6 @@ void Meter_Display::Update_LED(core::OleColour color) {
       panel_.Show_Overlay_Line(kLampSlot, x, y, x, y, color);
     }
   }
-  engine::Note_Lamp(state_, s, color);
 }
 
 // Each readout first prints a run of spaces where its text goes: opaque text cells erase the
@@ -74,9 +72,14 @@ void Meter_Display::Update_BdDisplay(const std::string& Text) {
   bd_.Print(Text);
 }
 
-void Meter_Display::Update_ModeDisplay() {
+void Meter_Display::Show_Mode(const std::string& text, core::OleColour colour) {
+  mode_.Show(text, colour);
+  Draw_Mode_Line();
+}
+
+void Meter_Display::Draw_Mode_Line() {
   const std::int16_t dial = store_.settings.DialType_Index;
-  panel_.Set_ForeColor(state_.ModeColour);
+  panel_.Set_ForeColor(mode_.colour);
   panel_.Set_Font(kFace, panelWidthTwips_ * 0.001, true, false);
   double centreX = 0;
   double top = 0;
@@ -92,9 +95,9 @@ void Meter_Display::Update_ModeDisplay() {
   panel_.Set_CurrentX(centreX - panel_.TextWidth(blank) / 2);
   panel_.Set_CurrentY(top);
   panel_.Print(blank);
-  panel_.Set_CurrentX(centreX - panel_.TextWidth(state_.ModeText) / 2);
+  panel_.Set_CurrentX(centreX - panel_.TextWidth(mode_.text) / 2);
   panel_.Set_CurrentY(top);
-  panel_.Print(state_.ModeText);
+  panel_.Print(mode_.text);
 }
 
 // Centred across the panel above the dial's centre, drawn transparent so the face shows

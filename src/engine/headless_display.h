@@ -3,30 +3,30 @@
 #include <cstdint>
 #include <string>
 
+#include "core/mode_line.h"
 #include "core/sinks.h"
-#include "engine/meter_state.h"
-#include "settings/settings.h"
 
 namespace engine {
 
-// A display that draws nothing but keeps the lamp colour the state would get from a drawn
-// one, for running the engine without a window.
+// A display that draws nothing but keeps what a drawn one keeps (the mode line), for running
+// the engine without a window.
 class Headless_Display : public core::MeterDisplay {
  public:
-  Headless_Display(MeterState& state, const settings::SettingsStore& store)
-      : state_(state), store_(store) {}
-
   void Draw_Needle(std::int32_t) override {}
   void Remove_Needle() override {}
-  void Update_LED(core::OleColour colour) override;
+  void Update_LED(core::OleColour) override {}
   void Update_BaseDisplay(const std::string&) override {}
   void Update_BdDisplay(const std::string&) override {}
-  void Update_ModeDisplay() override {}
+  void Show_Mode(const std::string& text, core::OleColour colour) override {
+    mode_.Show(text, colour);
+  }
+  std::uint32_t Mode_Version() const override { return mode_.version; }
   void Update_SensKnob() override {}
 
+  const core::ModeLine& Mode() const { return mode_; }
+
  private:
-  MeterState& state_;
-  const settings::SettingsStore& store_;
+  core::ModeLine mode_;
 };
 
 }  // namespace engine

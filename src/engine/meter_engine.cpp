@@ -25,7 +25,8 @@ Meter_Engine::Meter_Engine(MeterState& state, settings::SettingsStore& store,
       form_(form),
       display_(display),
       writer_(writer),
-      dialSwitch_(dialSwitch) {}
+      dialSwitch_(dialSwitch),
+      lamp_(state, store, display) {}
 
 void Meter_Engine::Update_Needle() {
   std::int32_t angle = 0;

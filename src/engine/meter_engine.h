@@ -8,6 +8,7 @@
 #include "core/sinks.h"
 #include "core/timers.h"
 #include "core/types.h"
+#include "engine/alert_lamp.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -78,6 +79,10 @@ class Meter_Engine {
   // The start values the main window's load gives the meter state.
   void Set_Start_Values();
 
+  // The alert lamp, which the link's and the player's lag light too.
+  Alert_Lamp& Lamp() { return lamp_; }
+  const Alert_Lamp& Lamp() const { return lamp_; }
+
   // Read by the tools and the tests; the tests also put a case in place through it.
   const EngineWork& Work() const { return work_; }
   EngineWork& Work() { return work_; }
@@ -96,7 +101,7 @@ class Meter_Engine {
   void Live_Sample();
   void Playback_Sample();
   void Show_Recorded_Dial(int dial);
-  void Set_Led(core::OleColour colour) { display_.Update_LED(colour); }
+  void Set_Led(core::OleColour colour) { lamp_.Show(colour); }
   void Flash_Set_Lamp();
   void Set_BdText(const std::string& text);
   void Set_BaseText(const std::string& text);
@@ -114,6 +119,7 @@ class Meter_Engine {
   core::MeterDisplay& display_;
   core::RecordWriter& writer_;
   core::DialTypeSwitch* dialSwitch_;
+  Alert_Lamp lamp_;
   EngineWork work_;
 };
 

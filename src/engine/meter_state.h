@@ -36,7 +36,6 @@ struct MeterState {
   std::string BdText;
   std::int32_t TagNumber = 0;
   bool TagPending = false;
-  std::string InputStatus;
   std::int32_t AudioSecond = 0;
   bool OverrideLive = false;
   // Derived from the alert settings by their menu handlers.
@@ -52,16 +51,12 @@ struct MeterState {
   std::string ClockFilePath;
   // Audio
   std::int64_t AudioPosition = 0;  // bytes or ms: 64 bits, as x 1000 it passes 2^31
-  std::string AudioReply;
-  std::int32_t AudioResult = 0;
   std::int32_t AudioBytesPerSec = 0;
   // Playback
   bool PlayingBack = false;
   std::int32_t SelectionStart = 0;
   std::int32_t SelectionEnd = 0;
   // Display
-  std::string ModeText;
-  core::OleColour ModeColour = 0;
   core::OleColour BdDimColour = 0;
   // Shell
   bool ConnectResolved = false;

@@ -38,9 +38,7 @@ double Player::Bar_Width() const {
 }
 
 void Player::Query_Position() {
-  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
-  if (state_.AudioResult != 0) return;
-  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
+  if (const auto value = core::Query_Position(audio_)) state_.AudioPosition = *value;
 }
 
 // A mode query that fails counts as stopped: else the loop would race through every record or
@@ -48,8 +46,9 @@ void Player::Query_Position() {
 // says it has stopped has reached its end, and the time runs on without it.
 bool Player::Query_Playing() {
   if (runningOn_) return true;
-  const int result = audio_.Send("status WavFile mode", &state_.AudioReply);
-  audioMode_ = result == 0 ? state_.AudioReply : "stopped";
+  std::string reply;
+  const int result = audio_.Send("status WavFile mode", &reply);
+  audioMode_ = result == 0 ? reply : "stopped";
   const bool stopped = audioMode_.compare(0, 7, "stopped") == 0;
   const std::int64_t now = clock_.Now_Ms();
   if (state_.AudioPosition != lastPosition_) {
@@ -203,10 +202,8 @@ void Player::Start_Playing() {
   positionMovedMs_ = clock_.Now_Ms();
   // Fewer than two records have nothing to play: the first step ends it, without sound.
   if (recordCount_ >= 2) audio_.Send("play WavFile", nullptr);
-  state_.ModeColour = s.Text_Color;
-  state_.ModeText = "Playback";
-  display_.Update_ModeDisplay();
-  display_.Update_LED(s.Dial_Color);
+  display_.Show_Mode("Playback", s.Text_Color);
+  engine_.Lamp().Show(s.Dial_Color);
   form_.Set_Focus("cmdStop");
   state_.RecordNumber = playStartRecord_ == 0 ? 1 : playStartRecord_;
   state_.RestartPending = true;
@@ -265,7 +262,7 @@ void Player::Look_At_Clock() {
   ++state_.RecordNumber;
   ++steps_;
   if (steps_ > state_.LagThresholdSamples) {
-    if (state_.LedColour != s.LED_Lag_Color) display_.Update_LED(s.LED_Lag_Color);
+    if (engine_.Lamp().Colour() != s.LED_Lag_Color) engine_.Lamp().Show(s.LED_Lag_Color);
     lagTimeMs_ = clock_.Now_Ms();
   }
   // A sample this late is read but not drawn: the next one is read at once.
@@ -279,8 +276,8 @@ void Player::Look_At_Clock() {
 
 void Player::Finish_Step() {
   const settings::Settings& s = store_.settings;
-  if (clock_.Now_Ms() > lagTimeMs_ + kLagHoldMs && state_.LedColour == s.LED_Lag_Color) {
-    display_.Update_LED(s.Dial_Color);
+  if (clock_.Now_Ms() > lagTimeMs_ + kLagHoldMs && engine_.Lamp().Colour() == s.LED_Lag_Color) {
+    engine_.Lamp().Show(s.Dial_Color);
   }
   const std::int32_t second = Clock_Second();
   if (second > state_.AudioSecond) {

@@ -140,12 +140,11 @@ bool Player::Open_Audio(const std::string& wavePath, const std::string& mp3Path,
 
 bool Player::Status_Number(const char* item, std::int32_t& value, LoadFault& fault) {
   const std::string command = std::string("status WavFile ") + item;
-  state_.AudioResult = audio_.Send(command, &state_.AudioReply);
-  const auto number = state_.AudioResult == 0 ? core::Parse_Reply_Number(state_.AudioReply)
-                                              : std::optional<std::int64_t>();
+  std::string reply;
+  const int result = audio_.Send(command, &reply);
+  const auto number = result == 0 ? core::Parse_Reply_Number(reply) : std::optional<std::int64_t>();
   if (!number || *number < INT32_MIN || *number > INT32_MAX) {
-    fault = {kNotANumber,
-             "The reply to \"" + command + "\" is not a number: \"" + state_.AudioReply + "\""};
+    fault = {kNotANumber, "The reply to \"" + command + "\" is not a number: \"" + reply + "\""};
     return false;
   }
   value = static_cast<std::int32_t>(*number);

@@ -38,6 +38,7 @@ Recorder::Recorder(const RecorderWiring& w)
       display_(w.shared.display),
       bar_(w.shared.positionBar),
       recordStart_(w.recordStart),
+      inputStatus_(w.inputStatus),
       idle_(w.shared.idle),
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
@@ -60,16 +61,8 @@ void Recorder::Back_To_Idle() {
   idle_.Command_Returned();
 }
 
-void Recorder::Show_Mode(const std::string& text, core::OleColour colour) {
-  state_.ModeText = text;
-  state_.ModeColour = colour;
-  display_.Update_ModeDisplay();
-}
-
 void Recorder::Query_Position() {
-  state_.AudioResult = audio_.Send(core::kPositionQuery, &state_.AudioReply);
-  if (state_.AudioResult != 0) return;
-  if (const auto value = core::Parse_Reply_Number(state_.AudioReply)) state_.AudioPosition = *value;
+  if (const auto value = core::Query_Position(audio_)) state_.AudioPosition = *value;
 }
 
 bool Recorder::Cut_For_Close(std::int64_t graceMs) const {
@@ -133,8 +126,8 @@ void Recorder::Record_Started(WaitEnd wait) {
   state_.AudioSecond = 0;
   form_.Set_BackColour(form_.Id("cmdRecord"), kRecordingBackColour);
   form_.Set_Focus("cmdStop");
-  if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
-  if (writeFault_) Show_Mode(kDiskFull, core::kRed);
+  if (wait == WaitEnd::NoProgress) inputStatus_.Show_No_Input();
+  if (writeFault_) display_.Show_Mode(kDiskFull, core::kRed);
   if (wait == WaitEnd::Closing && s.AudioEnable) {
     // The close came before the capture had its first second, which the stop cuts off: records
     // taken now would have no sound under them, so nothing is kept.
@@ -335,10 +328,10 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   if (recordingSavable_) form_.Set_Enabled("cmdSave", true);
   if (May_Offer_Rec(store_)) form_.Set_Enabled("cmdRecord", true);
   Draw_Position_Bar();
-  Show_Mode(state_.InputStatus, store_.settings.Text_Color);
+  inputStatus_.Show_Input_Status();
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
-  if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
+  if (wait == WaitEnd::NoProgress) inputStatus_.Show_No_Input();
   Offer_Recording(recordingSavable_ || loaded_, false);
 }
 

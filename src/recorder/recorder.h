@@ -38,6 +38,8 @@ struct MeterIdentity {
 struct RecorderWiring {
   SharedWiring shared;
   core::RecordStart& recordStart;
+  // The link's texts, which a recording's end puts back on the mode line.
+  core::InputStatusLine& inputStatus;
   // Where the audio device spools a capture (named in the marker that lets an interrupted
   // recording be recovered); "" when it keeps none.
   std::string audioSpoolPath;
@@ -201,7 +203,6 @@ class Recorder : public core::RecordWriter,
   bool Refuse_Quote(const std::string& path);
 
   void Query_Position();
-  void Show_Mode(const std::string& text, core::OleColour colour);
   void Note_Write_Fault();
   void Check_Sound_Fault();
   void Line_Up_With_Sound();
@@ -226,6 +227,7 @@ class Recorder : public core::RecordWriter,
   core::MeterDisplay& display_;
   core::Surface& bar_;
   core::RecordStart& recordStart_;
+  core::InputStatusLine& inputStatus_;
   core::CommandIdle& idle_;
   std::string audioSpoolPath_;
   std::function<MeterIdentity()> meterIdentity_;

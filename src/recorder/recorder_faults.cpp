@@ -15,7 +15,7 @@ void Recorder::Note_Write_Fault() {
   if (writeFault_) return;
   writeFault_ = true;
   faultReason_ = std::error_code(file_.Write_Error(), std::generic_category()).message();
-  Show_Mode(kDiskFull, core::kRed);
+  display_.Show_Mode(kDiskFull, core::kRed);
 }
 
 void Recorder::Check_Write_Fault() {
@@ -34,7 +34,7 @@ void Recorder::Check_Sound_Fault() {
   writeFault_ = true;
   soundFault_ = true;
   faultReason_ = why;
-  Show_Mode(kDiskFull, core::kRed);
+  display_.Show_Mode(kDiskFull, core::kRed);
 }
 
 // After a fault the records and the sound end at different times. The longer is cut to the

@@ -40,8 +40,8 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
   EXPECT_EQ(rig.Collapsed(), expected);
 
   engine::MeterState& st = rig.main->State();
-  EXPECT_EQ(st.ModeText, "Demo Mode");
-  EXPECT_EQ(st.InputStatus, "Demo Mode");
+  EXPECT_EQ(rig.main->Mode_Line().text, "Demo Mode");
+  EXPECT_EQ(rig.main->Input_Status(), device::Link_Mode::Shown::Demo);
   EXPECT_TRUE(st.ConnectResolved);
   EXPECT_EQ(rig.serial.RThreshold(), 0) << "no receive events without a port";
   EXPECT_TRUE(rig.main->Key_Released());
@@ -120,10 +120,10 @@ TEST(Load, ANamedPortIsProbedWhenNoPortIsStored) {
       ASSERT_FALSE(asked.empty());
       EXPECT_EQ(asked.front(), c.probed) << "the first port asked";
       EXPECT_EQ(rig.serial.RThreshold(), 5);
-      EXPECT_NE(w.State().ModeText, "Demo Mode");
+      EXPECT_NE(w.Mode_Line().text, "Demo Mode");
     } else {
       EXPECT_TRUE(asked.empty());
-      EXPECT_EQ(w.State().ModeText, "Demo Mode");
+      EXPECT_EQ(w.Mode_Line().text, "Demo Mode");
     }
     w.Request_Close(false);
     EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, c.probed)) << "the port found is kept";
@@ -375,7 +375,7 @@ TEST(Shutdown, ASignalWhileAReturningMeterIsStartedEndsTheStartAndThenCloses) {
   app::Main_Window& w = rig.Load();
   ASSERT_EQ(rig.store.session.CommPortNumber, 1);
   rig.serial.Unplug();
-  EXPECT_EQ(w.State().ModeText, "No Input");
+  EXPECT_EQ(w.Mode_Line().text, "No Input");
 
   // The clock's tick takes the meter up again; during the model's first pause, a signal.
   const std::size_t writes = rig.serial.Writes().size();

@@ -53,9 +53,9 @@ TEST_F(LinkTest, NoPortAtAllShowsNoneAndTheBoxAtOnceAndCancelGivesDemoMode) {
   EXPECT_EQ(clock.Now_Ms(), 0) << "nothing to probe, so no wait";
   EXPECT_EQ(splash.infos, std::vector<std::string>{"No Hardware Detected"});
   EXPECT_EQ(store.session.CommPortNumber, 0);
-  EXPECT_EQ(state.ModeText, "Demo Mode");
-  EXPECT_EQ(state.InputStatus, "Demo Mode");
-  EXPECT_EQ(state.ModeColour, kTextColour);
+  EXPECT_EQ(display.mode.text, "Demo Mode");
+  EXPECT_EQ(mode.Status(), device::Link_Mode::Shown::Demo);
+  EXPECT_EQ(display.mode.colour, kTextColour);
   EXPECT_EQ(display.shown, std::vector<std::string>{"Demo Mode"});
   EXPECT_EQ(port.RThreshold(), 0);
   EXPECT_TRUE(saveModes.empty());
@@ -75,7 +75,7 @@ TEST_F(LinkTest, RetryProbesAgainThenCancelGivesDemoMode) {
                                             {1, "Q\r", kPortProbeMs + 540},
                                             {1, "Q\r", kPortProbeMs + 648},
                                             {1, "V\r", kPortProbeMs + 748}}));
-  EXPECT_EQ(state.ModeText, "Demo Mode");
+  EXPECT_EQ(display.mode.text, "Demo Mode");
   EXPECT_EQ(store.session.CommPortNumber, 0);
   EXPECT_FALSE(port.PortOpen());
 }
@@ -188,7 +188,7 @@ TEST_F(LinkTest, CloseWhileTheBoxIsShownTakesNoAnswerFromIt) {
 
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(store.session.CommPortNumber, 1) << "not demo mode: the stored port stays";
-  EXPECT_NE(state.ModeText, "Demo Mode");
+  EXPECT_NE(display.mode.text, "Demo Mode");
   EXPECT_EQ(splash.unloaded, 1);
 }
 

@@ -48,7 +48,7 @@ TEST(ComInput, ReadingLettersOfModels40And3A) {
     EXPECT_EQ(r.state.TagNumber, k.tag);
     EXPECT_EQ(r.state.TagPending, k.tag > 0);
     EXPECT_EQ(Ctl(r, "lblTagNumber").caption, k.tag > 0 ? std::to_string(k.tag) : "TAG");
-    EXPECT_EQ(r.state.ModeText, k.sample ? "Input OK" : "");
+    EXPECT_EQ(r.display.Mode().text, k.sample ? "Input OK" : "");
   }
 }
 
@@ -194,37 +194,55 @@ TEST(ComInput, SensorFramesSetTheCheckMarks) {
 
 TEST(ComInput, LinkShowsAfterSixErrorsAndClearsAfterFiveGoodFrames) {
   Rig r("31");
-  r.state.ModeText = "Input OK";
+  r.road.Mode().Set_Status(device::Link_Mode::Shown::InputOk);
+  r.road.Mode().Show_Input_Status();
+  r.display.modeUpdates = 0;
   for (int i = 1; i <= 5; ++i) r.Com_Input("X0000\r");
   EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
-  EXPECT_EQ(r.state.ModeText, "Input OK");
+  EXPECT_EQ(r.display.Mode().text, "Input OK");
   r.Com_Input("X0000\r");
   EXPECT_EQ(r.road.Reception().Work().LinkErrors, 5);
-  EXPECT_EQ(r.state.ModeText, "LINK");
-  EXPECT_EQ(r.state.ModeColour, core::kRed);
+  EXPECT_EQ(r.display.Mode().text, "LINK");
+  EXPECT_EQ(r.display.Mode().colour, core::kRed);
   EXPECT_EQ(r.state.FrameCode, 'P');
   EXPECT_EQ(r.display.modeUpdates, 1);
 
   r.Com_Input("R0000\r");
   EXPECT_EQ(r.road.Reception().Work().LinkErrors, 4);
-  EXPECT_EQ(r.state.ModeText, "LINK");
+  EXPECT_EQ(r.display.Mode().text, "LINK");
   for (int i = 0; i < 3; ++i) r.Com_Input("R0000\r");
-  EXPECT_EQ(r.state.ModeText, "LINK");
+  EXPECT_EQ(r.display.Mode().text, "LINK");
   r.Com_Input("R0000\r");
   EXPECT_EQ(r.road.Reception().Work().LinkErrors, 0);
-  EXPECT_EQ(r.state.ModeText, "Input OK");
-  EXPECT_EQ(r.state.ModeColour, r.store.settings.Text_Color);
+  EXPECT_EQ(r.display.Mode().text, "Input OK");
+  EXPECT_EQ(r.display.Mode().colour, r.store.settings.Text_Color);
   EXPECT_EQ(r.display.modeUpdates, 2);
 }
 
 TEST(ComInput, RemoteReadingsShowInputOkAsLocalOnesDo) {
   Rig r("31");
-  r.state.ModeText = "";  // a start on the remote sensor: nothing shown yet
+  // A start on the remote sensor: nothing shown yet.
   r.Com_Input("R1234\r");
-  EXPECT_EQ(r.state.ModeText, "Input OK");
-  EXPECT_EQ(r.state.ModeColour, r.store.settings.Text_Color);
+  EXPECT_EQ(r.display.Mode().text, "Input OK");
+  EXPECT_EQ(r.display.Mode().colour, r.store.settings.Text_Color);
   r.Com_Input("R1234\r");
   EXPECT_EQ(r.display.modeUpdates, 1) << "drawn once";
+}
+
+// The link remembers what it showed, but another subsystem's text over it ("Record" at a record
+// start) is not the link's: the next sample shows the input's status again.
+TEST(ComInput, ATextOfAnotherSubsystemIsReplacedByTheNextSample) {
+  for (const char* model : {"40", "31"}) {
+    Rig r(model);
+    const char* frame = std::string(model) == "40" ? "P1000\r" : "R1000\r";
+    r.Com_Input(frame);
+    ASSERT_EQ(r.display.Mode().text, "Input OK");
+    r.road.Start_Recording();
+    ASSERT_EQ(r.display.Mode().text, "Record");
+    r.Com_Input(frame);
+    EXPECT_EQ(r.display.Mode().text, "Input OK") << model;
+    EXPECT_EQ(r.display.Mode().colour, r.store.settings.Text_Color) << model;
+  }
 }
 
 TEST(CommOnComm, TwoWaitingFramesGiveOneSampleAndLightTheLagLamp) {
@@ -335,7 +353,6 @@ TEST(ComInput, RecordingClockWithAudioReanchorsOnEachNewSecond) {
   position = 200000;
   r.Com_Input("P0001\r");
   EXPECT_EQ(r.state.AudioPosition, 88200);
-  EXPECT_EQ(r.state.AudioResult, 263);
   EXPECT_EQ(r.state.SampleCount, 2);
 }
 

@@ -27,7 +27,7 @@ Rig::Rig(const std::string& model, int lag)
   road.Set_Start_Values();
   road.Engine().mnuSettingsLagThreshold_Click(lag);
   road.Engine().mnuSettingsBodyMotionThreshold_Click(2);
-  display.Update_LED(store.settings.Dial_Color);
+  road.Engine().Lamp().Show(store.settings.Dial_Color);
   // Recording on, but the labels and the mode line left as the load leaves them, so that each
   // test sees only what the frames change.
   state.Recording = true;

@@ -34,7 +34,10 @@ struct WriterSpy : core::RecordWriter {
 
 struct CountingDisplay : engine::Headless_Display {
   using Headless_Display::Headless_Display;
-  void Update_ModeDisplay() override { ++modeUpdates; }
+  void Show_Mode(const std::string& text, core::OleColour colour) override {
+    Headless_Display::Show_Mode(text, colour);
+    ++modeUpdates;
+  }
   int modeUpdates = 0;
 };
 
@@ -77,7 +80,7 @@ struct Rig {
   settings::SettingsStore store;
   device::DeviceInfo info;
   core::FormModel form;
-  CountingDisplay display{state, store};
+  CountingDisplay display;
   WriterSpy writer{state};
   TimedPort port{clock};
   doubles::FakeAudioDevice audio;

@@ -14,10 +14,11 @@ class StreamingTest : public LinkTest {
     receiver.onComm = [this] {
       while (port.InBufferCount() > 0) port.Input();
       state.NewSample = true;
-      state.InputStatus = "Input OK";
+      mode.Set_Status(device::Link_Mode::Shown::InputOk);
     };
-    state.ModeText = state.InputStatus = "Input OK";
-    state.ModeColour = kTextColour;
+    mode.Set_Status(device::Link_Mode::Shown::InputOk);
+    mode.Show_Input_Status();
+    display.shown.clear();
     Frame();
   }
   void Frame() {
@@ -30,9 +31,9 @@ class StreamingTest : public LinkTest {
 TEST_F(StreamingTest, UnpluggedShowsNoInputKeepsThePortAndConnectFindsTheMeterAgain) {
   port.Unplug();
 
-  EXPECT_EQ(state.ModeText, "No Input");
-  EXPECT_EQ(state.InputStatus, "No Input");
-  EXPECT_EQ(state.ModeColour, 255);
+  EXPECT_EQ(display.mode.text, "No Input");
+  EXPECT_EQ(mode.Status(), device::Link_Mode::Shown::NoInput);
+  EXPECT_EQ(display.mode.colour, 255);
   EXPECT_EQ(display.shown.back(), "No Input");
   EXPECT_EQ(store.session.CommPortNumber, 2);
   EXPECT_FALSE(port.PortOpen());
@@ -44,8 +45,8 @@ TEST_F(StreamingTest, UnpluggedShowsNoInputKeepsThePortAndConnectFindsTheMeterAg
   EXPECT_TRUE(port.PortOpen());
   EXPECT_EQ(port.RThreshold(), 5);
   Frame();
-  EXPECT_EQ(state.ModeText, "Input OK");
-  EXPECT_EQ(state.ModeColour, kTextColour);
+  EXPECT_EQ(display.mode.text, "Input OK");
+  EXPECT_EQ(display.mode.colour, kTextColour);
 }
 
 TEST_F(StreamingTest, UnpluggedMeterIsStartedAgainWhenItsDeviceComesBack) {
@@ -72,25 +73,25 @@ TEST_F(StreamingTest, UnpluggedMeterIsStartedAgainWhenItsDeviceComesBack) {
   link.Reconnect_When_Back();
   EXPECT_EQ(port.Writes().size(), before + 3) << "started once";
   Frame();
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(display.mode.text, "Input OK");
 }
 
 TEST_F(StreamingTest, MeterThatStopsStreamingShowsNoInputUntilSamplesReturn) {
   const std::int64_t last = clock.Now_Ms();
   clock.Advance_To(last + device::Device_Link::kInputStallMs - 1);
   link.Check_Input_Stalled();
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(display.mode.text, "Input OK");
 
   clock.Advance_To(last + device::Device_Link::kInputStallMs);
   link.Check_Input_Stalled();
-  EXPECT_EQ(state.ModeText, "No Input");
-  EXPECT_EQ(state.ModeColour, 255);
+  EXPECT_EQ(display.mode.text, "No Input");
+  EXPECT_EQ(display.mode.colour, 255);
   link.Check_Input_Stalled();
   EXPECT_EQ(display.shown, std::vector<std::string>{"No Input"}) << "drawn once";
 
   Frame();
-  EXPECT_EQ(state.ModeText, "Input OK");
-  EXPECT_EQ(state.ModeColour, kTextColour);
+  EXPECT_EQ(display.mode.text, "Input OK");
+  EXPECT_EQ(display.mode.colour, kTextColour);
   EXPECT_EQ(display.shown.back(), "Input OK");
 }
 
@@ -98,17 +99,17 @@ TEST_F(StreamingTest, NoStallWhileCharactersWaitOrWithoutLiveInput) {
   clock.Advance_By(5000);
   port.Feed("R80");  // the receive event is on its way
   link.Check_Input_Stalled();
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(display.mode.text, "Input OK");
   port.Clear_InBuffer();
 
   state.PlayingBack = true;
   link.Check_Input_Stalled();
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(display.mode.text, "Input OK");
   state.PlayingBack = false;
 
   port.Set_RThreshold(0);  // probing, or inside a receive event
   link.Check_Input_Stalled();
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(display.mode.text, "Input OK");
 }
 
 class SensorTest : public StreamingTest {
@@ -128,27 +129,26 @@ class SensorTest : public StreamingTest {
 
 TEST_F(SensorTest, LocalSendsSlClearsLinkAndBothMarks) {
   EXPECT_TRUE(form.Get("mnuConnectSensor").visible);
-  state.ModeText = "LINK";
-  state.ModeColour = 255;
+  mode.Show_Link_Error();
   const auto before = port.Writes().size();
 
   link.mnuSensorLocal_Click();
 
   EXPECT_EQ(Texts_After(before), std::vector<std::string>{"SL\r"});
-  EXPECT_EQ(state.ModeText, "Input OK");
-  EXPECT_EQ(state.ModeColour, kTextColour);
+  EXPECT_EQ(display.mode.text, "Input OK");
+  EXPECT_EQ(display.mode.colour, kTextColour);
   EXPECT_FALSE(form.Get("mnuSensorLocal").checked);
   EXPECT_FALSE(form.Get("mnuSensorRemote").checked);
 }
 
 TEST_F(SensorTest, RemoteSendsSrAndLeavesLinkShown) {
-  state.ModeText = "LINK";
+  mode.Show_Link_Error();
   const auto before = port.Writes().size();
 
   link.mnuSensorRemote_Click();
 
   EXPECT_EQ(Texts_After(before), std::vector<std::string>{"SR\r"});
-  EXPECT_EQ(state.ModeText, "LINK");
+  EXPECT_EQ(display.mode.text, "LINK");
   EXPECT_FALSE(form.Get("mnuSensorRemote").checked);
 }
 

@@ -8,7 +8,7 @@
 namespace device_test {
 
 LinkTest::LinkTest()
-    : link({port, clock, clock, form, dialogs, splash, state, store, info, display, &saveModeLog,
+    : link({port, clock, clock, form, dialogs, splash, state, store, info, mode, &saveModeLog,
             "Version 1.0.3", &receiver}) {
   core::Build_Main_Form(form);
   store.settings.Text_Color = kTextColour;

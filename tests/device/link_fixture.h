@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/form_model.h"
+#include "core/mode_line.h"
 #include "core/sinks.h"
 #include "core/virtual_time.h"
 #include "core/window.h"
@@ -28,18 +29,19 @@ class FakeSplash : public core::Splash {
 
 class ModeLineDisplay : public core::MeterDisplay {
  public:
-  explicit ModeLineDisplay(const engine::MeterState& state) : state_(state) {}
   void Draw_Needle(std::int32_t) override {}
   void Remove_Needle() override {}
   void Update_LED(core::OleColour) override {}
   void Update_BaseDisplay(const std::string&) override {}
   void Update_BdDisplay(const std::string&) override {}
-  void Update_ModeDisplay() override { shown.push_back(state_.ModeText); }
+  void Show_Mode(const std::string& text, core::OleColour colour) override {
+    mode.Show(text, colour);
+    shown.push_back(text);
+  }
+  std::uint32_t Mode_Version() const override { return mode.version; }
   void Update_SensKnob() override {}
+  core::ModeLine mode;
   std::vector<std::string> shown;  // the mode line each time it was drawn
-
- private:
-  const engine::MeterState& state_;
 };
 
 inline constexpr core::OleColour kTextColour = 0x00123456;
@@ -97,7 +99,8 @@ class LinkTest : public ::testing::Test {
   engine::MeterState state;
   settings::SettingsStore store;
   device::DeviceInfo info;
-  ModeLineDisplay display{state};
+  ModeLineDisplay display;
+  device::Link_Mode mode{store, display};
   std::vector<int> saveModes;
   SaveModeLog saveModeLog{saveModes};
   StandInReceiver receiver;

@@ -108,7 +108,7 @@ TEST_F(PortChoiceTest, WithNoMeterChosenOrBeforeTheProgramStaysInDemoMode) {
   port.Set_Present(1, true);
   dialogs.messageAnswers = {core::MsgResult::Cancel, core::MsgResult::OK};
   Connect();
-  ASSERT_EQ(state.ModeText, "Demo Mode");
+  ASSERT_EQ(display.mode.text, "Demo Mode");
 
   link.mnuConnectionPortComm_Click(1);
   Run();
@@ -117,7 +117,7 @@ TEST_F(PortChoiceTest, WithNoMeterChosenOrBeforeTheProgramStaysInDemoMode) {
   EXPECT_TRUE(dialogs.messages[1].text.ends_with("\n\nThe program stays in demo mode."))
       << dialogs.messages[1].text;
   EXPECT_EQ(store.session.CommPortNumber, 0);
-  EXPECT_EQ(state.ModeText, "Demo Mode");
+  EXPECT_EQ(display.mode.text, "Demo Mode");
   EXPECT_FALSE(port.PortOpen());
   link.mnuConnectionPortComm_Click(5);  // no such port
   Run();

@@ -51,8 +51,12 @@ static Outcome Replay(const std::filesystem::path& dir, const std::string& strea
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const engine::MeterState& s = driver.State();
-  return {bytes,     s.Reading, s.SampleCount, s.TagNumber, driver.Reception().Work().LinkErrors,
-          s.ModeText};
+  return {bytes,
+          s.Reading,
+          s.SampleCount,
+          s.TagNumber,
+          driver.Reception().Work().LinkErrors,
+          driver.Mode().text};
 }
 
 // Streams of each model's letters and of others, with what a line carries besides frames:

@@ -8,6 +8,7 @@
 #include "core/virtual_time.h"
 #include "display/meter_display.h"
 #include "doubles/recording_surface.h"
+#include "engine/alert_lamp.h"
 #include "engine/meter_state.h"
 #include "settings/settings.h"
 
@@ -47,8 +48,9 @@ struct DisplayFixture : ::testing::Test {
     state.BdDimColour = kDim;
     state.BaseText = "3.05";
     state.BdText = "12.5";
-    state.ModeText = "Demo Mode";
     display.Set_Panel_Size(18000, 11250, 1200, 750);
+    display.Show_Mode("Demo Mode", 0);
+    Clear();
   }
 
   void Clear() {
@@ -65,6 +67,7 @@ struct DisplayFixture : ::testing::Test {
   doubles::RecordingSurface knob{180, 180};
   doubles::RecordingSurface bd{120, 60};
   display::Meter_Display display;
+  engine::Alert_Lamp lamp{state, store, display};  // the lamp's owner, which draws through it
 };
 
 inline double Deg(double radians) {

@@ -123,12 +123,11 @@ TEST_F(FaceTest, TraditionalFaceBandArcsAndFortyOneTicks) {
 }
 
 TEST_F(FaceTest, RepaintDrawsNoNeedleAndResetsTheModeColour) {
-  state.ModeText = "Record";
-  state.ModeColour = core::kRed;
+  display.Show_Mode("Record", core::kRed);
   for (int dial : {0, 1, 2}) {
     Draw(dial);
     for (const SurfaceCall& l : panel.Calls_Of(SurfaceOp::Line)) EXPECT_NE(l.colour, kNeedle);
-    EXPECT_EQ(state.ModeColour, kText);
+    EXPECT_EQ(display.Mode().colour, kText);
     bool modeShown = false;
     for (const SurfaceCall& p : panel.Calls_Of(SurfaceOp::Print)) {
       if (p.text == "Record") {

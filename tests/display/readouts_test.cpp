@@ -19,7 +19,7 @@ TEST_F(ReadoutTest, LampOnEachDialAndItsColourKept) {
   for (core::OleColour colour : colours) {
     store.settings.DialType_Index = 0;
     Clear();
-    display.Update_LED(colour);
+    lamp.Show(colour);
     auto circles = panel.Calls_Of(SurfaceOp::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].x1, 0);
@@ -37,7 +37,7 @@ TEST_F(ReadoutTest, LampOnEachDialAndItsColourKept) {
       store.settings.DialType_Index = static_cast<std::int16_t>(dial);
       state.LedColour = 0;
       Clear();
-      display.Update_LED(colour);
+      lamp.Show(colour);
       EXPECT_EQ(state.LedColour, colour);
       const auto& dot = panel.Overlay(2);
       if (colour == kDial) {
@@ -78,7 +78,7 @@ TEST_F(ReadoutTest, LampOnUnknownDialDrawsNothingAndKeepsTheColour) {
   store.settings.DialType_Index = 3;
   state.LedColour = kDial;
   Clear();
-  display.Update_LED(store.settings.LED_BM_Color);
+  lamp.Show(store.settings.LED_BM_Color);
   EXPECT_TRUE(panel.Calls().empty());
   EXPECT_EQ(state.LedColour, kDial);
 }
@@ -114,8 +114,6 @@ void Check_Prints(const Expected& e) {
 }
 
 TEST_F(ReadoutTest, TextReadoutsBlankThenPrint) {
-  state.ModeColour = core::kRed;
-  state.ModeText = "Record";
   // Mode line: 18 pt, 23 blanks 414 units wide, "Record" 108; text width = chars x size here.
   // The BD box is 90 x 45 points: 42 points would make "819.1" 210 wide, so the font shrinks
   // until it fits within 2 points of either edge.
@@ -144,19 +142,19 @@ TEST_F(ReadoutTest, TextReadoutsBlankThenPrint) {
       {"mode circular",
        [&] {
          store.settings.DialType_Index = 0;
-         display.Update_ModeDisplay();
+         display.Show_Mode("Record", core::kRed);
        },
        {"mode circular", &panel, -800 - 207, 600, -800 - 54, 23, "Record", 18, true, core::kRed}},
       {"mode autoset",
        [&] {
          store.settings.DialType_Index = 1;
-         display.Update_ModeDisplay();
+         display.Show_Mode("Record", core::kRed);
        },
        {"mode autoset", &panel, -207, 250, -54, 23, "Record", 18, true, core::kRed}},
       {"mode continuous",
        [&] {
          store.settings.DialType_Index = 2;
-         display.Update_ModeDisplay();
+         display.Show_Mode("Record", core::kRed);
        },
        {"mode continuous", &panel, -207, 250, -54, 23, "Record", 18, true, core::kRed}},
   };
@@ -170,7 +168,7 @@ TEST_F(ReadoutTest, TextReadoutsBlankThenPrint) {
 TEST_F(ReadoutTest, ModeLineOnUnknownDialPrintsNothing) {
   store.settings.DialType_Index = 6;
   Clear();
-  display.Update_ModeDisplay();
+  display.Show_Mode("Record", core::kRed);
   EXPECT_TRUE(panel.Calls_Of(SurfaceOp::Print).empty());
 }
 

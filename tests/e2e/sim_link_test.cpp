@@ -71,7 +71,7 @@ class SimLinkTest : public ::testing::Test {
         device::Meter_Pipeline::Sinks{display, writer});
     link = std::make_unique<device::Device_Link>(
         device::Device_Link::Wiring{*stamped, clock, timers, form, dialogs, splash, state, store,
-                                    info, display, nullptr, "Version 1.0.3", road.get()});
+                                    info, road->Mode(), nullptr, "Version 1.0.3", road.get()});
     road->Wire_Timers();
     road->Set_Start_Values();
   }
@@ -109,7 +109,7 @@ class SimLinkTest : public ::testing::Test {
   engine::MeterState state;
   settings::SettingsStore store;
   device::DeviceInfo info;
-  NeedleCounter display{state, store};
+  NeedleCounter display;
   NoRecord writer;
   std::unique_ptr<platform::Qt_Serial_Port> port;
   std::unique_ptr<e2e::Stamped_Port> stamped;
@@ -166,8 +166,8 @@ TEST_F(SimLinkTest, MeterOnPort5IsFoundAfterPorts1To4AndStreamsToTheNeedle) {
 
   // Live: the receive events move the needle.
   ASSERT_TRUE(Pump_Until([&] { return display.needles >= 10; }, 2000));
-  EXPECT_EQ(state.InputStatus, "Input OK");
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(road->Mode().Status(), device::Link_Mode::Shown::InputOk);
+  EXPECT_EQ(display.Mode().text, "Input OK");
   EXPECT_NE(state.Reading, 0);
 }
 
@@ -183,7 +183,7 @@ TEST_F(SimLinkTest, NoPortAtAllShowsNoneAndTheBoxAtOnce) {
   EXPECT_FALSE(form.Get("mnuConnectionPortComm", 1).visible);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].title, "hv Zovoziv Version 1.0.3");
-  EXPECT_EQ(state.ModeText, "Demo Mode");
+  EXPECT_EQ(display.Mode().text, "Demo Mode");
 }
 
 TEST_F(SimLinkTest, RetryProbesAgainAndCancelGivesDemoMode) {
@@ -195,7 +195,7 @@ TEST_F(SimLinkTest, RetryProbesAgainAndCancelGivesDemoMode) {
 
   EXPECT_EQ(silent.Await_Commands(6), (std::vector<std::string>{"Q", "Q", "V", "Q", "Q", "V"}));
   EXPECT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(state.ModeText, "Demo Mode");
+  EXPECT_EQ(display.Mode().text, "Demo Mode");
   EXPECT_EQ(store.session.CommPortNumber, 0);
 }
 
@@ -251,11 +251,11 @@ TEST_F(SimLinkTest, SwitchPressesAndRadioLinkErrorsOnRequestReachThePanel) {
   store.settings.hv3SensorMode = true;
   ASSERT_TRUE(Probe());
   port->Set_RThreshold(5);
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
+  ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "Input OK"; }, 2000));
   radio.Signal(SIGUSR2);
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "LINK"; }, 2000));
-  EXPECT_EQ(state.ModeColour, 255);
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000))
+  ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "LINK"; }, 2000));
+  EXPECT_EQ(display.Mode().colour, 255);
+  ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "Input OK"; }, 2000))
       << "good frames clear it";
 }
 
@@ -296,9 +296,9 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   ASSERT_EQ(store.session.CommPortNumber, 1);
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
 
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "No Input"; }, 3000));
-  EXPECT_EQ(state.InputStatus, "No Input");
-  EXPECT_EQ(state.ModeColour, 255);
+  ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "No Input"; }, 3000));
+  EXPECT_EQ(road->Mode().Status(), device::Link_Mode::Shown::NoInput);
+  EXPECT_EQ(display.Mode().colour, 255);
   EXPECT_FALSE(port->PortOpen());
   EXPECT_EQ(store.session.CommPortNumber, 1) << "kept for the next connect";
   const int needles = display.needles;
@@ -308,7 +308,7 @@ TEST_F(SimLinkTest, UnpluggedWhileStreamingShowsNoInputAndConnectFindsTheMeterBa
   ASSERT_FALSE(meter.Next_Line(3000).empty()) << "the meter is back";
   Connect();
   EXPECT_EQ(store.session.CommPortNumber, 1);
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "Input OK"; }, 2000));
+  ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "Input OK"; }, 2000));
 }
 
 TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsewhere) {
@@ -318,7 +318,7 @@ TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsew
   Build({name});
   Connect();
   ASSERT_EQ(store.session.CommPortNumber, 1);
-  ASSERT_TRUE(Pump_Until([&] { return state.ModeText == "No Input"; }, 3000));
+  ASSERT_TRUE(Pump_Until([&] { return display.Mode().text == "No Input"; }, 3000));
 
   const std::string back = meter.Next_Line(3000);
   ASSERT_FALSE(back.empty()) << "the meter is back";
@@ -327,7 +327,7 @@ TEST_F(SimLinkTest, UnpluggedMeterIsTakenUpAgainUnderItsLinkWhenItComesBackElsew
   ASSERT_TRUE(Pump_Until(
       [&] {
         link->Reconnect_When_Back();
-        return state.ModeText == "Input OK";
+        return display.Mode().text == "Input OK";
       },
       3000));
   const std::string log = meter.Log_Text();
@@ -368,12 +368,12 @@ TEST_F(SimLinkTest, MeterThatFallsSilentShowsNoInput) {
   Build({meter.Path()});
   Connect();
   ASSERT_TRUE(Pump_Until([&] { return display.needles > 0; }, 2000));
-  EXPECT_EQ(state.ModeText, "Input OK");
+  EXPECT_EQ(display.Mode().text, "Input OK");
 
   ASSERT_TRUE(Pump_Until(
       [&] {
         link->Check_Input_Stalled();
-        return state.ModeText == "No Input";
+        return display.Mode().text == "No Input";
       },
       3000));
   EXPECT_TRUE(port->PortOpen()) << "a silent meter may speak again";

@@ -4,28 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "core/mode_line.h"
 #include "core/sinks.h"
 #include "engine/meter_state.h"
-#include "engine/note_lamp.h"
 #include "settings/settings.h"
 
 namespace engine_test {
 
-// Keeps every call, and the lamp colour a drawn lamp leaves in the state.
+// Keeps every call.
 class RecordingDisplay : public core::MeterDisplay {
  public:
-  RecordingDisplay(engine::MeterState& state, const settings::SettingsStore& store)
-      : state_(state), store_(store) {}
-
   void Draw_Needle(std::int32_t angle) override { needles.push_back(angle); }
   void Remove_Needle() override {}
-  void Update_LED(core::OleColour colour) override {
-    leds.push_back(colour);
-    engine::Note_Lamp(state_, store_.settings, colour);
-  }
+  void Update_LED(core::OleColour colour) override { leds.push_back(colour); }
   void Update_BaseDisplay(const std::string& text) override { baseTexts.push_back(text); }
   void Update_BdDisplay(const std::string& text) override { bdTexts.push_back(text); }
-  void Update_ModeDisplay() override {}
+  void Show_Mode(const std::string& text, core::OleColour colour) override {
+    mode.Show(text, colour);
+  }
+  std::uint32_t Mode_Version() const override { return mode.version; }
   void Update_SensKnob() override { ++knobDraws; }
 
   void Clear() {
@@ -41,10 +38,7 @@ class RecordingDisplay : public core::MeterDisplay {
   std::vector<std::string> baseTexts;
   std::vector<std::string> bdTexts;
   int knobDraws = 0;
-
- private:
-  engine::MeterState& state_;
-  const settings::SettingsStore& store_;
+  core::ModeLine mode;
 };
 
 struct WrittenRecord {

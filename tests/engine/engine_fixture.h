@@ -43,7 +43,7 @@ class EngineRig {
   engine::MeterState state;
   settings::SettingsStore store;
   core::FormModel form;
-  RecordingDisplay display{state, store};
+  RecordingDisplay display;
   RecordingWriter writer;
   RecordingDialSwitch dialSwitch;
   engine::Meter_Engine engine;

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "engine/alert_lamp.h"
 #include "engine/base_index.h"
 #include "engine/gain_step.h"
+#include "engine/headless_display.h"
 #include "engine/meter_state.h"
-#include "engine/note_lamp.h"
 #include "settings/settings.h"
 
 namespace {
@@ -71,14 +72,16 @@ TEST(BaseIndexTest, BaseWordCapsTheBdPartAndDecodes) {
   EXPECT_EQ(texts.bd, "1.2");
 }
 
-TEST(NoteLampTest, DialTypeOutsideTheThreeKeepsTheColour) {
+TEST(AlertLampTest, DialTypeOutsideTheThreeKeepsTheColour) {
   for (int dial : {-1, 0, 1, 2, 3, 7}) {
     engine::MeterState state;
-    settings::Settings s;
+    settings::SettingsStore store;
+    engine::Headless_Display display;
+    engine::Alert_Lamp lamp(state, store, display);
     state.LedColour = 5;
-    s.DialType_Index = static_cast<std::int16_t>(dial);
-    engine::Note_Lamp(state, s, 9);
-    EXPECT_EQ(state.LedColour, dial >= 0 && dial <= 2 ? 9 : 5) << dial;
+    store.settings.DialType_Index = static_cast<std::int16_t>(dial);
+    lamp.Show(9);
+    EXPECT_EQ(lamp.Colour(), dial >= 0 && dial <= 2 ? 9 : 5) << dial;
   }
 }
 

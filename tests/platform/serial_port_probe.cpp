@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
   engine::MeterState state;
   settings::SettingsStore store;
   device::DeviceInfo info;
-  engine::Headless_Display display(state, store);
-  device::Device_Link link({port, clock, timers, form, dialogs, splash, state, store, info, display,
+  engine::Headless_Display display;
+  device::Link_Mode mode(store, display);
+  device::Device_Link link({port, clock, timers, form, dialogs, splash, state, store, info, mode,
                             nullptr, "Version 1.0.3"});
   link.Init_Ports();
   for (int n = 1; n <= 16; ++n) {

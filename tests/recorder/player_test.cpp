@@ -115,7 +115,7 @@ TEST(Playback, PlaysInStepWithTheClockAndPutsTheLiveValuesBack) {
     EXPECT_TRUE(p.Get("cmdStop").enabled);
     EXPECT_TRUE(p.Get("chkOveride").visible);
     EXPECT_FALSE(p.Get("lblRecordMode").visible);
-    EXPECT_EQ(p.State().ModeText, "Playback");
+    EXPECT_EQ(p.rig.shell.main->Mode_Line().text, "Playback");
     EXPECT_EQ(s.Gain, 30) << "the recorded gain";
     EXPECT_EQ(s.DialType_Index, 2) << "the recorded dial";
   });

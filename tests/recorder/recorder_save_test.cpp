@@ -558,7 +558,7 @@ TEST(SaveFaults, AFullDiskStopsTheRecordingAndIsToldOnce) {
   bool sawDiskFull = false;
   rig.shell.events.Set_Hook([&] {
     rig.Pump();
-    sawDiskFull |= rig.State().ModeText == "Disk Full" && rig.State().Recording;
+    sawDiskFull |= rig.shell.main->Mode_Line().text == "Disk Full" && rig.State().Recording;
   });
   rig.Run_For(3000);
   setrlimit(RLIMIT_FSIZE, &before);
@@ -605,7 +605,7 @@ TEST(SaveFaults, TheFirstOfTheRecordsAndTheSoundToFailIsToldAndThePairLinesUp) {
       audio.Set_Answer("status WavFile length", {0, "441000"});
       rig.shell.events.Set_Hook([&] {
         rig.Pump();
-        if (rig.State().ModeText == "Disk Full") {
+        if (rig.shell.main->Mode_Line().text == "Disk Full") {
           audio.Set_Answer("status WavFile write error", {0, "No space left on device"});
         }
       });

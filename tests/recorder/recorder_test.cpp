@@ -326,7 +326,7 @@ TEST(RecorderWaits, AWaitWithoutProgressEndsAndSaysNoInput) {
       const std::int64_t waited = rig.shell.clock.Now_Ms() - before;
       EXPECT_GE(waited, c.givesUpAfterMs);
       EXPECT_LT(waited, c.givesUpAfterMs + 100);
-      EXPECT_EQ(rig.State().ModeText, "No Input");
+      EXPECT_EQ(rig.shell.main->Mode_Line().text, "No Input");
       EXPECT_TRUE(rig.State().Recording) << "the recording goes on";
       continue;
     }
@@ -340,7 +340,7 @@ TEST(RecorderWaits, AWaitWithoutProgressEndsAndSaysNoInput) {
     EXPECT_GE(waited, c.givesUpAfterMs);
     EXPECT_LT(waited, c.givesUpAfterMs + 100);
     EXPECT_FALSE(rig.State().Recording);
-    EXPECT_EQ(rig.State().ModeText, "No Input");
+    EXPECT_EQ(rig.shell.main->Mode_Line().text, "No Input");
     const std::string saved = (rig.saveDir / (std::string(testing_recorder::kDayName) + ".hvd"));
     EXPECT_EQ(testing_recorder::Read_File(saved), testing_recorder::Read_File(rig.Buffer()))
         << "STOP still saved what was recorded";

@@ -105,9 +105,7 @@ void Main_Window::Form_Load() {
   } else {
     io.splash.Set_Info("Running in Demo Mode");
     st.ConnectResolved = true;
-    st.ModeColour = s.Text_Color;
-    st.ModeText = core::kDemoMode;
-    st.InputStatus = core::kDemoMode;
+    p.link.Show_Demo_Mode();
   }
   Load_Search();
 }

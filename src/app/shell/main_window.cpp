@@ -20,7 +20,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
                                           device::kReceiveThreshold, p.audio, p.dialogs, display,
                                           p.picFilePosition, idle}),
       recorder(recorder::RecorderWiring{
-          sharedWiring, *this, p.audioSpoolPath,
+          sharedWiring, *this, *this, p.audioSpoolPath,
           std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
@@ -36,7 +36,7 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       player(recorder::PlayerWiring{sharedWiring, road, engine, recorder, *this}),
       notes(recorder.Notes(), player, state),
       link(device::Device_Link::Wiring{
-          p.serial, p.clock, p.timers, form, p.dialogs, p.splash, state, s, device, display,
+          p.serial, p.clock, p.timers, form, p.dialogs, p.splash, state, s, device, road.Mode(),
           &recordingPanel, std::string("Version ") + core::kVersionNumbers, &road, &idle}),
       loadStep(p.clock, p.timers, core::TimerId::tmrLoad) {}
 
@@ -88,6 +88,12 @@ core::FormModel& Main_Window::Form() {
 }
 engine::MeterState& Main_Window::State() {
   return parts_->state;
+}
+const core::ModeLine& Main_Window::Mode_Line() const {
+  return parts_->display.Mode();
+}
+device::Link_Mode::Shown Main_Window::Input_Status() const {
+  return parts_->road.Mode().Status();
 }
 recorder::Recorder& Main_Window::Recorder() {
   return parts_->recorder;

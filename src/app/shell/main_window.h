@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/dialogs.h"
 #include "core/form_model.h"
+#include "core/mode_line.h"
 #include "core/mouse.h"
 #include "core/serial_port.h"
 #include "core/sinks.h"
@@ -17,6 +18,7 @@
 #include "core/timers.h"
 #include "core/window.h"
 #include "device/device_info.h"
+#include "device/link_mode.h"
 #include "settings/settings.h"
 
 namespace engine {
@@ -80,6 +82,10 @@ class Main_Window : private core::CommandIdle {
 
   core::FormModel& Form();
   engine::MeterState& State();
+  // What the panel's mode line shows.
+  const core::ModeLine& Mode_Line() const;
+  // The input's status, as the link keeps it.
+  device::Link_Mode::Shown Input_Status() const;
   const device::DeviceInfo& Device() const;
   recorder::Recorder& Recorder();
   recorder::Player& Player();

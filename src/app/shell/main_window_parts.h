@@ -31,7 +31,10 @@ namespace app {
 //
 // Parts itself is what the layout redraws, and what the recorder and the player reach the road
 // and each other through, so none of them needs an object built after it.
-struct Main_Window::Parts : core::LayoutTargets, core::RecordStart, core::PlaybackStep {
+struct Main_Window::Parts : core::LayoutTargets,
+                            core::RecordStart,
+                            core::InputStatusLine,
+                            core::PlaybackStep {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder,
         core::CommandIdle& idle, core::WindowHost& host);
 
@@ -41,6 +44,8 @@ struct Main_Window::Parts : core::LayoutTargets, core::RecordStart, core::Playba
   void Draw_Panel() override;
   void Draw_Selection() override;
   void Start_Recording() override { road.Start_Recording(); }
+  void Show_Input_Status() override { road.Mode().Show_Input_Status(); }
+  void Show_No_Input() override { road.Mode().Show_No_Input(); }
   void Play_Sample() override { road.Play_Sample(); }
   static core::FormModel Built_Form();
   // What keeps the recording buttons grey now.
