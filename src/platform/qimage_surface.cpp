@@ -2,6 +2,7 @@
 
 #include "platform/font_substitutes.h"
 #include "platform/raster_lines.h"
+#include "platform/smooth_capsule.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -130,61 +131,32 @@ const QImage& QImage_Surface::Image() const {
 }
 
 void QImage_Surface::Compose() const {
-  if (stale_.empty()) return;
-  // Each pixel once: overlapping spans of a row are merged first (the list is kept in order).
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < stale_.size(); ++i) {
-    Span& last = stale_[kept];
-    if (stale_[i].row == last.row && stale_[i].from <= last.to + 1) {
-      last.to = std::max(last.to, stale_[i].to);
-    } else {
-      stale_[++kept] = stale_[i];
-    }
-  }
-  stale_.resize(kept + 1);
-
-  std::vector<Smooth_Capsule> lines;
+  if (stale_.Empty()) return;
+  const Smooth_Capsule* lines[kOverlaySlots];
+  std::size_t count = 0;
   for (const OverlayLine& o : overlays_) {
-    if (o.shown) lines.emplace_back(o.a, o.b, o.widthPx / 2, o.colour);
+    if (o.shown) lines[count++] = &o.shape;
   }
   const qsizetype stride = image_.bytesPerLine();
   const uchar* face = image_.constBits();
   uchar* shown = shown_.bits();
-  const int width = image_.width();
-  for (const Span& span : stale_) {
-    const auto* from = reinterpret_cast<const QRgb*>(face + span.row * stride);
-    auto* to = reinterpret_cast<QRgb*>(shown + span.row * stride);
-    std::copy(from + span.from, from + span.to + 1, to + span.from);
-    for (const Smooth_Capsule& l : lines) l.Blend_Row(to, span.row, width, span.from, span.to);
-  }
-  stale_.clear();
+  stale_.Take([&](int row, int left, int right) {
+    const auto* from = reinterpret_cast<const QRgb*>(face + row * stride);
+    auto* to = reinterpret_cast<QRgb*>(shown + row * stride);
+    std::copy(from + left, from + right + 1, to + left);
+    for (std::size_t i = 0; i < count; ++i) lines[i]->Blend_Row(to, row, left, right);
+  });
 }
 
 void QImage_Surface::Mark_Stale(const OverlayLine& line) {
-  // The smoothed edge reaches half a pixel past the line; one more for rounding.
-  const Capsule_Rows rows(line.a, line.b, line.widthPx / 2 + 1.5);
-  const int top = std::max(0, rows.Top());
-  const int bottom = std::min(image_.height() - 1, rows.Bottom());
-  const std::size_t start = stale_.size();
-  for (int row = top; row <= bottom; ++row) {
-    int from = 0, to = 0;
-    if (rows.Pixels(row, image_.width(), from, to)) stale_.push_back({row, from, to});
-  }
-  Merge_Stale(start);
-}
-
-void QImage_Surface::Merge_Stale(std::size_t start) const {
-  // Each run is pushed in row order: merging it in keeps the whole list in order.
-  std::inplace_merge(stale_.begin(), stale_.begin() + static_cast<std::ptrdiff_t>(start),
-                     stale_.end(), [](const Span& x, const Span& y) {
-                       return x.row != y.row ? x.row < y.row : x.from < y.from;
-                     });
+  // Where the line may touch the picture: all its pixels come back from the face.
+  line.shape.For_Each_Reach([this](int row, int from, int to) { stale_.Mark(row, from, to); });
 }
 
 void QImage_Surface::Hide_Overlays() {
   for (OverlayLine& o : overlays_) o.shown = false;
   composing_ = false;
-  stale_.clear();
+  stale_.Clear();
   shown_ = QImage();
 }
 
@@ -194,18 +166,23 @@ void QImage_Surface::Show_Overlay_Line(int slot, double x1, double y1, double x2
   if (!composing_) {
     End_Painting();
     shown_ = image_.copy();
-    stale_.clear();
+    stale_.Clear();
     composing_ = true;
   }
   OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
+  // The old place and the new one are reported as one area: a needle moves only a little.
+  QRect changed;
   if (o.shown) {
     Mark_Stale(o);
-    Damage_Line(o.a, o.b, o.widthPx, false);
+    changed = o.shape.Bounds();
   }
-  o = {true, To_Device(x1, y1), To_Device(x2, y2), Pen_Px(), To_QColor(colour).rgb()};
+  o.shown = true;
+  o.shape.Set(To_Device(x1, y1), To_Device(x2, y2), Pen_Px() / 2, To_QColor(colour).rgb(),
+              image_.size());
   Mark_Stale(o);
-  Damage_Line(o.a, o.b, o.widthPx, false);
+  changed |= o.shape.Bounds();
   Compose();
+  if (!changed.isEmpty()) Damage(QRectF(changed), 0, false);
 }
 
 void QImage_Surface::Hide_Overlay_Line(int slot) {
@@ -213,9 +190,9 @@ void QImage_Surface::Hide_Overlay_Line(int slot) {
   OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
   if (!o.shown) return;
   Mark_Stale(o);
-  Damage_Line(o.a, o.b, o.widthPx, false);
   o.shown = false;
   Compose();
+  if (!o.shape.Bounds().isEmpty()) Damage(QRectF(o.shape.Bounds()), 0, false);
 }
 
 void QImage_Surface::Rebuild() {
@@ -227,6 +204,7 @@ void QImage_Surface::Rebuild() {
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
+  stale_.Resize(image_.height());
   // Fonts sized in points come out at the screen's size on the device pixels.
   const int dotsPerMeter = static_cast<int>(std::lround(dpi_ * dpr_ / 0.0254));
   image_.setDotsPerMeterX(dotsPerMeter);
@@ -234,7 +212,7 @@ void QImage_Surface::Rebuild() {
   image_.fill(To_QColor(back_));
   if (pointsMode_) Set_ScaleMode_Points();
   if (onResize_) onResize_();
-  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+  Report(QRect(0, 0, width_, height_));
 }
 
 void QImage_Surface::Set_Device_Pixel_Ratio(double ratio) {
@@ -286,31 +264,34 @@ QPointF QImage_Surface::To_Device(double x, double y) const {
 void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
   const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
-  if (face && !placing_) Forget_Placed(grown.toAlignedRect());
+  if (face && !placing_ && !placed_.empty()) Forget_Placed(grown.toAlignedRect());
   if (composing_ && face) {
     const QRect r = grown.toAlignedRect() & image_.rect();
-    const std::size_t start = stale_.size();
-    for (int row = r.top(); row <= r.bottom(); ++row) stale_.push_back({row, r.left(), r.right()});
-    Merge_Stale(start);
+    for (int row = r.top(); row <= r.bottom(); ++row) stale_.Mark(row, r.left(), r.right());
   }
-  if (!onDamage_) return;
+  // A redraw that began by clearing has told of the whole surface already.
+  if (!onDamage_ || (batchDepth_ > 0 && batchDamage_ == QRect(0, 0, width_, height_))) return;
   const QRect logical(static_cast<int>(std::floor(grown.left() / dpr_)),
                       static_cast<int>(std::floor(grown.top() / dpr_)),
                       static_cast<int>(std::ceil(grown.width() / dpr_)) + 2,
                       static_cast<int>(std::ceil(grown.height() / dpr_)) + 2);
-  const QRect clipped = logical & QRect(0, 0, width_, height_);
-  if (!clipped.isEmpty()) onDamage_(clipped);
+  Report(logical & QRect(0, 0, width_, height_));
 }
 
-void QImage_Surface::Damage_Line(QPointF a, QPointF b, double margin, bool face) {
-  constexpr double kPiecePx = 48;
-  const int pieces =
-      1 + static_cast<int>(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / kPiecePx);
-  for (int i = 0; i < pieces; ++i) {
-    const QPointF from = a + (b - a) * (static_cast<double>(i) / pieces);
-    const QPointF to = a + (b - a) * (static_cast<double>(i + 1) / pieces);
-    Damage(QRectF(from, to).normalized(), margin, face);
+void QImage_Surface::Report(const QRect& logical) const {
+  if (!onDamage_ || logical.isEmpty()) return;
+  if (batchDepth_ > 0) {
+    batchDamage_ |= logical;
+  } else {
+    onDamage_(logical);
   }
+}
+
+void QImage_Surface::End_Batch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  const QRect damaged = batchDamage_;
+  batchDamage_ = QRect();
+  Report(damaged);
 }
 
 void QImage_Surface::Set_BackColor(core::OleColour colour) {
@@ -319,7 +300,7 @@ void QImage_Surface::Set_BackColor(core::OleColour colour) {
   Hide_Overlays();
   image_.fill(To_QColor(back_));
   placed_.clear();
-  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+  Report(QRect(0, 0, width_, height_));
 }
 
 void QImage_Surface::Cls() {
@@ -329,7 +310,7 @@ void QImage_Surface::Cls() {
   placed_.clear();
   currentX_ = left_;
   currentY_ = top_;
-  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+  Report(QRect(0, 0, width_, height_));
 }
 
 void QImage_Surface::Line(double x1, double y1, double x2, double y2,
@@ -344,14 +325,7 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
     // A line along an axis stays exact even when smoothing: it would only blur across two rows.
     if (smooth_ && a.x() != b.x() && a.y() != b.y()) {
       End_Painting();
-      const Smooth_Capsule line(a, b, width / 2, c.rgb());
-      const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()) - width)));
-      const int bottom = std::min(image_.height() - 1,
-                                  static_cast<int>(std::ceil(std::max(a.y(), b.y()) + width)));
-      for (int row = top; row <= bottom; ++row) {
-        auto* pixels = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
-        line.Blend_Row(pixels, row, image_.width(), 0, image_.width() - 1);
-      }
+      Smooth_Capsule::Draw(image_, a, b, width / 2, c.rgb());
     } else if (width <= 1.5) {
       End_Painting();
       Draw_Thin_Line(image_, a, b, c.rgb());
@@ -362,7 +336,7 @@ void QImage_Surface::Line(double x1, double y1, double x2, double y2,
   }
   currentX_ = x2;
   currentY_ = y2;
-  Damage_Line(a, b, Pen_Px());
+  Damage(QRectF(a, b).normalized(), Pen_Px());
 }
 
 void QImage_Surface::Box(double x1, double y1, double x2, double y2,

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "platform/smooth_capsule.h"
+#include "platform/stale_rows.h"
 
 namespace platform {
 
@@ -70,6 +72,8 @@ class QImage_Surface : public core::Surface {
   void Set_FillStyle(core::FillStyle style) override { fillStyle_ = style; }
   void Set_FillColor(core::OleColour colour) override { fill_ = colour; }
   void Set_Smooth(bool smooth) override;
+  void Begin_Batch() override { ++batchDepth_; }
+  void End_Batch() override;
 
   using core::Surface::Circle;
   using core::Surface::Line;
@@ -104,9 +108,9 @@ class QImage_Surface : public core::Surface {
   double Pen_Px() const { return drawWidth_ * dpr_; }
   // Tells the widget of a changed area, and notes it as stale while overlays are shown.
   void Damage(const QRectF& deviceRect, double margin, bool face = true) const;
-  // Reports a line's area in short pieces: the box around a long slanting line would have the
-  // widget copy a large square of unchanged pixels at every sample.
-  void Damage_Line(QPointF a, QPointF b, double margin, bool face = true);
+  // A changed area in logical pixels; within a batch the areas are told as one at its end, so
+  // that a strip of two hundred lines asks the widget for one update, not two hundred.
+  void Report(const QRect& logical) const;
   void Hide_Overlays();
   // Brings the shown image up to date with the face where it lags.
   void Compose() const;
@@ -152,12 +156,9 @@ class QImage_Surface : public core::Surface {
 
   struct OverlayLine {
     bool shown = false;
-    QPointF a, b;  // device pixels
-    double widthPx = 1;
-    QRgb colour = 0;
+    Smooth_Capsule shape;  // device pixels
   };
   void Mark_Stale(const OverlayLine& line);
-  void Merge_Stale(std::size_t start) const;
 
   int width_ = 1, height_ = 1;
   double dpr_ = 1, dpi_ = 96;
@@ -172,13 +173,10 @@ class QImage_Surface : public core::Surface {
   };
   mutable std::optional<Blank> pendingBlank_;
   void Fill_Blank(const QRegion& covered) const;
-  // The face with the overlays over it, kept only while an overlay is shown; stale_ lists the
-  // row spans (device pixels) where it lags the face.
-  struct Span {
-    int row, from, to;
-  };
+  // The face with the overlays over it, kept only while an overlay is shown; stale_ holds the
+  // rows' spans (device pixels) where it lags the face.
   mutable QImage shown_;
-  mutable std::vector<Span> stale_;
+  mutable Stale_Rows stale_;
   bool composing_ = false;
   std::array<OverlayLine, kOverlaySlots> overlays_;
   mutable std::unique_ptr<QPainter> painter_;
@@ -197,6 +195,8 @@ class QImage_Surface : public core::Surface {
   bool smooth_ = false;
   std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character
   std::function<void(const QRect&)> onDamage_;
+  int batchDepth_ = 0;
+  mutable QRect batchDamage_;  // logical pixels
   std::function<void()> onResize_;
 };
 
