@@ -115,7 +115,7 @@ void QImage_Surface::Set_Smooth(bool smooth) {
   if (painter_) painter_->setRenderHint(QPainter::Antialiasing, smooth_);
 }
 
-void QImage_Surface::End_Painting() const {
+void QImage_Surface::End_Painting_Now() const {
   Fill_Blank({});
   if (painter_) {
     painter_->end();
@@ -170,6 +170,9 @@ void QImage_Surface::Show_Overlay_Line(int slot, double x1, double y1, double x2
     composing_ = true;
   }
   OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
+  const OverlayLine::Place place{To_Device(x1, y1), To_Device(x2, y2), Pen_Px(), To_Rgb(colour)};
+  // The lamp's dot is shown again at every sample, mostly as it was.
+  if (o.shown && o.place == place) return;
   // The old place and the new one are reported as one area: a needle moves only a little.
   QRect changed;
   if (o.shown) {
@@ -177,8 +180,8 @@ void QImage_Surface::Show_Overlay_Line(int slot, double x1, double y1, double x2
     changed = o.shape.Bounds();
   }
   o.shown = true;
-  o.shape.Set(To_Device(x1, y1), To_Device(x2, y2), Pen_Px() / 2, To_QColor(colour).rgb(),
-              image_.size());
+  o.place = place;
+  o.shape.Set(place.a, place.b, place.widthPx / 2, place.colour, image_.size());
   Mark_Stale(o);
   changed |= o.shape.Bounds();
   Compose();
@@ -204,15 +207,18 @@ void QImage_Surface::Rebuild() {
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
+  deviceW_ = image_.width();
+  deviceH_ = image_.height();
   stale_.Resize(image_.height());
   // Fonts sized in points come out at the screen's size on the device pixels.
   const int dotsPerMeter = static_cast<int>(std::lround(dpi_ * dpr_ / 0.0254));
   image_.setDotsPerMeterX(dotsPerMeter);
   image_.setDotsPerMeterY(dotsPerMeter);
   image_.fill(To_QColor(back_));
+  drawn_ = QRect();
   if (pointsMode_) Set_ScaleMode_Points();
   if (onResize_) onResize_();
-  Report(QRect(0, 0, width_, height_));
+  Tell(image_.rect());
 }
 
 void QImage_Surface::Set_Device_Pixel_Ratio(double ratio) {
@@ -224,6 +230,7 @@ void QImage_Surface::Set_Device_Pixel_Ratio(double ratio) {
   QPainter p(&image_);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(QRectF(image_.rect()), old);
+  drawn_ = image_.rect();
 }
 
 void QImage_Surface::Set_Logical_Dpi(double dpi) {
@@ -257,41 +264,68 @@ void QImage_Surface::Set_ScaleMode_Points() {
   scaleH_ = height_ * 72.0 / dpi_;
 }
 
-QPointF QImage_Surface::To_Device(double x, double y) const {
-  return {(x - left_) / scaleW_ * image_.width(), (y - top_) / scaleH_ * image_.height()};
+namespace {
+
+// Whole pixels around a real rectangle, for coordinates within reach of the image (kept well
+// inside int): the library's floor and ceil are calls, and a strip redraw asks for hundreds.
+int Floor_Px(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
 }
+int Ceil_Px(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);
+  return i < v ? i + 1 : i;
+}
+
+// The smallest rectangle holding both (neither empty): QRect's own is a call.
+QRect Hull(const QRect& a, const QRect& b) {
+  return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+               QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+}  // namespace
 
 void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
-  const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
-  if (face && !placing_ && !placed_.empty()) Forget_Placed(grown.toAlignedRect());
-  if (composing_ && face) {
-    const QRect r = grown.toAlignedRect() & image_.rect();
-    for (int row = r.top(); row <= r.bottom(); ++row) stale_.Mark(row, r.left(), r.right());
+  const QRect grown(
+      QPoint(Floor_Px(deviceRect.left() - margin - 1), Floor_Px(deviceRect.top() - margin - 1)),
+      QPoint(Ceil_Px(deviceRect.right() + margin + 1) - 1,
+             Ceil_Px(deviceRect.bottom() + margin + 1) - 1));
+  if (face) {
+    drawn_ = drawn_.isEmpty() ? grown : Hull(drawn_, grown);
+    if (!placing_ && !placed_.empty()) Forget_Placed(grown);
+    if (composing_) {
+      const QRect r = grown & image_.rect();
+      for (int row = r.top(); row <= r.bottom(); ++row) stale_.Mark(row, r.left(), r.right());
+    }
   }
-  // A redraw that began by clearing has told of the whole surface already.
-  if (!onDamage_ || (batchDepth_ > 0 && batchDamage_ == QRect(0, 0, width_, height_))) return;
-  const QRect logical(static_cast<int>(std::floor(grown.left() / dpr_)),
-                      static_cast<int>(std::floor(grown.top() / dpr_)),
-                      static_cast<int>(std::ceil(grown.width() / dpr_)) + 2,
-                      static_cast<int>(std::ceil(grown.height() / dpr_)) + 2);
-  Report(logical & QRect(0, 0, width_, height_));
+  Tell(grown);
 }
 
-void QImage_Surface::Report(const QRect& logical) const {
-  if (!onDamage_ || logical.isEmpty()) return;
+void QImage_Surface::Tell(const QRect& device) const {
+  if (!onDamage_) return;
+  const QRect r(QPoint(std::max(device.left(), 0), std::max(device.top(), 0)),
+                QPoint(std::min(device.right(), static_cast<int>(deviceW_) - 1),
+                       std::min(device.bottom(), static_cast<int>(deviceH_) - 1)));
+  if (r.isEmpty()) return;
   if (batchDepth_ > 0) {
-    batchDamage_ |= logical;
-  } else {
-    onDamage_(logical);
+    batchDamage_ = batchDamage_.isEmpty() ? r : Hull(batchDamage_, r);
+    return;
   }
+  // In logical pixels, a pixel more on each side for a ratio that does not divide them evenly.
+  const QRect logical(QPoint(Floor_Px(r.left() / dpr_) - 1, Floor_Px(r.top() / dpr_) - 1),
+                      QPoint(Ceil_Px((r.right() + 1) / dpr_), Ceil_Px((r.bottom() + 1) / dpr_)));
+  const QRect clipped = logical & QRect(0, 0, width_, height_);
+  if (!clipped.isEmpty()) onDamage_(clipped);
 }
 
 void QImage_Surface::End_Batch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   const QRect damaged = batchDamage_;
   batchDamage_ = QRect();
-  Report(damaged);
+  Tell(damaged);
 }
 
 void QImage_Surface::Set_BackColor(core::OleColour colour) {
@@ -299,44 +333,66 @@ void QImage_Surface::Set_BackColor(core::OleColour colour) {
   End_Painting();
   Hide_Overlays();
   image_.fill(To_QColor(back_));
+  drawn_ = QRect();
   placed_.clear();
-  Report(QRect(0, 0, width_, height_));
+  Tell(image_.rect());
 }
 
 void QImage_Surface::Cls() {
   End_Painting();
+  const bool overlays = composing_;
   Hide_Overlays();
-  image_.fill(To_QColor(back_));
+  // Only what was drawn since the last clear: the strip's trace covers a band of it, and the
+  // rest is the back colour already.
+  const QRect drawn = drawn_ & image_.rect();
+  if (drawn == image_.rect()) {
+    image_.fill(To_QColor(back_));
+  } else if (!drawn.isEmpty()) {
+    // One row filled, the others copied from it: the library's copy is the faster loop.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    auto* first = reinterpret_cast<QRgb*>(bits + drawn.top() * stride) + drawn.left();
+    std::fill(first, first + drawn.width(), To_QColor(back_).rgb());
+    const std::size_t bytes = static_cast<std::size_t>(drawn.width()) * sizeof(QRgb);
+    for (int row = drawn.top() + 1; row <= drawn.bottom(); ++row) {
+      std::memcpy(bits + row * stride + drawn.left() * sizeof(QRgb), first, bytes);
+    }
+  }
+  drawn_ = QRect();
   placed_.clear();
   currentX_ = left_;
   currentY_ = top_;
-  Report(QRect(0, 0, width_, height_));
+  if (overlays) {
+    Tell(image_.rect());
+  } else if (!drawn.isEmpty()) {
+    Damage(QRectF(drawn), 0, false);
+  }
 }
 
 void QImage_Surface::Line(double x1, double y1, double x2, double y2,
                           std::optional<core::OleColour> colour) {
   const QPointF a = To_Device(x1, y1);
   const QPointF b = To_Device(x2, y2);
-  const QColor c = To_QColor(colour.value_or(fore_));
+  const QRgb c = To_Rgb(colour.value_or(fore_));
   const double width = Pen_Px();
   // A line of no length draws nothing, as a line that stops short of its end point does: the
   // first needle erase after start-up (a line still at the pivot) leaves no dot there.
   if (a != b) {
+    End_Painting();
     // A line along an axis stays exact even when smoothing: it would only blur across two rows.
     if (smooth_ && a.x() != b.x() && a.y() != b.y()) {
-      End_Painting();
-      Smooth_Capsule::Draw(image_, a, b, width / 2, c.rgb());
+      Smooth_Capsule::Draw(image_, a, b, width / 2, c);
     } else if (width <= 1.5) {
-      End_Painting();
-      Draw_Thin_Line(image_, a, b, c.rgb());
+      Draw_Thin_Line(image_, a, b, c);
     } else {
-      End_Painting();
-      Fill_Capsule(image_, a, b, width / 2, c.rgb());
+      Fill_Capsule(image_, a, b, width / 2, c);
     }
   }
   currentX_ = x2;
   currentY_ = y2;
-  Damage(QRectF(a, b).normalized(), Pen_Px());
+  Damage(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+         Pen_Px());
 }
 
 void QImage_Surface::Box(double x1, double y1, double x2, double y2,

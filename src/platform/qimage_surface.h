@@ -102,15 +102,24 @@ class QImage_Surface : public core::Surface {
 
  private:
   QPainter& Painter();
-  void End_Painting() const;
+  // Closes the painter and fills a held-back blank, before the image is read or written.
+  void End_Painting() const {
+    if (painter_ || pendingBlank_) End_Painting_Now();
+  }
+  void End_Painting_Now() const;
   void Rebuild();
-  QPointF To_Device(double x, double y) const;
+  QPointF To_Device(double x, double y) const {
+    return {(x - left_) / scaleW_ * deviceW_, (y - top_) / scaleH_ * deviceH_};
+  }
+  static QRgb To_Rgb(core::OleColour c) {
+    return qRgb(core::Get_Red(c), core::Get_Green(c), core::Get_Blue(c));
+  }
   double Pen_Px() const { return drawWidth_ * dpr_; }
   // Tells the widget of a changed area, and notes it as stale while overlays are shown.
   void Damage(const QRectF& deviceRect, double margin, bool face = true) const;
-  // A changed area in logical pixels; within a batch the areas are told as one at its end, so
-  // that a strip of two hundred lines asks the widget for one update, not two hundred.
-  void Report(const QRect& logical) const;
+  // Tells the widget of a changed area in device pixels; within a batch the areas are told as
+  // one at its end, so that a strip of two hundred lines asks for one update, not two hundred.
+  void Tell(const QRect& device) const;
   void Hide_Overlays();
   // Brings the shown image up to date with the face where it lags.
   void Compose() const;
@@ -155,15 +164,25 @@ class QImage_Surface : public core::Surface {
   bool placing_ = false;  // the glyph path's own writes do not make it forget
 
   struct OverlayLine {
+    struct Place {
+      QPointF a, b;  // device pixels
+      double widthPx;
+      QRgb colour;
+      bool operator==(const Place&) const = default;
+    };
     bool shown = false;
-    Smooth_Capsule shape;  // device pixels
+    Place place{};
+    Smooth_Capsule shape;
   };
   void Mark_Stale(const OverlayLine& line);
 
   int width_ = 1, height_ = 1;
+  double deviceW_ = 1, deviceH_ = 1;  // the image's size, as To_Device scales to it
   double dpr_ = 1, dpi_ = 96;
   // The face. Mutable: reading it first completes a blank that was held back (below).
   mutable QImage image_;
+  // Everything outside lies in the back colour (device pixels), so that a clear fills only this.
+  mutable QRect drawn_;
   // A run of spaces printed over a readout is filled only when something else is drawn: when
   // the readout's text follows at the same place, its glyph cells cover most of the blank,
   // which is then filled only around them (a pixel set twice would count as changed).
@@ -196,7 +215,7 @@ class QImage_Surface : public core::Surface {
   std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character
   std::function<void(const QRect&)> onDamage_;
   int batchDepth_ = 0;
-  mutable QRect batchDamage_;  // logical pixels
+  mutable QRect batchDamage_;  // device pixels
   std::function<void()> onResize_;
 };
 

@@ -72,47 +72,57 @@ void Smooth_Capsule::Each_Row(QPointF a, QPointF b, double radius, QSize image, 
   }
 }
 
+namespace {
+
+// Blends pixels from..to of a row whose centre line is y, `along` being (y - ay) * dy.
+[[gnu::always_inline]] inline void Blend_Run(const Smooth_Capsule::Pen& pen, QRgb* line, double y,
+                                             double along, int from, int to) {
+  const double ax = pen.ax, ay = pen.ay, dx = pen.dx, dy = pen.dy;
+  const double lengthSq = pen.lengthSq, reach = pen.reach;
+  const QRgb colour = pen.colour;
+  // Red and blue side by side, green apart: old + ((new - old) * k >> 8) is
+  // (old * (256 - k) + new * k) >> 8, and neither channel carries into the other.
+  const quint32 colourRB = colour & 0xff00ff, colourG = colour & 0x00ff00;
+  double x = from + 0.5;
+  for (int col = from; col <= to; ++col, x += 1) {
+    double t = lengthSq > 0 ? ((x - ax) * dx + along) / lengthSq : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = x - (ax + t * dx);
+    const double ey = y - (ay + t * dy);
+    const double cover = reach - std::sqrt(ex * ex + ey * ey);
+    if (cover <= 0) continue;
+    if (cover >= 1) {
+      line[col] = colour;
+      continue;
+    }
+    const auto k = static_cast<quint32>(cover * 256);
+    const QRgb old = line[col];
+    const quint32 rb = ((old & 0xff00ff) * (256 - k) + colourRB * k) >> 8;
+    const quint32 g = ((old & 0x00ff00) * (256 - k) + colourG * k) >> 8;
+    line[col] = 0xff000000 | (rb & 0xff00ff) | (g & 0x00ff00);
+  }
+}
+
+}  // namespace
+
 void Smooth_Capsule::Blend(const Pen& pen, QRgb* line, int row, const Row& r, int from, int to) {
   from = std::max(from, r.from);
   to = std::min(to, r.to);
   if (from > to) return;
-  // Up to two runs: the pixels on either side of those the line covers whole.
-  int runs[2][2] = {{from, to}, {to + 1, to}};
+  const double y = row + 0.5;
+  const double along = (y - pen.ay) * pen.dy;
   if (r.solidFrom <= r.solidTo) {
+    // The pixels on either side of those the line covers whole.
     const int solidFrom = std::max(r.solidFrom, from);
     const int solidTo = std::min(r.solidTo, to);
     if (solidFrom <= solidTo) {
       std::fill(line + solidFrom, line + solidTo + 1, pen.colour);
-      runs[0][1] = solidFrom - 1;
-      runs[1][0] = solidTo + 1;
+      Blend_Run(pen, line, y, along, from, solidFrom - 1);
+      Blend_Run(pen, line, y, along, solidTo + 1, to);
+      return;
     }
   }
-  const double ax = pen.ax, ay = pen.ay, dx = pen.dx, dy = pen.dy;
-  const double lengthSq = pen.lengthSq, reach = pen.reach;
-  const double y = row + 0.5;
-  const double along = (y - ay) * dy;
-  const QRgb colour = pen.colour;
-  const int red = qRed(colour), green = qGreen(colour), blue = qBlue(colour);
-  for (const auto& run : runs) {
-    for (int col = run[0]; col <= run[1]; ++col) {
-      const double x = col + 0.5;
-      double t = lengthSq > 0 ? ((x - ax) * dx + along) / lengthSq : 0;
-      t = std::clamp(t, 0.0, 1.0);
-      const double ex = x - (ax + t * dx);
-      const double ey = y - (ay + t * dy);
-      const double cover = reach - std::sqrt(ex * ex + ey * ey);
-      if (cover <= 0) continue;
-      if (cover >= 1) {
-        line[col] = colour;
-        continue;
-      }
-      const int k = static_cast<int>(cover * 256);
-      const QRgb old = line[col];
-      line[col] = qRgb(qRed(old) + (((red - qRed(old)) * k) >> 8),
-                       qGreen(old) + (((green - qGreen(old)) * k) >> 8),
-                       qBlue(old) + (((blue - qBlue(old)) * k) >> 8));
-    }
-  }
+  Blend_Run(pen, line, y, along, from, to);
 }
 
 void Smooth_Capsule::Draw(QImage& image, QPointF a, QPointF b, double radius, QRgb colour) {

@@ -33,15 +33,16 @@ class Smooth_Capsule {
   // Blends the line into pixels from..to of one row of the image.
   void Blend_Row(QRgb* line, int row, int from, int to) const;
 
- private:
-  struct Row {
-    int from, to;            // may touch; empty when from > to
-    int solidFrom, solidTo;  // covered whole; empty when solidFrom > solidTo
-  };
   // What blending a pixel needs.
   struct Pen {
     double ax, ay, dx, dy, lengthSq, reach;
     QRgb colour;
+  };
+
+ private:
+  struct Row {
+    int from, to;            // may touch; empty when from > to
+    int solidFrom, solidTo;  // covered whole; empty when solidFrom > solidTo
   };
   static Pen Make_Pen(QPointF a, QPointF b, double radius, QRgb colour);
   // Each row of the image the line may touch, handed to f(row, Row) top to bottom.
