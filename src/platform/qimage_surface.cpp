@@ -289,10 +289,19 @@ QRect Hull(const QRect& a, const QRect& b) {
 
 void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
+  const double grow = margin + 1;
+  if (face && batchDepth_ > 0 && !composing_ && placed_.empty()) {
+    // A redraw's many lines only widen one box, told at the batch's end.
+    DeviceBox& b = batchBox_;
+    b.left = std::min(b.left, deviceRect.left() - grow);
+    b.top = std::min(b.top, deviceRect.top() - grow);
+    b.right = std::max(b.right, deviceRect.right() + grow);
+    b.bottom = std::max(b.bottom, deviceRect.bottom() + grow);
+    return;
+  }
   const QRect grown(
-      QPoint(Floor_Px(deviceRect.left() - margin - 1), Floor_Px(deviceRect.top() - margin - 1)),
-      QPoint(Ceil_Px(deviceRect.right() + margin + 1) - 1,
-             Ceil_Px(deviceRect.bottom() + margin + 1) - 1));
+      QPoint(Floor_Px(deviceRect.left() - grow), Floor_Px(deviceRect.top() - grow)),
+      QPoint(Ceil_Px(deviceRect.right() + grow) - 1, Ceil_Px(deviceRect.bottom() + grow) - 1));
   if (face) {
     drawn_ = drawn_.isEmpty() ? grown : Hull(drawn_, grown);
     if (!placing_ && !placed_.empty()) Forget_Placed(grown);
@@ -321,8 +330,20 @@ void QImage_Surface::Tell(const QRect& device) const {
   if (!clipped.isEmpty()) onDamage_(clipped);
 }
 
+void QImage_Surface::Take_Batch_Box() const {
+  const DeviceBox b = batchBox_;
+  if (b.left > b.right) return;
+  batchBox_ = DeviceBox{};
+  const QRect grown(QPoint(Floor_Px(b.left), Floor_Px(b.top)),
+                    QPoint(Ceil_Px(b.right) - 1, Ceil_Px(b.bottom) - 1));
+  drawn_ = drawn_.isEmpty() ? grown : Hull(drawn_, grown);
+  Tell(grown);
+}
+
 void QImage_Surface::End_Batch() {
-  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (batchDepth_ == 0) return;
+  Take_Batch_Box();
+  if (--batchDepth_ > 0) return;
   const QRect damaged = batchDamage_;
   batchDamage_ = QRect();
   Tell(damaged);
@@ -340,6 +361,7 @@ void QImage_Surface::Set_BackColor(core::OleColour colour) {
 
 void QImage_Surface::Cls() {
   End_Painting();
+  Take_Batch_Box();
   const bool overlays = composing_;
   Hide_Overlays();
   // Only what was drawn since the last clear: the strip's trace covers a band of it, and the

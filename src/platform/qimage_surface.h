@@ -216,6 +216,12 @@ class QImage_Surface : public core::Surface {
   std::function<void(const QRect&)> onDamage_;
   int batchDepth_ = 0;
   mutable QRect batchDamage_;  // device pixels
+  // What the face's drawing in a batch covers, in device pixels, before it is told.
+  struct DeviceBox {
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  };
+  mutable DeviceBox batchBox_;
+  void Take_Batch_Box() const;
   std::function<void()> onResize_;
 };
 
