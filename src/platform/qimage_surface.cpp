@@ -132,20 +132,21 @@ const QImage& QImage_Surface::Image() const {
 
 void QImage_Surface::Compose() const {
   if (stale_.Empty()) return;
-  const Smooth_Capsule* lines[kOverlaySlots];
-  std::size_t count = 0;
-  for (const OverlayLine& o : overlays_) {
-    if (o.shown) lines[count++] = &o.shape;
-  }
   const qsizetype stride = image_.bytesPerLine();
   const uchar* face = image_.constBits();
   uchar* shown = shown_.bits();
-  stale_.Take([&](int row, int left, int right) {
-    const auto* from = reinterpret_cast<const QRgb*>(face + row * stride);
-    auto* to = reinterpret_cast<QRgb*>(shown + row * stride);
-    std::copy(from + left, from + right + 1, to + left);
-    for (std::size_t i = 0; i < count; ++i) lines[i]->Blend_Row(to, row, left, right);
-  });
+  // The face first, then each line in turn over what changed: each pixel as drawn in that order.
+  for (int row = stale_.Top(); row <= stale_.Bottom(); ++row) {
+    int from = 0, to = -1;
+    if (!stale_.Span(row, from, to)) continue;
+    std::memcpy(shown + row * stride + from * sizeof(QRgb),
+                face + row * stride + from * sizeof(QRgb),
+                static_cast<std::size_t>(to - from + 1) * sizeof(QRgb));
+  }
+  for (const OverlayLine& o : overlays_) {
+    if (o.shown) o.shape.Blend_Stale(shown, stride, stale_);
+  }
+  stale_.Clear();
 }
 
 void QImage_Surface::Mark_Stale(const OverlayLine& line) {

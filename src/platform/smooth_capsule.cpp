@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/raster_lines.h"
+#include "platform/stale_rows.h"
 
 namespace platform {
 
@@ -119,6 +120,7 @@ class Blender {
         colourRB_(pen.colour & 0xff00ff),
         colourG_(pen.colour & 0x00ff00) {}
   double Along(double y) const { return (y - ay_) * dy_; }
+  QRgb Colour() const { return colour_; }
   // One pixel whose centre is (x, y), `along` being Along(y).
   [[gnu::always_inline]] void Pixel(QRgb& pixel, double x, double y, double along) const {
     double t = lengthSq_ > 0 ? ((x - ax_) * dx_ + along) / lengthSq_ : 0;
@@ -162,17 +164,22 @@ QPointF Transposed(QPointF p) {
 }  // namespace
 
 void Smooth_Capsule::Blend(const Pen& pen, QRgb* line, int row, const Row& r, int from, int to) {
+  Blend_Kept(Blender(pen), line, row, r, from, to);
+}
+
+template <class B>
+void Smooth_Capsule::Blend_Kept(const B& blend, QRgb* line, int row, const Row& r, int from,
+                                int to) {
   from = std::max(from, r.from);
   to = std::min(to, r.to);
   if (from > to) return;
-  const Blender blend(pen);
   const double y = row + 0.5;
   if (r.solidFrom <= r.solidTo) {
     // The pixels on either side of those the line covers whole.
     const int solidFrom = std::max(r.solidFrom, from);
     const int solidTo = std::min(r.solidTo, to);
     if (solidFrom <= solidTo) {
-      std::fill(line + solidFrom, line + solidTo + 1, pen.colour);
+      std::fill(line + solidFrom, line + solidTo + 1, blend.Colour());
       blend.Run(line, y, from, solidFrom - 1);
       blend.Run(line, y, solidTo + 1, to);
       return;
@@ -221,24 +228,39 @@ void Smooth_Capsule::Draw(QImage& image, QPointF a, QPointF b, double radius, QR
 
 void Smooth_Capsule::Set(QPointF a, QPointF b, double radius, QRgb colour, QSize image) {
   pen_ = Make_Pen(a, b, radius, colour);
-  rows_.clear();
-  top_ = -1;
-  int left = image.width(), right = -1;
-  Each_Row(a, b, radius, image, [&](int row, const Row& r) {
-    if (top_ < 0) top_ = row;
-    rows_.push_back(r);
-    if (r.from > r.to) return;
+  const Reach_Rows reach(a, b, radius, image);
+  top_ = reach.Top();
+  rows_.resize(static_cast<std::size_t>(std::max(0, reach.Bottom() - reach.Top() + 1)));
+  // Pixels whose centres lie half a pixel inside take the whole colour.
+  const bool solid = radius > 0.5;
+  const Capsule_Rows inner(a, b, solid ? radius - 0.5 : 0);
+  const int width = image.width();
+  int left = width, right = -1;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const int row = top_ + static_cast<int>(i);
+    Row& r = rows_[i];
+    reach.Span(row, r.from, r.to);
+    r.solidFrom = 0;
+    r.solidTo = -1;
+    if (r.from > r.to) continue;
     left = std::min(left, r.from);
     right = std::max(right, r.to);
-  });
+    if (solid && !inner.Pixels(row, width, r.solidFrom, r.solidTo)) r.solidTo = r.solidFrom - 1;
+  }
   bounds_ =
       left <= right ? QRect(left, top_, right - left + 1, static_cast<int>(rows_.size())) : QRect();
 }
 
-void Smooth_Capsule::Blend_Row(QRgb* line, int row, int from, int to) const {
-  const int i = row - top_;
-  if (i < 0 || i >= static_cast<int>(rows_.size())) return;
-  Blend(pen_, line, row, rows_[static_cast<std::size_t>(i)], from, to);
+void Smooth_Capsule::Blend_Stale(uchar* bits, qsizetype stride, const Stale_Rows& stale) const {
+  const Blender blend(pen_);
+  const int first = std::max(top_, stale.Top());
+  const int last = std::min(top_ + static_cast<int>(rows_.size()) - 1, stale.Bottom());
+  for (int row = first; row <= last; ++row) {
+    int from = 0, to = -1;
+    if (!stale.Span(row, from, to)) continue;
+    Blend_Kept(blend, reinterpret_cast<QRgb*>(bits + row * stride), row,
+               rows_[static_cast<std::size_t>(row - top_)], from, to);
+  }
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Stale_Rows;
+
 // A smoothed wide line with round ends, in device pixels: each pixel takes the share of the
 // colour by which its centre lies inside the line, give or take half a pixel.
 class Smooth_Capsule {
@@ -30,8 +32,8 @@ class Smooth_Capsule {
   }
   // All the pixels it may touch, as one rectangle; empty when none.
   QRect Bounds() const { return bounds_; }
-  // Blends the line into pixels from..to of one row of the image.
-  void Blend_Row(QRgb* line, int row, int from, int to) const;
+  // Blends the line into the stale parts of an image's rows (bits and bytes per line).
+  void Blend_Stale(uchar* bits, qsizetype stride, const Stale_Rows& stale) const;
 
   // What blending a pixel needs.
   struct Pen {
@@ -49,6 +51,8 @@ class Smooth_Capsule {
   template <class F>
   static void Each_Row(QPointF a, QPointF b, double radius, QSize image, F&& f);
   static void Blend(const Pen& pen, QRgb* line, int row, const Row& r, int from, int to);
+  template <class B>
+  static void Blend_Kept(const B& blend, QRgb* line, int row, const Row& r, int from, int to);
 
   Pen pen_{};
   int top_ = 0;

@@ -18,18 +18,28 @@ class Stale_Rows {
   }
   // Pixels from..to of a row within the picture.
   void Mark(int row, int from, int to) {
-    Span& s = spans_[static_cast<std::size_t>(row)];
+    Span_& s = spans_[static_cast<std::size_t>(row)];
     s.from = std::min(s.from, from);
     s.to = std::max(s.to, to);
     top_ = std::min(top_, row);
     bottom_ = std::max(bottom_, row);
   }
   bool Empty() const { return top_ > bottom_; }
+  // The rows marked lie between these.
+  int Top() const { return top_; }
+  int Bottom() const { return bottom_; }
+  // The marked span of a row between Top() and Bottom(); false when none.
+  bool Span(int row, int& from, int& to) const {
+    const Span_& s = spans_[static_cast<std::size_t>(row)];
+    from = s.from;
+    to = s.to;
+    return from <= to;
+  }
   // Hands each stale row's span to f(row, from, to), top to bottom, and forgets it.
   template <class F>
   void Take(F&& f) {
     for (int row = top_; row <= bottom_; ++row) {
-      Span& s = spans_[static_cast<std::size_t>(row)];
+      Span_& s = spans_[static_cast<std::size_t>(row)];
       if (s.from <= s.to) f(row, s.from, s.to);
       s = kNone;
     }
@@ -41,11 +51,11 @@ class Stale_Rows {
   }
 
  private:
-  struct Span {
+  struct Span_ {
     int from, to;
   };
-  static constexpr Span kNone{INT_MAX, -1};
-  std::vector<Span> spans_;
+  static constexpr Span_ kNone{INT_MAX, -1};
+  std::vector<Span_> spans_;
   int top_ = 0, bottom_ = -1;
 };
 
