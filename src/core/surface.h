@@ -81,8 +81,9 @@ class Surface {
   virtual void Set_Smooth(bool /*smooth*/) {}
 
   // Brackets a run of calls that redraws a whole picture, so that a surface may keep its
-  // drawing resources open in between instead of taking them up for every call. Pairs nest;
-  // drawing between them is the same as without them.
+  // drawing resources open in between instead of taking them up for every call, and tell its
+  // viewer what changed once at the end. Pairs nest; drawing between them is the same as without
+  // them.
   virtual void Begin_Batch() {}
   virtual void End_Batch() {}
 

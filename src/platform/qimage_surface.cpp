@@ -2,6 +2,7 @@
 
 #include "platform/font_substitutes.h"
 #include "platform/raster_lines.h"
+#include "platform/smooth_capsule.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -114,7 +115,7 @@ void QImage_Surface::Set_Smooth(bool smooth) {
   if (painter_) painter_->setRenderHint(QPainter::Antialiasing, smooth_);
 }
 
-void QImage_Surface::End_Painting() const {
+void QImage_Surface::End_Painting_Now() const {
   Fill_Blank({});
   if (painter_) {
     painter_->end();
@@ -130,61 +131,33 @@ const QImage& QImage_Surface::Image() const {
 }
 
 void QImage_Surface::Compose() const {
-  if (stale_.empty()) return;
-  // Each pixel once: overlapping spans of a row are merged first (the list is kept in order).
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < stale_.size(); ++i) {
-    Span& last = stale_[kept];
-    if (stale_[i].row == last.row && stale_[i].from <= last.to + 1) {
-      last.to = std::max(last.to, stale_[i].to);
-    } else {
-      stale_[++kept] = stale_[i];
-    }
-  }
-  stale_.resize(kept + 1);
-
-  std::vector<Smooth_Capsule> lines;
-  for (const OverlayLine& o : overlays_) {
-    if (o.shown) lines.emplace_back(o.a, o.b, o.widthPx / 2, o.colour);
-  }
+  if (stale_.Empty()) return;
   const qsizetype stride = image_.bytesPerLine();
   const uchar* face = image_.constBits();
   uchar* shown = shown_.bits();
-  const int width = image_.width();
-  for (const Span& span : stale_) {
-    const auto* from = reinterpret_cast<const QRgb*>(face + span.row * stride);
-    auto* to = reinterpret_cast<QRgb*>(shown + span.row * stride);
-    std::copy(from + span.from, from + span.to + 1, to + span.from);
-    for (const Smooth_Capsule& l : lines) l.Blend_Row(to, span.row, width, span.from, span.to);
+  // The face first, then each line in turn over what changed: each pixel as drawn in that order.
+  for (int row = stale_.Top(); row <= stale_.Bottom(); ++row) {
+    int from = 0, to = -1;
+    if (!stale_.Span(row, from, to)) continue;
+    std::memcpy(shown + row * stride + from * sizeof(QRgb),
+                face + row * stride + from * sizeof(QRgb),
+                static_cast<std::size_t>(to - from + 1) * sizeof(QRgb));
   }
-  stale_.clear();
+  for (const OverlayLine& o : overlays_) {
+    if (o.shown) o.shape.Blend_Stale(shown, stride, stale_);
+  }
+  stale_.Clear();
 }
 
 void QImage_Surface::Mark_Stale(const OverlayLine& line) {
-  // The smoothed edge reaches half a pixel past the line; one more for rounding.
-  const Capsule_Rows rows(line.a, line.b, line.widthPx / 2 + 1.5);
-  const int top = std::max(0, rows.Top());
-  const int bottom = std::min(image_.height() - 1, rows.Bottom());
-  const std::size_t start = stale_.size();
-  for (int row = top; row <= bottom; ++row) {
-    int from = 0, to = 0;
-    if (rows.Pixels(row, image_.width(), from, to)) stale_.push_back({row, from, to});
-  }
-  Merge_Stale(start);
-}
-
-void QImage_Surface::Merge_Stale(std::size_t start) const {
-  // Each run is pushed in row order: merging it in keeps the whole list in order.
-  std::inplace_merge(stale_.begin(), stale_.begin() + static_cast<std::ptrdiff_t>(start),
-                     stale_.end(), [](const Span& x, const Span& y) {
-                       return x.row != y.row ? x.row < y.row : x.from < y.from;
-                     });
+  // Where the line may touch the picture: all its pixels come back from the face.
+  line.shape.For_Each_Reach([this](int row, int from, int to) { stale_.Mark(row, from, to); });
 }
 
 void QImage_Surface::Hide_Overlays() {
   for (OverlayLine& o : overlays_) o.shown = false;
   composing_ = false;
-  stale_.clear();
+  stale_.Clear();
   shown_ = QImage();
 }
 
@@ -194,18 +167,26 @@ void QImage_Surface::Show_Overlay_Line(int slot, double x1, double y1, double x2
   if (!composing_) {
     End_Painting();
     shown_ = image_.copy();
-    stale_.clear();
+    stale_.Clear();
     composing_ = true;
   }
   OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
+  const OverlayLine::Place place{To_Device(x1, y1), To_Device(x2, y2), Pen_Px(), To_Rgb(colour)};
+  // The lamp's dot is shown again at every sample, mostly as it was.
+  if (o.shown && o.place == place) return;
+  // The old place and the new one are reported as one area: a needle moves only a little.
+  QRect changed;
   if (o.shown) {
     Mark_Stale(o);
-    Damage_Line(o.a, o.b, o.widthPx, false);
+    changed = o.shape.Bounds();
   }
-  o = {true, To_Device(x1, y1), To_Device(x2, y2), Pen_Px(), To_QColor(colour).rgb()};
+  o.shown = true;
+  o.place = place;
+  o.shape.Set(place.a, place.b, place.widthPx / 2, place.colour, image_.size());
   Mark_Stale(o);
-  Damage_Line(o.a, o.b, o.widthPx, false);
+  changed |= o.shape.Bounds();
   Compose();
+  if (!changed.isEmpty()) Damage(QRectF(changed), 0, false);
 }
 
 void QImage_Surface::Hide_Overlay_Line(int slot) {
@@ -213,9 +194,9 @@ void QImage_Surface::Hide_Overlay_Line(int slot) {
   OverlayLine& o = overlays_[static_cast<std::size_t>(slot)];
   if (!o.shown) return;
   Mark_Stale(o);
-  Damage_Line(o.a, o.b, o.widthPx, false);
   o.shown = false;
   Compose();
+  if (!o.shape.Bounds().isEmpty()) Damage(QRectF(o.shape.Bounds()), 0, false);
 }
 
 void QImage_Surface::Rebuild() {
@@ -227,14 +208,18 @@ void QImage_Surface::Rebuild() {
   const int w = static_cast<int>(std::lround(width_ * dpr_));
   const int h = static_cast<int>(std::lround(height_ * dpr_));
   image_ = QImage(w < 1 ? 1 : w, h < 1 ? 1 : h, QImage::Format_RGB32);
+  deviceW_ = image_.width();
+  deviceH_ = image_.height();
+  stale_.Resize(image_.height());
   // Fonts sized in points come out at the screen's size on the device pixels.
   const int dotsPerMeter = static_cast<int>(std::lround(dpi_ * dpr_ / 0.0254));
   image_.setDotsPerMeterX(dotsPerMeter);
   image_.setDotsPerMeterY(dotsPerMeter);
   image_.fill(To_QColor(back_));
+  drawn_ = QRect();
   if (pointsMode_) Set_ScaleMode_Points();
   if (onResize_) onResize_();
-  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+  Tell(image_.rect());
 }
 
 void QImage_Surface::Set_Device_Pixel_Ratio(double ratio) {
@@ -246,6 +231,7 @@ void QImage_Surface::Set_Device_Pixel_Ratio(double ratio) {
   QPainter p(&image_);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(QRectF(image_.rect()), old);
+  drawn_ = image_.rect();
 }
 
 void QImage_Surface::Set_Logical_Dpi(double dpi) {
@@ -279,38 +265,89 @@ void QImage_Surface::Set_ScaleMode_Points() {
   scaleH_ = height_ * 72.0 / dpi_;
 }
 
-QPointF QImage_Surface::To_Device(double x, double y) const {
-  return {(x - left_) / scaleW_ * image_.width(), (y - top_) / scaleH_ * image_.height()};
+namespace {
+
+// Whole pixels around a real rectangle, for coordinates within reach of the image (kept well
+// inside int): the library's floor and ceil are calls, and a strip redraw asks for hundreds.
+int Floor_Px(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
 }
+int Ceil_Px(double v) {
+  v = std::clamp(v, -1e9, 1e9);
+  const int i = static_cast<int>(v);
+  return i < v ? i + 1 : i;
+}
+
+// The smallest rectangle holding both (neither empty): QRect's own is a call.
+QRect Hull(const QRect& a, const QRect& b) {
+  return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+               QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+}  // namespace
 
 void QImage_Surface::Damage(const QRectF& deviceRect, double margin, bool face) const {
   // One more pixel for the smoothed edges.
-  const QRectF grown = deviceRect.adjusted(-margin - 1, -margin - 1, margin + 1, margin + 1);
-  if (face && !placing_) Forget_Placed(grown.toAlignedRect());
-  if (composing_ && face) {
-    const QRect r = grown.toAlignedRect() & image_.rect();
-    const std::size_t start = stale_.size();
-    for (int row = r.top(); row <= r.bottom(); ++row) stale_.push_back({row, r.left(), r.right()});
-    Merge_Stale(start);
+  const double grow = margin + 1;
+  if (face && batchDepth_ > 0 && !composing_ && placed_.empty()) {
+    // A redraw's many lines only widen one box, told at the batch's end.
+    DeviceBox& b = batchBox_;
+    b.left = std::min(b.left, deviceRect.left() - grow);
+    b.top = std::min(b.top, deviceRect.top() - grow);
+    b.right = std::max(b.right, deviceRect.right() + grow);
+    b.bottom = std::max(b.bottom, deviceRect.bottom() + grow);
+    return;
   }
+  const QRect grown(
+      QPoint(Floor_Px(deviceRect.left() - grow), Floor_Px(deviceRect.top() - grow)),
+      QPoint(Ceil_Px(deviceRect.right() + grow) - 1, Ceil_Px(deviceRect.bottom() + grow) - 1));
+  if (face) {
+    drawn_ = drawn_.isEmpty() ? grown : Hull(drawn_, grown);
+    if (!placing_ && !placed_.empty()) Forget_Placed(grown);
+    if (composing_) {
+      const QRect r = grown & image_.rect();
+      for (int row = r.top(); row <= r.bottom(); ++row) stale_.Mark(row, r.left(), r.right());
+    }
+  }
+  Tell(grown);
+}
+
+void QImage_Surface::Tell(const QRect& device) const {
   if (!onDamage_) return;
-  const QRect logical(static_cast<int>(std::floor(grown.left() / dpr_)),
-                      static_cast<int>(std::floor(grown.top() / dpr_)),
-                      static_cast<int>(std::ceil(grown.width() / dpr_)) + 2,
-                      static_cast<int>(std::ceil(grown.height() / dpr_)) + 2);
+  const QRect r(QPoint(std::max(device.left(), 0), std::max(device.top(), 0)),
+                QPoint(std::min(device.right(), static_cast<int>(deviceW_) - 1),
+                       std::min(device.bottom(), static_cast<int>(deviceH_) - 1)));
+  if (r.isEmpty()) return;
+  if (batchDepth_ > 0) {
+    batchDamage_ = batchDamage_.isEmpty() ? r : Hull(batchDamage_, r);
+    return;
+  }
+  // In logical pixels, a pixel more on each side for a ratio that does not divide them evenly.
+  const QRect logical(QPoint(Floor_Px(r.left() / dpr_) - 1, Floor_Px(r.top() / dpr_) - 1),
+                      QPoint(Ceil_Px((r.right() + 1) / dpr_), Ceil_Px((r.bottom() + 1) / dpr_)));
   const QRect clipped = logical & QRect(0, 0, width_, height_);
   if (!clipped.isEmpty()) onDamage_(clipped);
 }
 
-void QImage_Surface::Damage_Line(QPointF a, QPointF b, double margin, bool face) {
-  constexpr double kPiecePx = 48;
-  const int pieces =
-      1 + static_cast<int>(std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())) / kPiecePx);
-  for (int i = 0; i < pieces; ++i) {
-    const QPointF from = a + (b - a) * (static_cast<double>(i) / pieces);
-    const QPointF to = a + (b - a) * (static_cast<double>(i + 1) / pieces);
-    Damage(QRectF(from, to).normalized(), margin, face);
-  }
+void QImage_Surface::Take_Batch_Box() const {
+  const DeviceBox b = batchBox_;
+  if (b.left > b.right) return;
+  batchBox_ = DeviceBox{};
+  const QRect grown(QPoint(Floor_Px(b.left), Floor_Px(b.top)),
+                    QPoint(Ceil_Px(b.right) - 1, Ceil_Px(b.bottom) - 1));
+  drawn_ = drawn_.isEmpty() ? grown : Hull(drawn_, grown);
+  Tell(grown);
+}
+
+void QImage_Surface::End_Batch() {
+  if (batchDepth_ == 0) return;
+  Take_Batch_Box();
+  if (--batchDepth_ > 0) return;
+  const QRect damaged = batchDamage_;
+  batchDamage_ = QRect();
+  Tell(damaged);
 }
 
 void QImage_Surface::Set_BackColor(core::OleColour colour) {
@@ -318,51 +355,67 @@ void QImage_Surface::Set_BackColor(core::OleColour colour) {
   End_Painting();
   Hide_Overlays();
   image_.fill(To_QColor(back_));
+  drawn_ = QRect();
   placed_.clear();
-  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+  Tell(image_.rect());
 }
 
 void QImage_Surface::Cls() {
   End_Painting();
+  Take_Batch_Box();
+  const bool overlays = composing_;
   Hide_Overlays();
-  image_.fill(To_QColor(back_));
+  // Only what was drawn since the last clear: the strip's trace covers a band of it, and the
+  // rest is the back colour already.
+  const QRect drawn = drawn_ & image_.rect();
+  if (drawn == image_.rect()) {
+    image_.fill(To_QColor(back_));
+  } else if (!drawn.isEmpty()) {
+    // One row filled, the others copied from it: the library's copy is the faster loop.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    auto* first = reinterpret_cast<QRgb*>(bits + drawn.top() * stride) + drawn.left();
+    std::fill(first, first + drawn.width(), To_QColor(back_).rgb());
+    const std::size_t bytes = static_cast<std::size_t>(drawn.width()) * sizeof(QRgb);
+    for (int row = drawn.top() + 1; row <= drawn.bottom(); ++row) {
+      std::memcpy(bits + row * stride + drawn.left() * sizeof(QRgb), first, bytes);
+    }
+  }
+  drawn_ = QRect();
   placed_.clear();
   currentX_ = left_;
   currentY_ = top_;
-  if (onDamage_) onDamage_(QRect(0, 0, width_, height_));
+  if (overlays) {
+    Tell(image_.rect());
+  } else if (!drawn.isEmpty()) {
+    Damage(QRectF(drawn), 0, false);
+  }
 }
 
 void QImage_Surface::Line(double x1, double y1, double x2, double y2,
                           std::optional<core::OleColour> colour) {
   const QPointF a = To_Device(x1, y1);
   const QPointF b = To_Device(x2, y2);
-  const QColor c = To_QColor(colour.value_or(fore_));
+  const QRgb c = To_Rgb(colour.value_or(fore_));
   const double width = Pen_Px();
   // A line of no length draws nothing, as a line that stops short of its end point does: the
   // first needle erase after start-up (a line still at the pivot) leaves no dot there.
   if (a != b) {
+    End_Painting();
     // A line along an axis stays exact even when smoothing: it would only blur across two rows.
     if (smooth_ && a.x() != b.x() && a.y() != b.y()) {
-      End_Painting();
-      const Smooth_Capsule line(a, b, width / 2, c.rgb());
-      const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y(), b.y()) - width)));
-      const int bottom = std::min(image_.height() - 1,
-                                  static_cast<int>(std::ceil(std::max(a.y(), b.y()) + width)));
-      for (int row = top; row <= bottom; ++row) {
-        auto* pixels = reinterpret_cast<QRgb*>(image_.bits() + row * image_.bytesPerLine());
-        line.Blend_Row(pixels, row, image_.width(), 0, image_.width() - 1);
-      }
+      Smooth_Capsule::Draw(image_, a, b, width / 2, c);
     } else if (width <= 1.5) {
-      End_Painting();
-      Draw_Thin_Line(image_, a, b, c.rgb());
+      Draw_Thin_Line(image_, a, b, c);
     } else {
-      End_Painting();
-      Fill_Capsule(image_, a, b, width / 2, c.rgb());
+      Fill_Capsule(image_, a, b, width / 2, c);
     }
   }
   currentX_ = x2;
   currentY_ = y2;
-  Damage_Line(a, b, Pen_Px());
+  Damage(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+         Pen_Px());
 }
 
 void QImage_Surface::Box(double x1, double y1, double x2, double y2,

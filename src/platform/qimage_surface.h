@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "platform/smooth_capsule.h"
+#include "platform/stale_rows.h"
 
 namespace platform {
 
@@ -70,6 +72,8 @@ class QImage_Surface : public core::Surface {
   void Set_FillStyle(core::FillStyle style) override { fillStyle_ = style; }
   void Set_FillColor(core::OleColour colour) override { fill_ = colour; }
   void Set_Smooth(bool smooth) override;
+  void Begin_Batch() override { ++batchDepth_; }
+  void End_Batch() override;
 
   using core::Surface::Circle;
   using core::Surface::Line;
@@ -98,15 +102,24 @@ class QImage_Surface : public core::Surface {
 
  private:
   QPainter& Painter();
-  void End_Painting() const;
+  // Closes the painter and fills a held-back blank, before the image is read or written.
+  void End_Painting() const {
+    if (painter_ || pendingBlank_) End_Painting_Now();
+  }
+  void End_Painting_Now() const;
   void Rebuild();
-  QPointF To_Device(double x, double y) const;
+  QPointF To_Device(double x, double y) const {
+    return {(x - left_) / scaleW_ * deviceW_, (y - top_) / scaleH_ * deviceH_};
+  }
+  static QRgb To_Rgb(core::OleColour c) {
+    return qRgb(core::Get_Red(c), core::Get_Green(c), core::Get_Blue(c));
+  }
   double Pen_Px() const { return drawWidth_ * dpr_; }
   // Tells the widget of a changed area, and notes it as stale while overlays are shown.
   void Damage(const QRectF& deviceRect, double margin, bool face = true) const;
-  // Reports a line's area in short pieces: the box around a long slanting line would have the
-  // widget copy a large square of unchanged pixels at every sample.
-  void Damage_Line(QPointF a, QPointF b, double margin, bool face = true);
+  // Tells the widget of a changed area in device pixels; within a batch the areas are told as
+  // one at its end, so that a strip of two hundred lines asks for one update, not two hundred.
+  void Tell(const QRect& device) const;
   void Hide_Overlays();
   // Brings the shown image up to date with the face where it lags.
   void Compose() const;
@@ -151,18 +164,25 @@ class QImage_Surface : public core::Surface {
   bool placing_ = false;  // the glyph path's own writes do not make it forget
 
   struct OverlayLine {
+    struct Place {
+      QPointF a, b;  // device pixels
+      double widthPx;
+      QRgb colour;
+      bool operator==(const Place&) const = default;
+    };
     bool shown = false;
-    QPointF a, b;  // device pixels
-    double widthPx = 1;
-    QRgb colour = 0;
+    Place place{};
+    Smooth_Capsule shape;
   };
   void Mark_Stale(const OverlayLine& line);
-  void Merge_Stale(std::size_t start) const;
 
   int width_ = 1, height_ = 1;
+  double deviceW_ = 1, deviceH_ = 1;  // the image's size, as To_Device scales to it
   double dpr_ = 1, dpi_ = 96;
   // The face. Mutable: reading it first completes a blank that was held back (below).
   mutable QImage image_;
+  // Everything outside lies in the back colour (device pixels), so that a clear fills only this.
+  mutable QRect drawn_;
   // A run of spaces printed over a readout is filled only when something else is drawn: when
   // the readout's text follows at the same place, its glyph cells cover most of the blank,
   // which is then filled only around them (a pixel set twice would count as changed).
@@ -172,13 +192,10 @@ class QImage_Surface : public core::Surface {
   };
   mutable std::optional<Blank> pendingBlank_;
   void Fill_Blank(const QRegion& covered) const;
-  // The face with the overlays over it, kept only while an overlay is shown; stale_ lists the
-  // row spans (device pixels) where it lags the face.
-  struct Span {
-    int row, from, to;
-  };
+  // The face with the overlays over it, kept only while an overlay is shown; stale_ holds the
+  // rows' spans (device pixels) where it lags the face.
   mutable QImage shown_;
-  mutable std::vector<Span> stale_;
+  mutable Stale_Rows stale_;
   bool composing_ = false;
   std::array<OverlayLine, kOverlaySlots> overlays_;
   mutable std::unique_ptr<QPainter> painter_;
@@ -197,6 +214,14 @@ class QImage_Surface : public core::Surface {
   bool smooth_ = false;
   std::unordered_map<QString, QImage> glyphs_;  // by font, colours and character
   std::function<void(const QRect&)> onDamage_;
+  int batchDepth_ = 0;
+  mutable QRect batchDamage_;  // device pixels
+  // What the face's drawing in a batch covers, in device pixels, before it is told.
+  struct DeviceBox {
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+  };
+  mutable DeviceBox batchBox_;
+  void Take_Batch_Box() const;
   std::function<void()> onResize_;
 };
 

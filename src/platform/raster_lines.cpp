@@ -46,20 +46,30 @@ Capsule_Rows::Capsule_Rows(QPointF a, QPointF b, double radius) : a_(a), b_(b), 
   if (length > 0) {
     const QPointF n(-dy * radius / length, dx * radius / length);
     const QPointF corners[4] = {a + n, b + n, b - n, a - n};
+    int sides = 0;
     for (int i = 0; i < 4; ++i) {
       const QPointF p = corners[i];
       const QPointF q = corners[(i + 1) % 4];
       if (p.y() == q.y()) continue;
+      // Corners 0-1 and 2-3 are the band's long sides; the others close its ends.
+      if (i % 2 == 0) sides_[sides++] = edgeCount_;
       const double slope = (q.x() - p.x()) / (q.y() - p.y());
       edges_[edgeCount_++] = {std::min(p.y(), q.y()), std::max(p.y(), q.y()), p.x() - slope * p.y(),
                               slope};
+    }
+    // Rows further than the radius from both ends (and a hair more, for rounding) meet only the
+    // two long sides: neither end disc nor an end's edge reaches them.
+    const double margin = radius + 1e-6;
+    if (sides == 2) {
+      middleTop_ = std::min(a.y(), b.y()) + margin;
+      middleBottom_ = std::max(a.y(), b.y()) - margin;
     }
   }
   top_ = static_cast<int>(std::floor(std::min(a.y(), b.y()) - radius));
   bottom_ = static_cast<int>(std::ceil(std::max(a.y(), b.y()) + radius));
 }
 
-bool Capsule_Rows::Interval(double y, double& left, double& right) const {
+bool Capsule_Rows::End_Interval(double y, double& left, double& right) const {
   // The shape is convex, so a row meets it in one interval: the hull of what the end discs and
   // the band's edges give.
   const double rSq = radius_ * radius_;
@@ -83,19 +93,6 @@ bool Capsule_Rows::Interval(double y, double& left, double& right) const {
   return left <= right;
 }
 
-bool Capsule_Rows::Pixels(int row, int width, int& from, int& to) const {
-  double left = 0, right = 0;
-  if (!Interval(row + 0.5, left, right)) return false;
-  // Pixels whose centres lie inside: from ceil(left - 0.5) to floor(right - 0.5).
-  const double first = left - 0.5;
-  const double last = right - 0.5;
-  if (last < 0 || first > width - 1 || first > last) return false;
-  from = first <= 0 ? 0 : static_cast<int>(first);
-  if (from < first) ++from;
-  to = last >= width - 1 ? width - 1 : static_cast<int>(last);
-  return from <= to;
-}
-
 // A wide line with round ends, filled span by span straight into the image: the general
 // polygon rasteriser spends several times as long on a needle-shaped strip. A pixel is set
 // when its centre lies within `radius` of the segment, so redrawing the same line in another
@@ -113,59 +110,6 @@ void Fill_Capsule(QImage& image, QPointF a, QPointF b, double radius, QRgb colou
     auto* line = reinterpret_cast<QRgb*>(bits + row * stride);
     std::fill(line + from, line + to + 1, colour);
   }
-}
-
-Smooth_Capsule::Smooth_Capsule(QPointF a, QPointF b, double radius, QRgb colour)
-    : a_(a),
-      b_(b),
-      radius_(radius),
-      colour_(colour),
-      outer_(a, b, radius + 0.5),
-      inner_(a, b, radius > 0.5 ? radius - 0.5 : 0) {}
-
-void Smooth_Capsule::Blend_Row(QRgb* line, int row, int width, int from, int to) const {
-  int first = 0, last = 0;
-  if (!outer_.Pixels(row, width, first, last)) return;
-  from = std::max(from, first);
-  to = std::min(to, last);
-  if (from > to) return;
-  const double dx = b_.x() - a_.x();
-  const double dy = b_.y() - a_.y();
-  const double lengthSq = dx * dx + dy * dy;
-  const double reach = radius_ + 0.5;
-  const double y = row + 0.5;
-  const int red = qRed(colour_), green = qGreen(colour_), blue = qBlue(colour_);
-  // Pixels whose centres lie half a pixel inside take the whole colour.
-  int solidFrom = to + 1, solidTo = to;
-  if (radius_ > 0.5 && inner_.Pixels(row, width, first, last)) {
-    solidFrom = std::max(first, from);
-    solidTo = std::min(last, to);
-    if (solidFrom <= solidTo) std::fill(line + solidFrom, line + solidTo + 1, colour_);
-  }
-  auto blend = [&](int col) {
-    const double x = col + 0.5;
-    double t = lengthSq > 0 ? ((x - a_.x()) * dx + (y - a_.y()) * dy) / lengthSq : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double ex = x - (a_.x() + t * dx);
-    const double ey = y - (a_.y() + t * dy);
-    const double cover = reach - std::sqrt(ex * ex + ey * ey);
-    if (cover <= 0) return;
-    if (cover >= 1) {
-      line[col] = colour_;
-      return;
-    }
-    const int k = static_cast<int>(cover * 256);
-    const QRgb old = line[col];
-    line[col] = qRgb(qRed(old) + (((red - qRed(old)) * k) >> 8),
-                     qGreen(old) + (((green - qGreen(old)) * k) >> 8),
-                     qBlue(old) + (((blue - qBlue(old)) * k) >> 8));
-  };
-  if (solidFrom > solidTo) {
-    for (int col = from; col <= to; ++col) blend(col);
-    return;
-  }
-  for (int col = from; col < solidFrom; ++col) blend(col);
-  for (int col = solidTo + 1; col <= to; ++col) blend(col);
 }
 
 }  // namespace platform
