@@ -79,6 +79,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
                     if (c.name == "picMeterPanel" || c.parent == "picMeterPanel") {
                       widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
                     }
+                    // What a sample draws reaches the screen in the turn that read it.
+                    paintTurn.Attach(*surfaces[i], widget);
                     return {widget, surfaces[i]};
                   }
                   return {};
