@@ -20,13 +20,13 @@
 
 #include "app/shell/main_window.h"
 #include "doubles/fake_audio_device.h"
+#include "doubles/fake_report_drawing.h"
 #include "doubles/fake_window.h"
 #include "doubles/recording_surface.h"
 #include "doubles/scratch_folder.h"
 #include "doubles/scripted_dialogs.h"
 #include "doubles/scripted_serial_port.h"
 #include "platform/qt_clock.h"
-#include "platform/qt_event_pump.h"
 #include "platform/qt_timers.h"
 #include "recorder/recorder.h"
 #include "recorder/recording_file.h"
@@ -51,7 +51,6 @@ struct Bench_Window : core::WindowHost {
   doubles::ScratchFolder scratch{"hv3-overview-load-bench-", "run"};
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
-  platform::Qt_Event_Pump events;
   doubles::ScriptedDialogs dialogs;
   doubles::FakeWindow window;
   NoSplash splash;
@@ -59,6 +58,7 @@ struct Bench_Window : core::WindowHost {
   doubles::FakeAudioDevice audio;
   NoPrograms programs;
   NoDocuments documents;
+  doubles::FakeReportDrawing reports;
   doubles::RecordingSurface panel, knob, bd, graph, bar;
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
@@ -68,8 +68,8 @@ struct Bench_Window : core::WindowHost {
     const std::string ini = (scratch.path / "hv3_Zovoziv.ini").string();
     std::ofstream(scratch.path / "hv3_Zovoziv.cfg") << "\"" << ini << "\"\r\n0\r\n0\r\n";
     std::ofstream(ini) << "[Settings]\r\nAudioEnable=False\r\n";
-    main.emplace(app::Platform{clock, timers, events, dialogs, window, splash, serial, audio,
-                               programs, documents, panel, knob, bd, graph, bar, ""},
+    main.emplace(app::Platform{clock, timers, dialogs, window, splash, serial, audio, programs,
+                               documents, reports, panel, knob, bd, graph, bar, ""},
                  store, scratch.path.string(), *this);
     main->Main({});
     while (main->Loading()) {

@@ -1,6 +1,7 @@
 // libs: hv3_recorder hv3_engine hv3_settings hv3_core
 // An export takes any recording file: damaged time stamps, flags and tags in every state. The
-// input's first byte splits off a name, which the start-time parser reads.
+// input's first byte splits off a text, which the start-time parsers read and which serves as
+// a note: cut to an annotation's length, it never grows past it and says it was cut.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,16 +11,27 @@
 #include <vector>
 
 #include "core/session_record.h"
+#include "recorder/ascii_fold.h"
 #include "recorder/export_csv.h"
+#include "recorder/export_edf.h"
+#include "recorder/export_notes.h"
 #include "recorder/export_timeline.h"
 #include "recorder/recording_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::size_t nameLength = std::min<std::size_t>(data[0], size - 1);
-  (void)recorder::Start_Time_From_Name(
-      std::string(reinterpret_cast<const char*>(data + 1), nameLength));
-  (void)recorder::Csv_Field(std::string(reinterpret_cast<const char*>(data + 1), nameLength));
+  const std::string text(reinterpret_cast<const char*>(data + 1), nameLength);
+  (void)recorder::Start_Time_From_Name(text);
+  const auto noted = recorder::Start_From_Notes(text);
+  (void)recorder::Csv_Field(text);
+  for (const char c : recorder::Ascii_Fold(text, '_')) {
+    if (c < 0x20 || c > 0x7E) __builtin_trap();
+  }
+  const recorder::ExportEvent tagged{0, -1, "Tag 65535", 0, 65535, text};
+  const recorder::OneLineText line = recorder::One_Line_Text(tagged, recorder::kEdfAnnotationBytes);
+  if (line.text.size() > recorder::kEdfAnnotationBytes) __builtin_trap();
+  if (line.shortened && !line.text.ends_with(recorder::kCutMark)) __builtin_trap();
   data += 1 + nameLength;
   size -= 1 + nameLength;
 
@@ -41,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (e > 0 && ev.onsetMs < t.events[e - 1].onsetMs) __builtin_trap();
   }
   static const std::string path = "/tmp/fuzz_export_" + std::to_string(::getpid()) + ".csv";
-  (void)recorder::Write_Csv(path, records, t);
+  (void)recorder::Write_Csv(path, records, t, noted ? *noted : recorder::ExportStart{});
   ::unlink(path.c_str());
   return 0;
 }

@@ -15,6 +15,9 @@ struct FileDialogRequest {
   std::string initialDir;
   bool confirmOverwrite = false;
   bool mustExist = false;
+  // The type (counting the filter's pairs from 0) that names a folder rather than a file:
+  // choosing it turns a save dialog into a folder chooser. -1: none.
+  int folderType = -1;
 };
 
 struct FileDialogResult {

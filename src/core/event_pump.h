@@ -2,7 +2,9 @@
 
 namespace core {
 
-// "Let pending events run once": the long waits call it so other handlers can run meanwhile.
+// The event loop run from outside, by a test or a benchmark that drives the program's events
+// itself. The program's own code never runs it: every wait is a state that timers and events
+// move on.
 class EventPump {
  public:
   virtual ~EventPump() = default;

@@ -93,6 +93,7 @@ const MenuRow kMenus[] = {
     {"mnuRecExport", -1, "mnuRecording", "Export Recording...", true, /*enabled=*/false},
     // Offered while a recording is made, held or loaded.
     {"mnuRecNotes", -1, "mnuRecording", "Tags and Notes...", true, /*enabled=*/false},
+    {"mnuRecReport", -1, "mnuRecording", "Session Report...", true, /*enabled=*/false},
     {"mnuhelp", -1, "", "&Help"},
     {"mnuhelpAbout", -1, "mnuhelp", "&About"},
     {"mnuHelpHelp", -1, "mnuhelp", "Help"},

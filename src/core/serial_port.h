@@ -17,6 +17,17 @@ struct PortOwnership {
   std::string holder;
 };
 
+// What the system knows of the device behind a port, for the user to tell adapters apart;
+// each text is "" when unknown (a pseudo-terminal has none of them).
+struct PortDescription {
+  std::string description;   // the product, "FT232R USB UART"
+  std::string manufacturer;  // "FTDI"
+  std::string serialNumber;  // "A10K3JQ2"
+  // The stable name udev gives a USB adapter whatever ttyUSB number it gets,
+  // "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3JQ2-if00-port0".
+  std::string byId;
+};
+
 // Exactly the serial-port operations the device link uses.
 class SerialPort {
  public:
@@ -64,6 +75,13 @@ class SerialPort {
     (void)number;
     return {};
   }
+  // What is known of device `number` (nothing by default).
+  virtual PortDescription Describe(int number) const {
+    (void)number;
+    return {};
+  }
+  // Describe(number).byId, where the port can find it alone more cheaply.
+  virtual std::string By_Id_Name(int number) const { return Describe(number).byId; }
 };
 
 }  // namespace core

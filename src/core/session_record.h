@@ -14,6 +14,12 @@ inline constexpr std::uint8_t kLampBits = 0x03;
 inline constexpr std::uint8_t kFrozenBit = 0x04;
 inline constexpr std::uint8_t kBdCountingBit = 0x08;
 inline constexpr int kDialShift = 5;
+// The lamp's codes in those bits.
+inline constexpr std::uint8_t kLampSet = 1;
+inline constexpr std::uint8_t kLampBodyMotion = 2;
+// The needle angle of the traditional dials' rest position, where a SET puts it; the circular
+// dial's is 0.
+inline constexpr std::int32_t kTraditionalSetAngle = -2503;
 
 // The meter sends a sample every 20 ms; each record is one sample.
 inline constexpr std::int32_t kSamplesPerSecond = 50;

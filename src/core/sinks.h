@@ -106,13 +106,6 @@ class PlaybackStep {
   virtual void Play_Sample() = 0;
 };
 
-// STOP during a playback ends it.
-class PlaybackStop {
- public:
-  virtual ~PlaybackStop() = default;
-  virtual void Stop_Playback() = 0;
-};
-
 // The owner of the one open recording file, as the recording panel needs it.
 class RecordingFileOwner {
  public:
@@ -142,7 +135,8 @@ class WindowHost {
   virtual void Show_Notes() = 0;
 };
 
-// A command that made a close wait has returned, so the held close may run now.
+// What made a close wait (a recording or a playback to be ended first) has ended, so the held
+// close may run now.
 class CommandIdle {
  public:
   virtual ~CommandIdle() = default;

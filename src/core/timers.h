@@ -7,6 +7,9 @@ namespace core {
 // tmrFrameDeadline belongs to the serial input: it cuts a frame whose rest has not come.
 // tmrOverview belongs to the recorder: it reads the position bar's overview on, slice by slice.
 // tmrLink times the device link's probe, start sequence and search; tmrLoad the load sequence.
+// tmrRecordWait belongs to the recorder too: it looks at the first second of a recording and at
+// the whole second a stop waits for. tmrPlayback belongs to the player: its pauses and the wait
+// for each record's moment.
 enum class TimerId {
   tmrClock,
   tmrLED,
@@ -16,9 +19,11 @@ enum class TimerId {
   tmrFrameDeadline,
   tmrOverview,
   tmrLink,
-  tmrLoad
+  tmrLoad,
+  tmrRecordWait,
+  tmrPlayback
 };
-inline constexpr int kTimerCount = 9;
+inline constexpr int kTimerCount = 11;
 
 // The main window's named timers. Enabling an enabled timer changes nothing; disabling and
 // enabling again restarts its interval.

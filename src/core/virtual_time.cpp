@@ -43,6 +43,15 @@ void VirtualClock::Set_Handler(TimerId id, std::function<void()> handler) {
   timers_[Slot(id)].handler = std::move(handler);
 }
 
+void VirtualClock::Advance_To(std::int64_t ms, const std::function<void()>& first) {
+  if (ms > now_) {
+    Advance_To(ms - 1);
+    now_ = ms;
+  }
+  if (first) first();
+  Advance_To(ms);
+}
+
 void VirtualClock::Advance_To(std::int64_t ms) {
   for (;;) {
     Slot_* next = nullptr;

@@ -28,6 +28,9 @@ class VirtualClock : public Clock, public Timers {
 
   void Advance_To(std::int64_t ms);
   void Advance_By(std::int64_t ms) { Advance_To(now_ + ms); }
+  // The same, with `first` run at the target before the timers due there fire: what happens
+  // at that moment outside the timers (a frame arriving) comes before them.
+  void Advance_To(std::int64_t ms, const std::function<void()>& first);
 
  private:
   struct Slot_ {

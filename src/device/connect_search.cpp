@@ -54,12 +54,7 @@ void Device_Link::Search_From(int first) {
     }
     // Closing the box any other way is Cancel: demo mode.
     state_.ConnectResolved = true;
-    store_.session.CommPortNumber = 0;
-    state_.ModeColour = store_.settings.Text_Color;
-    state_.ModeText = core::kDemoMode;
-    state_.InputStatus = core::kDemoMode;
-    // A later Connect from the menu must not leave the old status on the panel.
-    display_.Update_ModeDisplay();
+    Enter_Demo_Mode();
     break;
   }
   Search_End();
@@ -84,14 +79,28 @@ void Device_Link::Search_End() {
     Com_Close();
     store_.session.CommPortNumber = portBefore_;
   } else if (store_.session.CommPortNumber != 0) {
-    port_.Set_RThreshold(kReceiveThreshold);
-    if (saveMode_ != nullptr) saveMode_->mnuRecSaveMode_Click(store_.settings.RecordingMode_Index);
+    Start_Receiving();
   }
   searching_ = false;
   const std::function<void()> done = std::move(searchDone_);
   searchDone_ = nullptr;
   if (done) done();
   Tell_Idle();
+}
+
+void Device_Link::Enter_Demo_Mode() {
+  store_.session.CommPortNumber = 0;
+  state_.ModeColour = store_.settings.Text_Color;
+  state_.ModeText = core::kDemoMode;
+  state_.InputStatus = core::kDemoMode;
+  // A later Connect from the menu must not leave the old status on the panel.
+  display_.Update_ModeDisplay();
+}
+
+void Device_Link::Start_Receiving() {
+  port_.Set_RThreshold(kReceiveThreshold);
+  // The save modes depend on having a device.
+  if (saveMode_ != nullptr) saveMode_->mnuRecSaveMode_Click(store_.settings.RecordingMode_Index);
 }
 
 }  // namespace device

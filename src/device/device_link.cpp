@@ -3,21 +3,17 @@
 #include "core/mode_texts.h"
 #include "device/frame.h"
 #include "device/port_advice.h"
+#include "device/port_names.h"
 
 namespace device {
 
 namespace {
 
-constexpr const char* kPortMenu = "mnuConnectionPortComm";
-
 void Append_Notes(std::string& text, const char* heading, const std::vector<PortNote>& notes) {
   if (notes.empty()) return;
   if (!text.empty()) text += "\n\n";
   text += heading;
-  for (const PortNote& p : notes) {
-    const std::string name = "Comm" + std::to_string(p.number) + ":";
-    text += '\n' + (p.path.empty() ? name : p.path + " (" + name + ")") + ": " + p.reason;
-  }
+  for (const PortNote& p : notes) text += "\n" + p.label + ": " + p.reason;
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ void Device_Link::Init_Ports() {
     // A file that is not there is simply no port; one that is there but refuses is worth
     // telling the user about when no meter is found.
     if (error != core::PortError::None && error != core::PortError::NoDevice && !path.empty()) {
-      unusable_.push_back({n, path, Open_Failure_Reason(n)});
+      unusable_.push_back({n, Port_Label(n, path, port_.Describe(n)), Open_Failure_Reason(n)});
     }
     info_.PortPresent[static_cast<std::size_t>(n)] = error == core::PortError::None;
   }
@@ -120,13 +116,18 @@ void Device_Link::Init_Ports() {
   for (int n = 1; n <= 16; ++n) {
     const core::ControlId item = form_.Id(kPortMenu, n);
     if (info_.PortPresent[static_cast<std::size_t>(n)]) {
-      form_.Set_Caption(item, "Comm" + std::to_string(n) + ":");
-      form_.Set_ToolTip(item, port_.Device_Path(n));
+      // Named by what the device is, so that the user can tell which adapter to choose.
+      const std::string path = port_.Device_Path(n);
+      const core::PortDescription d = port_.Describe(n);
+      form_.Set_Caption(item, Port_Menu_Caption(n, path, d));
+      form_.Set_ToolTip(item, Port_Menu_ToolTip(path, d));
       form_.Set_Visible(item, true);
+      form_.Set_Enabled(item, true);
       form_.Set_Visible(form_.Id(kPortMenu, 0), false);
       form_.Set_Checked(item, false);
     } else {
       form_.Set_Visible(item, false);
+      form_.Set_Enabled(item, false);
     }
   }
 }
@@ -138,8 +139,9 @@ std::string Device_Link::Unusable_Ports_Note() const {
   return note;
 }
 
-void Device_Link::Note_Probed(int number, std::string reason) {
-  probed_.push_back({number, port_.Device_Path(number), std::move(reason)});
+void Device_Link::Note_Probed(int number, std::string reason, bool opened) {
+  probed_.push_back({number, Port_Label(number, port_.Device_Path(number), port_.Describe(number)),
+                     std::move(reason), opened});
 }
 
 void Device_Link::mnuSensorLocal_Click() {
@@ -202,25 +204,32 @@ void Device_Link::Port_Lost() {
 }
 
 void Device_Link::Reconnect_When_Back() {
-  const int number = store_.session.CommPortNumber;
-  if (!reconnectPending_ || number == 0 || Busy() || abandoned_ || state_.PlayingBack) return;
+  if (!reconnectPending_ || store_.session.CommPortNumber == 0 || Busy() || abandoned_ ||
+      state_.PlayingBack) {
+    return;
+  }
   if (port_.PortOpen()) {
     reconnectPending_ = false;
     return;
   }
+  // An adapter replugged may come back behind another number: the port menu then shows it
+  // there.
+  if (Follow_Stored_Adapter()) Init_Ports();
+  const int number = store_.session.CommPortNumber;
   // A quiet look first: a device not back yet (or not yet given its permissions) is no error
   // to show; the next tick looks again.
   port_.Set_CommPort(number);
   if (!port_.Open()) return;
   port_.Close();
   reconnectPending_ = false;
-  Start_Device([this](bool started) {
+  Start_Device([this, number](bool started) {
     if (!started || abandoned_) {
       Com_Close();
       reconnectPending_ = !abandoned_;
     } else {
       port_.Clear_InBuffer();
       port_.Set_RThreshold(kReceiveThreshold);
+      form_.Set_Checked(form_.Id(kPortMenu, number), true);
     }
     Tell_Idle();
   });

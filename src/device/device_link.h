@@ -21,11 +21,15 @@
 
 namespace device {
 
+// The Connection > Port menu's items, index n for port n ("None" at 0).
+inline constexpr const char* kPortMenu = "mnuConnectionPortComm";
+
 // A device the search could not use, and why: for the "No Hardware Detected" box.
 struct PortNote {
   int number = 0;
-  std::string path;
+  std::string label;  // the device as the user knows it (Port_Label)
   std::string reason;
+  bool opened = true;  // false: its open failed, which a box has told already
 };
 
 // Finding, identifying and starting the meter, the connect search and the menu handlers that
@@ -75,6 +79,14 @@ class Device_Link {
   // The connect search; `done` runs when it has ended. A click while the link is already busy
   // (a search, a probe, a start) is ignored; `done` then runs at once.
   void mnuConnectionConnect_Click(std::function<void()> done = {});
+  // Connection > Port > CommN: the port the user chose, probed as the search probes one and
+  // used when a meter answers there. When none does, the user is told and the port in use
+  // before is taken up again (demo mode when there was none, or it no longer answers). Ignored
+  // while the link is busy, and for the port already in use.
+  void mnuConnectionPortComm_Click(int index);
+  // When the adapter stored by name (CommPortById) now sits behind another port number
+  // (replugged, or plugged in after others), CommPortNumber follows it. True when it moved.
+  bool Follow_Stored_Adapter();
 
   // A search, probe or start sequence is running.
   bool Busy() const { return searching_ || probing_ || starting_; }
@@ -105,6 +117,11 @@ class Device_Link {
 
   // The probe's steps, in order (probing.cpp).
   bool Begin_Probe(Done& done);
+  // The user's choice of port (port_choice.cpp).
+  void Port_Choice_Probed(bool found);
+  void Port_Choice_End(bool found);
+  void Enter_Demo_Mode();
+  void Start_Receiving();
   void Discard_Input_For(std::int64_t ms);
   void Com_Input_Vers();
   void Read_Probe_Input();
@@ -124,7 +141,7 @@ class Device_Link {
                       core::MsgIcon icon);
   void Tell_Idle();
   std::string Open_Failure_Reason(int number) const;
-  void Note_Probed(int number, std::string reason);
+  void Note_Probed(int number, std::string reason, bool opened = true);
   void On_Receive();
   void Port_Lost();
   void Show_No_Input();
@@ -163,6 +180,8 @@ class Device_Link {
   // The running search: the port in use before it, its end.
   std::int16_t portBefore_ = 0;
   std::function<void()> searchDone_;
+  // The user's choice of port: the session's port before it.
+  settings::SessionFields choiceBefore_;
 
   bool reconnectPending_ = false;   // the port went away while in use
   std::vector<PortNote> unusable_;  // since the last Init_Ports

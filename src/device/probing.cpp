@@ -40,7 +40,7 @@ bool Device_Link::Begin_Probe(Done& done) {
   splash_.Set_Info(("Checking Port " + std::to_string(number) + " for Hardware").c_str());
   Com_Close();
   if (!Com_Open()) {
-    Note_Probed(number, Open_Failure_Reason(number));
+    Note_Probed(number, Open_Failure_Reason(number), /*opened=*/false);
     return false;
   }
   probing_ = true;
@@ -125,7 +125,9 @@ void Device_Link::Reply_Read() {
       End_Probe(false);
       return;
     }
-    form_.Set_Checked(form_.Id("mnuConnectionPortComm", number), true);
+    form_.Set_Checked(form_.Id(kPortMenu, number), true);
+    // Remembered by name too, so that the adapter is found again behind another number.
+    store_.session.CommPortById = port_.By_Id_Name(number);
     End_Probe(true);
   });
 }

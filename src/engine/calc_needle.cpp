@@ -1,3 +1,4 @@
+#include "core/session_record.h"
 #include "core/types.h"
 #include "engine/gain_step.h"
 #include "engine/meter_engine.h"
@@ -6,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::int32_t kSetAngle = -2503;  // the traditional dials' rest position
+constexpr std::int32_t kSetAngle = core::kTraditionalSetAngle;
 constexpr std::int32_t kOffScale = 10000;
 constexpr std::int32_t kClampAngle = 10500;
 constexpr std::int32_t kReentryLimit = 8000;

@@ -48,14 +48,42 @@ std::optional<core::FileDialogResult> Qt_Dialogs::Run_File_Dialog(
   }
   if (!dir.isEmpty() && QDir(dir).exists()) dialog.setDirectory(dir);
   if (!name.isEmpty()) dialog.selectFile(name);
+  const QStringList types = filter.split(QStringLiteral(";;"));
+  bool toFolder = false;
+  if (save && request.folderType >= 0 && request.folderType < types.size()) {
+    // A platform's own dialog does not tell the type chosen while it is up; Qt's does.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&, folderFilter = types[request.folderType]](const QString& chosen) {
+                       if (chosen != folderFilter) return;
+                       toFolder = true;
+                       dialog.reject();
+                     });
+  }
+  const int answer = dialog.exec();
+  if (toFolder) return Run_Folder_Dialog(request, dialog.directory().absolutePath());
+  if (answer != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  const QString path = QDir::cleanPath(chosen.front());
+  const int type = static_cast<int>(types.indexOf(dialog.selectedNameFilter()));
+  return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString(),
+                                filter.isEmpty() ? -1 : type};
+}
+
+std::optional<core::FileDialogResult> Qt_Dialogs::Run_Folder_Dialog(
+    const core::FileDialogRequest& request, const QString& dir) {
+  QFileDialog dialog(parent_, From_Utf8(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (QDir(dir).exists()) dialog.setDirectory(dir);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
   const QString path = QDir::cleanPath(chosen.front());
-  const int type =
-      static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
   return core::FileDialogResult{path.toStdString(), QFileInfo(path).fileName().toStdString(),
-                                filter.isEmpty() ? -1 : type};
+                                request.folderType};
 }
 
 std::optional<core::FileDialogResult> Qt_Dialogs::File_Open(

@@ -27,6 +27,11 @@ class Qt_Dialogs : public core::Dialogs {
  private:
   std::optional<core::FileDialogResult> Run_File_Dialog(const core::FileDialogRequest& request,
                                                         bool save);
+  // Choosing the save dialog's folder type (FileDialogRequest::folderType) hands over to this
+  // folder chooser, in the folder the save dialog showed: an existing folder, or one made with
+  // its own button. The answer carries the folder type.
+  std::optional<core::FileDialogResult> Run_Folder_Dialog(const core::FileDialogRequest& request,
+                                                          const QString& dir);
 
   QPointer<QWidget> parent_;
   // Until a colour is chosen in this run the dialog starts from black, colour 0.

@@ -115,11 +115,14 @@ void Qt_Form_Binding::Build_Menus(QMenuBar* bar) {
     } else if (parents.count(Key_Of(c)) != 0) {
       e.menu = parent ? parent->addMenu(Text(c.caption)) : bar->addMenu(Text(c.caption));
       e.menu->setToolTipsVisible(true);
+      // A grey item's reason is asked when its tool tip shows, as a grey button's is.
+      e.menu->installEventFilter(this);
       e.action = e.menu->menuAction();
       menus[Key_Of(c)] = e.menu;
     } else {
       e.action = parent ? parent->addAction(Text(c.caption)) : bar->addAction(Text(c.caption));
       connect(e.action, &QAction::triggered, this, [this, id] { Click(id); });
+      actionIds_[e.action] = id;
     }
   }
 }
@@ -319,6 +322,15 @@ void Qt_Form_Binding::Click(core::ControlId id) {
 bool Qt_Form_Binding::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::ToolTip) {
+    if (const auto* menu = qobject_cast<QMenu*>(watched)) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const auto item = actionIds_.find(menu->actionAt(help->pos()));
+      if (item == actionIds_.end() || model_.Get(item->second).enabled) return false;
+      const QString text = Text(model_.Shown_ToolTip(item->second));
+      if (text.isEmpty()) return false;
+      QToolTip::showText(help->globalPos(), text, const_cast<QMenu*>(menu));
+      return true;
+    }
     auto it = clickableIds_.find(watched);
     if (it == clickableIds_.end() || model_.Get(it->second).enabled) return false;
     const QString text = Text(model_.Shown_ToolTip(it->second));

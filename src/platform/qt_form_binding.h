@@ -87,6 +87,7 @@ class Qt_Form_Binding : public QObject {
   std::vector<Entry> entries_;  // by ControlId
   std::unordered_map<const QObject*, core::ControlId> pictureIds_;
   std::unordered_map<const QObject*, core::ControlId> clickableIds_;  // buttons, check boxes
+  std::unordered_map<const QAction*, core::ControlId> actionIds_;     // menu items
   QPointer<QWidget> window_;
   QPointer<QWidget> client_;
   Form_Input input_;

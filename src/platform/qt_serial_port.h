@@ -53,6 +53,9 @@ class Qt_Serial_Port final : public core::SerialPort {
   std::string Last_Error_Text() const override { return errorText_; }
   // The device file's group, and the first other program found holding it open.
   core::PortOwnership Ownership(int number) const override;
+  // The device's product, maker and serial number as the system lists them, and its by-id link.
+  core::PortDescription Describe(int number) const override;
+  std::string By_Id_Name(int number) const override;
 
  private:
   static constexpr qint64 kReadBufferBytes = 64 * 1024;  // minutes of frames

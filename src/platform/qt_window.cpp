@@ -14,6 +14,10 @@ namespace platform {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
+// How long after the first show the frame is watched for: a window manager frames a new window
+// within a few tenths of a second, a busy one within a second or two.
+constexpr int kFrameWatchMs = 100;
+constexpr int kFrameLooks = 30;
 
 int To_Px(double twips, double twipsPerPixel) {
   return core::Round_Half_Even(twips / twipsPerPixel);
@@ -25,6 +29,11 @@ Qt_Window::Qt_Window(QWidget* window, QMenuBar* menuBar) : window_(window), menu
   window_->installEventFilter(this);
   margins_ = Measure_Margins();
   menuHeight_ = menuBar_ ? menuBar_->sizeHint().height() : 0;
+  frameWatch_.setInterval(kFrameWatchMs);
+  connect(&frameWatch_, &QTimer::timeout, this, [this] {
+    if (++frameLooks_ >= kFrameLooks) frameWatch_.stop();
+    Remeasure(false);
+  });
 }
 
 QScreen* Qt_Window::Screen() const {
@@ -33,12 +42,9 @@ QScreen* Qt_Window::Screen() const {
 }
 
 QMargins Qt_Window::Measure_Margins() const {
-  if (shown_ && window_) {
-    const QRect frame = window_->frameGeometry();
-    const QRect client = window_->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-  }
+  // The platform window's margins as the window manager last told them: the widget's frame
+  // geometry is only brought up to date by a move or resize, which framing need not cause.
+  if (shown_ && window_ && window_->windowHandle()) return window_->windowHandle()->frameMargins();
   // Nothing is shown yet, so the window manager has not framed the window: estimate its frame
   // from the style's title bar and frame sizes.
   QStyle* style = window_ ? window_->style() : QApplication::style();
@@ -52,18 +58,17 @@ void Qt_Window::Remeasure(bool force) {
   const int menuHeight =
       menuBar_ ? (shown_ ? menuBar_->height() : menuBar_->sizeHint().height()) : 0;
   if (!force && margins == margins_ && menuHeight == menuHeight_) return;
-  // The frame geometry stays what it was: the client area takes up the difference. Otherwise
-  // a size set before the window was framed (the stored geometry at load) would come back
-  // smaller or larger by the frame's error on every run.
+  // The frame geometry stays what it was: the client area takes up the difference, in place
+  // and in size. Otherwise a place and size set before the window was framed (the stored
+  // geometry at load, fitted to the work area) would be off by the frame's error: the caption
+  // above the screen, the bottom edge past it, and a stored geometry that drifts on every run.
   const QMargins old = margins_;
   margins_ = margins;
   menuHeight_ = menuHeight;
   if (margins != old && window_ && State() == core::WindowState::Normal) {
-    const int width =
-        window_->width() + old.left() + old.right() - margins.left() - margins.right();
-    const int height =
-        window_->height() + old.top() + old.bottom() - margins.top() - margins.bottom();
-    if (width > 0 && height > 0) window_->resize(width, height);
+    const QRect frame = window_->geometry().marginsAdded(old);
+    const QRect client = frame.marginsRemoved(margins);
+    if (client.width() > 0 && client.height() > 0) window_->setGeometry(client);
   }
   if (onMetrics_) onMetrics_();
 }
@@ -93,6 +98,8 @@ bool Qt_Window::eventFilter(QObject* watched, QEvent* event) {
         }
         Watch_Screen();
         Remeasure(true);
+        frameLooks_ = 0;
+        frameWatch_.start();
       }
       break;
     case QEvent::Resize:
@@ -129,12 +136,18 @@ double Qt_Window::Height() const {
   return (window_->height() + margins_.top() + margins_.bottom()) * Twips_Per_Pixel_Y();
 }
 
+void Qt_Window::Place_Frame(int x, int y) {
+  // The client area's place, not QWidget::move's frame place: before the window is framed Qt
+  // takes the frame for none, and after it the window manager may shift the window again.
+  window_->setGeometry(QRect(QPoint(x + margins_.left(), y + margins_.top()), window_->size()));
+}
+
 void Qt_Window::Set_Left(double twips) {
-  window_->move(To_Px(twips, Twips_Per_Pixel_X()), window_->frameGeometry().top());
+  Place_Frame(To_Px(twips, Twips_Per_Pixel_X()), window_->geometry().top() - margins_.top());
 }
 
 void Qt_Window::Set_Top(double twips) {
-  window_->move(window_->frameGeometry().left(), To_Px(twips, Twips_Per_Pixel_Y()));
+  Place_Frame(window_->geometry().left() - margins_.left(), To_Px(twips, Twips_Per_Pixel_Y()));
 }
 
 void Qt_Window::Set_Width(double twips) {

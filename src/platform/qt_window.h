@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -62,6 +63,9 @@ class Qt_Window : public QObject, public core::Window {
   QScreen* Screen() const;
   void Remeasure(bool force);
   void Watch_Screen();
+  // Places the frame's top-left corner at (x, y) pixels: the client area goes inside the frame
+  // as measured, whether or not the window manager has framed the window yet.
+  void Place_Frame(int x, int y);
 
   QPointer<QWidget> window_;
   QPointer<QMenuBar> menuBar_;
@@ -70,6 +74,10 @@ class Qt_Window : public QObject, public core::Window {
   bool shown_ = false;
   QMetaObject::Connection dpiConnection_;
   QPointer<QScreen> watchedScreen_;
+  // A window manager frames a window some time after it is mapped and tells the toolkit, but
+  // not the widget: the margins are looked at again for a while after the first show.
+  QTimer frameWatch_;
+  int frameLooks_ = 0;
   std::function<void()> onResize_;
   std::function<void()> onMetrics_;
 };

@@ -1,8 +1,10 @@
 #include "platform/serial_devices.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -47,6 +49,22 @@ bool Is_Serial_Adapter(const std::string& name, const std::filesystem::path& sys
     if (!(type >> kind) || kind == 0) return false;
   }
   return true;
+}
+
+std::string By_Id_Link(const std::string& device, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = fs::canonical(device, ec);
+  if (ec) return "";
+  if (fs::path(device).parent_path() == folder) return device;
+  std::vector<fs::path> links;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) links.push_back(entry.path());
+  std::sort(links.begin(), links.end());  // the same answer whatever order the folder lists
+  for (const fs::path& link : links) {
+    std::error_code linkError;
+    if (fs::canonical(link, linkError) == target && !linkError) return link.string();
+  }
+  return "";
 }
 
 }  // namespace platform

@@ -12,4 +12,10 @@ namespace platform {
 bool Is_Serial_Adapter(const std::string& name, const std::filesystem::path& sysRoot = "/sys",
                        const std::filesystem::path& procRoot = "/proc");
 
+// The link in `folder` (udev's /dev/serial/by-id) that leads to the same device as `device`,
+// as a path in that folder; `device` itself when it is one of those links; "" when none does
+// (a pseudo-terminal, an on-board port, a device not there).
+std::string By_Id_Link(const std::string& device,
+                       const std::filesystem::path& folder = "/dev/serial/by-id");
+
 }  // namespace platform

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "recorder/player.h"
+#include "recorder/record_states.h"
 #include "recorder/recording_panel.h"
 
 namespace recorder {
 namespace {
 
-constexpr std::uint8_t kBodyMotionLamp = 2;
 constexpr double kBandShare = 0.3;  // of the trace colour in the band's
 
 double Channel_Light(int c) {
@@ -48,6 +48,8 @@ void Bar_Overview::Clear() {
   recordsPerSlot_ = 1;
   slots_.clear();
   tags_.clear();
+  figures_.Clear();
+  lastTimeMs_ = 0;
   columns_.clear();
   columnsWidthPx_ = -1;
 }
@@ -84,10 +86,19 @@ bool Bar_Overview::Step(Recording_File& file, std::int32_t records,
           core::Decode_Record(block_.data() + static_cast<std::size_t>(i) * core::kRecordBytes);
       const std::int64_t n = next_ + i;
       Slot& slot = slots_[static_cast<std::size_t>((n - 1) / recordsPerSlot_)];
+      if (slot.low > slot.high) slot.firstMs = record.TimeMs;
+      slot.lastMs = record.TimeMs;
       slot.low = std::min(slot.low, record.Raw);
       slot.high = std::max(slot.high, record.Raw);
-      slot.motion = slot.motion || (record.Flags & core::kLampBits) == kBodyMotionLamp ||
-                    (record.Flags & core::kFrozenBit) != 0;
+      slot.motion = slot.motion || Shows_Body_Motion(record) || Needle_Frozen(record);
+      const auto half = static_cast<std::uint8_t>(Base_Half(record));
+      slot.baseLow = std::min(slot.baseLow, half);
+      slot.baseHigh = std::max(slot.baseHigh, half);
+      const std::int16_t needle = Needle_From_Set(record);
+      slot.needleLow = std::min(slot.needleLow, needle);
+      slot.needleHigh = std::max(slot.needleHigh, needle);
+      figures_.Add(n, record);
+      lastTimeMs_ = record.TimeMs;
       lowest_ = std::min(lowest_, record.Raw);
       highest_ = std::max(highest_, record.Raw);
       if (record.TagMark == core::kTagMarkByte) {
@@ -98,7 +109,10 @@ bool Bar_Overview::Step(Recording_File& file, std::int32_t records,
     next_ += got;
     if (timeUp && timeUp()) break;
   }
-  if (Complete()) block_ = {};
+  if (Complete()) {
+    block_ = {};
+    figures_.Finish();
+  }
   return Complete();
 }
 
@@ -108,34 +122,60 @@ void Bar_Overview::Compute(Recording_File& file) {
   }
 }
 
-std::vector<Bar_Overview::Column> Bar_Overview::Fold(int widthPx) const {
-  std::vector<Column> columns(static_cast<std::size_t>(widthPx));
+std::vector<Bar_Overview::Column> Bar_Overview::Fold(int columns, Along along, Value value) const {
+  std::vector<Column> out(static_cast<std::size_t>(columns));
+  const std::int64_t span = std::max(lastTimeMs_, 1);
+  auto time_column = [&](std::int32_t ms) {
+    const std::int64_t c = std::max<std::int64_t>(ms, 0) * columns / span;
+    return static_cast<int>(std::clamp<std::int64_t>(c, 0, columns - 1));
+  };
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     const Slot& slot = slots_[k];
     if (slot.low > slot.high) continue;  // not read
-    const std::int64_t first = static_cast<std::int64_t>(k) * recordsPerSlot_ + 1;
-    const std::int64_t last = std::min<std::int64_t>(first + recordsPerSlot_ - 1, recordCount_);
-    for (int c = First_Column(first, recordCount_, widthPx);
-         c <= Last_Column(last, recordCount_, widthPx); ++c) {
-      Column& column = columns[static_cast<std::size_t>(c)];
-      column.low = std::min<int>(column.low, slot.low);
-      column.high = std::max<int>(column.high, slot.high);
+    int c0 = 0;
+    int c1 = 0;
+    if (along == Along::Records) {
+      const std::int64_t first = static_cast<std::int64_t>(k) * recordsPerSlot_ + 1;
+      const std::int64_t last = std::min<std::int64_t>(first + recordsPerSlot_ - 1, recordCount_);
+      c0 = First_Column(first, recordCount_, columns);
+      c1 = Last_Column(last, recordCount_, columns);
+    } else {
+      c0 = time_column(std::min(slot.firstMs, slot.lastMs));
+      c1 = time_column(std::max(slot.firstMs, slot.lastMs));
+    }
+    const int low = value == Value::Reading ? slot.low
+                    : value == Value::Base  ? slot.baseLow
+                                            : slot.needleLow;
+    const int high = value == Value::Reading ? slot.high
+                     : value == Value::Base  ? slot.baseHigh
+                                             : slot.needleHigh;
+    for (int c = c0; c <= c1; ++c) {
+      Column& column = out[static_cast<std::size_t>(c)];
+      column.low = std::min(column.low, low);
+      column.high = std::max(column.high, high);
       column.motion = column.motion || slot.motion;
     }
   }
   // A column reaches back to its neighbour's values, so that a step draws as one line.
-  int previousLow = -1;
-  int previousHigh = -1;
-  for (Column& column : columns) {
-    if (column.high < 0) continue;
+  bool previous = false;
+  int previousLow = 0;
+  int previousHigh = 0;
+  for (Column& column : out) {
+    if (column.Empty()) continue;
     const int low = column.low;
     const int high = column.high;
-    if (previousHigh >= 0 && low > previousHigh) column.low = previousHigh;
-    if (previousHigh >= 0 && high < previousLow) column.high = previousLow;
+    if (previous && low > previousHigh) column.low = previousHigh;
+    if (previous && high < previousLow) column.high = previousLow;
+    previous = true;
     previousLow = low;
     previousHigh = high;
   }
-  return columns;
+  return out;
+}
+
+std::vector<Bar_Overview::TraceColumn> Bar_Overview::Time_Trace(Trace what, int columns) const {
+  if (Empty() || !Complete() || columns < 1) return {};
+  return Fold(columns, Along::Time, what == Trace::Base ? Value::Base : Value::Needle);
 }
 
 double Bar_Overview::Trace_Y(int value) const {
@@ -148,7 +188,7 @@ void Bar_Overview::Draw(core::Surface& bar, double fromX, double toX) const {
   const int widthPx = bar.Width_Pixels();
   if (Empty() || !Complete() || widthPx <= 0 || bar.Height_Pixels() <= 0) return;
   if (columnsWidthPx_ != widthPx) {
-    columns_ = Fold(widthPx);
+    columns_ = Fold(widthPx, Along::Records, Value::Reading);
     columnsWidthPx_ = widthPx;
   }
   const double unit = bar.ScaleWidth() / widthPx;
@@ -176,7 +216,7 @@ void Bar_Overview::Draw(core::Surface& bar, double fromX, double toX) const {
   };
   for (int c = c0; c <= c1; ++c) {
     const Column& column = columns_[static_cast<std::size_t>(c)];
-    if (column.high < 0) continue;
+    if (column.Empty()) continue;
     int end = c;
     while (end < c1 && same(c, end + 1)) ++end;
     double top = Trace_Y(column.high);

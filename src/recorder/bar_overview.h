@@ -10,6 +10,7 @@
 #include "core/surface.h"
 #include "core/types.h"
 #include "recorder/recording_file.h"
+#include "recorder/session_figures.h"
 
 namespace recorder {
 
@@ -27,6 +28,9 @@ struct BarTag {
 // Scanning the file is the slow part, so it is done once per recording, and in slices: a long
 // recording would hold the window for seconds. Drawing works from the scan alone, and it and
 // the tags wait for the scan's end.
+//
+// The same pass takes the session report's figures and keeps the base and the needle beside
+// the reading, so that the report draws and counts what the bar shows.
 class Bar_Overview {
  public:
   // Bar units (the bar runs 0..100 down): ticks at the top, the trace, the band at the bottom.
@@ -56,6 +60,24 @@ class Bar_Overview {
   std::int32_t RecordCount() const { return recordCount_; }
   // All of them once the scan is complete.
   const std::vector<BarTag>& Tags() const { return tags_; }
+  // The scan's figures, complete with it (a small copy or one from bytes has none).
+  const Session_Figures& Figures() const { return figures_; }
+  // The last record's time stamp: the recording's duration.
+  std::int32_t Last_Time_Ms() const { return lastTimeMs_; }
+
+  // One column of a trace: the least and the greatest value of the records it holds (and of
+  // its neighbour's, where the trace steps), and whether one of them showed body motion or a
+  // frozen needle.
+  struct TraceColumn {
+    int low = INT32_MAX;
+    int high = INT32_MIN;
+    bool motion = false;
+    bool Empty() const { return high < low; }
+  };
+  // A complete scan's trace of the base (half index) or of the needle (angle units from SET,
+  // positive clockwise) in `columns` columns of equal time from 0 to the last record's time.
+  enum class Trace { Base, Needle };
+  std::vector<TraceColumn> Time_Trace(Trace what, int columns) const;
 
   // Draws the pixel columns that meet bar units [fromX, toX] (everything by default) over
   // what the bar holds, leaving its pen and colours as they were.
@@ -86,13 +108,18 @@ class Bar_Overview {
     std::uint16_t low = 0xFFFF;
     std::uint16_t high = 0;
     bool motion = false;  // a record of it showed body motion or a frozen needle
+    std::uint8_t baseLow = 0xFF;
+    std::uint8_t baseHigh = 0;
+    std::int16_t needleLow = INT16_MAX;
+    std::int16_t needleHigh = INT16_MIN;
+    std::int32_t firstMs = 0;
+    std::int32_t lastMs = 0;
   };
-  struct Column {
-    int low = 0xFFFF;
-    int high = -1;
-    bool motion = false;
-  };
-  std::vector<Column> Fold(int widthPx) const;
+  using Column = TraceColumn;
+  // Along the bar records lie evenly; along a report's time axis, by their time stamps.
+  enum class Along { Records, Time };
+  enum class Value { Reading, Base, Needle };
+  std::vector<Column> Fold(int columns, Along along, Value value) const;
   double Trace_Y(int value) const;
 
   // Records are read this many at a time.
@@ -106,6 +133,8 @@ class Bar_Overview {
   std::uint16_t highest_ = 0;
   std::vector<Slot> slots_;
   std::vector<BarTag> tags_;  // by record
+  Session_Figures figures_;
+  std::int32_t lastTimeMs_ = 0;
   // The last fold, for the bar's width in pixels then: a layout pass redraws from it.
   mutable std::vector<Column> columns_;
   mutable int columnsWidthPx_ = -1;

@@ -1,5 +1,6 @@
 // The overview's small copies and their bytes: the session library keeps one per recording,
-// so that a list of sessions draws every picture without reading a recording again.
+// so that a list of sessions draws every picture without reading a recording again. The bytes
+// keep what the bar's picture needs, not the report's traces and figures.
 #include <algorithm>
 #include <cstring>
 
@@ -50,11 +51,19 @@ Bar_Overview Bar_Overview::Shrunk(std::int32_t slots) const {
   small.lowest_ = lowest_;
   small.highest_ = highest_;
   small.slots_.assign((slots_.size() + group - 1) / group, {});
+  small.lastTimeMs_ = lastTimeMs_;
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     Slot& into = small.slots_[k / group];
-    into.low = std::min(into.low, slots_[k].low);
-    into.high = std::max(into.high, slots_[k].high);
-    into.motion = into.motion || slots_[k].motion;
+    const Slot& from = slots_[k];
+    if (k % group == 0) into.firstMs = from.firstMs;
+    into.lastMs = from.lastMs;
+    into.low = std::min(into.low, from.low);
+    into.high = std::max(into.high, from.high);
+    into.motion = into.motion || from.motion;
+    into.baseLow = std::min(into.baseLow, from.baseLow);
+    into.baseHigh = std::max(into.baseHigh, from.baseHigh);
+    into.needleLow = std::min(into.needleLow, from.needleLow);
+    into.needleHigh = std::max(into.needleHigh, from.needleHigh);
   }
   std::int64_t lastSlot = -1;
   for (const BarTag& tag : tags_) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "recorder/export_notes.h"
 #include "recorder/record_columns.h"
 
 namespace recorder {
@@ -20,7 +21,7 @@ struct FileCloser {
 }  // namespace
 
 std::string Csv_Field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  if (text.find_first_of(",\"\r\n#") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted.push_back('"');
@@ -40,8 +41,15 @@ std::string Seconds_Text(std::int64_t ms) {
   return text + fraction;
 }
 
+std::string Csv_Start_Comment(const ExportStart& start) {
+  return "# start " + Iso_Local_Time(start, 0).erase(19, 4) + ", time zone " +
+         Utc_Offset_Text(start.utcOffsetSeconds) +
+         (start.Guessed() ? ", a guess from " : ", from ") +
+         std::string(Start_Source_Words(start.source));
+}
+
 Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord>& records,
-                  const ExportTimeline& timeline) {
+                  const ExportTimeline& timeline, const ExportStart& start) {
   errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return System_Reason(errno);
@@ -55,19 +63,21 @@ Failure Write_Csv(const std::string& path, const std::vector<core::SessionRecord
   });
 
   std::string out;
-  out.append("time_s,").append(kRecordColumns).append(",events").append(kLineEnd);
+  out.append(Csv_Start_Comment(start)).append(kLineEnd);
+  out.append("time_s,local_time,").append(kRecordColumns).append(",events").append(kLineEnd);
   auto event = events.begin();
   std::string texts;
   bool written = true;
   errno = 0;
   for (std::size_t i = 0; i < records.size() && written; ++i) {
     out.append(Seconds_Text(records[i].TimeMs)).push_back(',');
+    out.append(Iso_Local_Time(start, records[i].TimeMs)).push_back(',');
     Append_Record_Fields(out, static_cast<std::int64_t>(i + 1), records[i]);
     out.push_back(',');
     texts.clear();
     for (; event != events.end() && (*event)->record == i; ++event) {
       if (!texts.empty()) texts.append(", ");
-      texts.append((*event)->text);
+      texts.append(Event_Text(**event));
     }
     out.append(Csv_Field(texts)).append(kLineEnd);
     if (out.size() > (1u << 16)) {

@@ -47,7 +47,7 @@ bool Has_Extension(const std::string& path) {
 }  // namespace
 
 std::string Export_Menu::Export_Path(const std::string& chosen, int filterIndex) {
-  if (Has_Extension(chosen)) return chosen;
+  if (filterIndex == kBidsType || Has_Extension(chosen)) return chosen;
   return chosen + (filterIndex == 1 ? ".csv" : ".edf");
 }
 
@@ -63,18 +63,22 @@ void Export_Menu::mnuRecExport_Click() {
                        : !s.SavePath.empty() ? s.SavePath
                                              : s.LoadPath;
   request.confirmOverwrite = true;
+  request.folderType = kBidsType;
   const auto chosen = dialogs_.File_Save(request);
   if (!chosen) return;
   const std::string path = Export_Path(chosen->path, chosen->filterIndex);
-  const auto format = Export_Format_For_Path(path);
+  const bool bids = chosen->filterIndex == kBidsType;
+  const auto format = bids ? ExportFormat::Bids : Export_Format_For_Path(path);
   if (!format) {
-    Show_Problem("Please choose a file name that ends in .edf (EDF+) or .csv (CSV).");
+    Show_Problem(
+        "Please choose a file name that ends in .edf (EDF+) or .csv (CSV), or the type "
+        "BIDS folder.");
     return;
   }
   // The dialog asked about the name as typed; the file really written, once an extension is
   // added, is asked about here.
   std::error_code ec;
-  if (path != chosen->path && std::filesystem::exists(path, ec) &&
+  if (!bids && path != chosen->path && std::filesystem::exists(path, ec) &&
       dialogs_.Message_Box(Replace_Question(SaveClash{{path}, {}}), kTitle, core::MsgButtons::YesNo,
                            core::MsgIcon::Question) != core::MsgResult::Yes) {
     return;
@@ -87,13 +91,23 @@ void Export_Menu::mnuRecExport_Click() {
   job.meterModel = source->meterModel;
   job.meterSerial = source->meterSerial;
   job.equipment = equipment_;
+  job.notes = source->notes;
   const ExportOutcome outcome = Export_Recording(job);
   if (!outcome.Ok()) {
     Show_Problem("The recording could not be exported: " + outcome.error + ".");
     return;
   }
   lastFolder_ = std::filesystem::path(path).parent_path().string() + "/";
-  dialogs_.Notice("The recording was exported to \"" + path + "\".", kTitle);
+  std::string told = "The recording was exported to \"" + outcome.written + "\".";
+  if (!outcome.notesFile.empty()) {
+    told +=
+        " A note too long for an EDF+ annotation is cut there; all the notes are in full in \"" +
+        outcome.notesFile + "\".";
+  }
+  if (!outcome.notesProblem.empty()) {
+    told += " Its notes could not be read, so the export has none: " + outcome.notesProblem + ".";
+  }
+  dialogs_.Notice(told, kTitle);
 }
 
 }  // namespace recorder

@@ -5,6 +5,7 @@
 
 #include "core/dialogs.h"
 #include "core/form_model.h"
+#include "recorder/session_notes.h"
 #include "settings/settings.h"
 
 namespace recorder {
@@ -16,6 +17,8 @@ struct ExportSource {
   std::string name;
   std::string meterModel;   // the meter that made it, when known (a recording made here)
   std::string meterSerial;  // ... and its serial number
+  // Its notes as the holder has them; nothing: the sidecar beside `path`.
+  std::optional<SessionNotes> notes;
 };
 
 // Who holds the recording the export item offers (the recorder, which owns the menu).
@@ -30,7 +33,9 @@ class ExportSourceOwner {
 class Export_Menu {
  public:
   static constexpr const char* kTitle = "Export Recording";
-  static constexpr const char* kFilter = "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv";
+  static constexpr const char* kFilter =
+      "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv|BIDS folder|*";
+  static constexpr int kBidsType = 2;  // the filter's folder type: a BIDS data set
 
   // `equipment` is the program and its version, for the EDF+ header.
   Export_Menu(core::FormModel& form, core::Dialogs& dialogs, const settings::SettingsStore& store,
@@ -40,12 +45,13 @@ class Export_Menu {
   void Update_Export_Item(bool haveRecording, bool recordingOrPlaying);
 
   // Save dialog in the last export folder, else the save folder, else the load folder; the
-  // format by the chosen name's extension, or by the type chosen when the name has none. A
-  // failure is one message and leaves no file.
+  // format by the chosen name's extension, or by the type chosen when the name has none; the
+  // BIDS type chooses a folder, the data set. A failure is one message and leaves no file.
   void mnuRecExport_Click();
 
   // The file an export writes: the name as chosen, with the extension of the type chosen
-  // (`filterIndex` in kFilter; EDF+ when unknown) when the name has none.
+  // (`filterIndex` in kFilter; EDF+ when unknown) when the name has none. For the BIDS type,
+  // the folder as chosen.
   static std::string Export_Path(const std::string& chosen, int filterIndex);
 
  private:

@@ -61,20 +61,25 @@ ExportTimeline Build_Export_Timeline(const std::vector<core::SessionRecord>& rec
     }
 
     if (timeMs - previousMs > kGapAfterMs) {
-      t.events.push_back({previousMs + kIntervalMs, timeMs - previousMs - kIntervalMs, "Gap", i});
+      t.events.push_back(
+          {previousMs + kIntervalMs, timeMs - previousMs - kIntervalMs, "Gap", i, -1, {}});
     }
     previousMs = std::max(previousMs, timeMs);
 
     if (const int tag = Record_Tag(r); tag >= 0) {
-      t.events.push_back({timeMs, -1, "Tag " + std::to_string(tag), i});
+      t.events.push_back({timeMs, -1, "Tag " + std::to_string(tag), i, tag, {}});
     }
     for (std::size_t e = 0; e < std::size(kEpisodes); ++e) {
       const bool on = kEpisodes[e].on(r);
       if (on && !open[e].on) open[e] = {true, timeMs, i};
       if (!on && open[e].on) {
         // Ending at an earlier time stamp (a damaged file), it lasts no time.
-        t.events.push_back({open[e].onsetMs, std::max<std::int64_t>(0, timeMs - open[e].onsetMs),
-                            kEpisodes[e].text, open[e].record});
+        t.events.push_back({open[e].onsetMs,
+                            std::max<std::int64_t>(0, timeMs - open[e].onsetMs),
+                            kEpisodes[e].text,
+                            open[e].record,
+                            -1,
+                            {}});
         open[e].on = false;
       }
     }
@@ -84,7 +89,7 @@ ExportTimeline Build_Export_Timeline(const std::vector<core::SessionRecord>& rec
   for (std::size_t e = 0; e < std::size(kEpisodes); ++e) {
     if (open[e].on) {
       t.events.push_back(
-          {open[e].onsetMs, endMs - open[e].onsetMs, kEpisodes[e].text, open[e].record});
+          {open[e].onsetMs, endMs - open[e].onsetMs, kEpisodes[e].text, open[e].record, -1, {}});
     }
   }
   std::stable_sort(

@@ -13,8 +13,10 @@ namespace recorder {
 struct ExportEvent {
   std::int64_t onsetMs = 0;
   std::int64_t durationMs = -1;  // -1: a moment
-  std::string text;
-  std::size_t record = 0;  // index of the record it starts at (for a gap: the one after it)
+  std::string text;              // "Tag 3", "Gap", "Body Motion", ...
+  std::size_t record = 0;        // index of the record it starts at (for a gap: the one after it)
+  int tag = -1;                  // a tag's number; -1 for any other event
+  std::string note;              // what the practitioner wrote about it (UTF-8); empty for nothing
 };
 
 // A recording laid on the meter's 20 ms sample grid from time 0, so that an export keeps the

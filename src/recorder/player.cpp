@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/audio_reply.h"
 #include "core/play_time.h"
@@ -15,7 +16,7 @@ Player::Player(const PlayerWiring& w)
       state_(w.shared.state),
       store_(w.shared.store),
       clock_(w.shared.clock),
-      events_(w.shared.events),
+      timers_(w.shared.timers),
       serial_(w.shared.serial),
       receiveThreshold_(w.shared.receiveThreshold),
       audio_(w.shared.audio),
@@ -27,7 +28,10 @@ Player::Player(const PlayerWiring& w)
       recorder_(w.recorder),
       file_(w.recorder.RecordingFile()),
       playbackStep_(w.playbackStep),
-      idle_(w.shared.idle) {}
+      idle_(w.shared.idle) {
+  timers_.Set_Enabled(core::TimerId::tmrPlayback, false);
+  timers_.Set_Handler(core::TimerId::tmrPlayback, [this] { tmrPlayback_Timer(); });
+}
 
 double Player::Bar_Width() const {
   return bar_.ScaleWidth();
@@ -88,12 +92,27 @@ std::int32_t Player::Clock_Second() const {
   return static_cast<std::int32_t>(state_.AudioPosition / state_.AudioBytesPerSec);
 }
 
-void Player::Pause() {
-  const std::int64_t end = clock_.Now_Ms() + kPauseMs;
-  while (!closing_) {
-    const std::int64_t left = end - clock_.Now_Ms();
-    if (left <= 0) break;
-    events_.Wait_Events(static_cast<int>(std::min<std::int64_t>(left, 50)));
+// The playback's next turn, in `ms`: the timer goes once.
+void Player::Look_After(int ms) {
+  timers_.Set_Enabled(core::TimerId::tmrPlayback, false);
+  timers_.Set_Interval(core::TimerId::tmrPlayback, ms);
+  timers_.Set_Enabled(core::TimerId::tmrPlayback, true);
+}
+
+void Player::tmrPlayback_Timer() {
+  timers_.Set_Enabled(core::TimerId::tmrPlayback, false);
+  switch (phase_) {
+    case Phase::Opening:
+      Start_Playing();
+      break;
+    case Phase::Playing:
+      Look_At_Clock();
+      break;
+    case Phase::Ending:
+      End_Playback();
+      break;
+    case Phase::Idle:
+      break;
   }
 }
 
@@ -124,10 +143,9 @@ void Player::Put_Back_Live_Values() {
 
 void Player::cmdPlay_Click() {
   // Nothing open (a failed load) plays nothing; a second press while one runs is none.
-  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording || !file_.Is_Open()) {
+  if (phase_ != Phase::Idle || state_.PlayingBack || state_.Recording || !file_.Is_Open()) {
     return;
   }
-  busy_ = true;
   const settings::Settings& s = store_.settings;
   Save_Live_Values();
   form_.Set_Enabled("cmdPlay", false);
@@ -165,42 +183,35 @@ void Player::cmdPlay_Click() {
 
   display_.Remove_Needle();
   display_.Print_Panel_Word("PLAYBACK");
-  Pause();
+  phase_ = Phase::Opening;
+  endedInStep_ = false;
+  Look_After(kPauseMs);
+}
+
+// The end of PLAY's pause: the sound starts and the records follow it.
+void Player::Start_Playing() {
+  const settings::Settings& s = store_.settings;
   display_.Remove_Needle();
-  if (!state_.PlayingBack || closing_) {
-    // STOP came during the pause (or the window is closing): no sound without a STOP to end it.
+  if (closing_) {
+    // No sound without a STOP to end it.
     audio_.Send("stop WavFile", nullptr);
-    if (state_.PlayingBack) recorder_.cmdStop_Click();
-  } else {
-    Query_Position();
-    lastPosition_ = state_.AudioPosition;
-    positionMovedMs_ = clock_.Now_Ms();
-    // Fewer than two records have nothing to play: the first step ends it, without sound.
-    if (recordCount_ >= 2) audio_.Send("play WavFile", nullptr);
-    state_.ModeColour = s.Text_Color;
-    state_.ModeText = "Playback";
-    display_.Update_ModeDisplay();
-    display_.Update_LED(s.Dial_Color);
-    form_.Set_Focus("cmdStop");
-    state_.RecordNumber = playStartRecord_ == 0 ? 1 : playStartRecord_;
-    state_.RestartPending = true;
-    looping_ = true;
-    jumped_ = false;
-    while (state_.PlayingBack) {
-      Play_Next_Sample();
-      if (closing_ && state_.PlayingBack) recorder_.cmdStop_Click();
-      if (state_.NewSample && state_.PlayingBack) {
-        playbackStep_.Play_Sample();
-        if (log_) {
-          Query_Position();
-          log_(state_.CurrentRecord.TimeMs, Clock_Ms());
-        }
-      }
-    }
+    Stop_Playback();
+    return;
   }
-  looping_ = false;
-  busy_ = false;
-  idle_.Command_Returned();
+  Query_Position();
+  lastPosition_ = state_.AudioPosition;
+  positionMovedMs_ = clock_.Now_Ms();
+  // Fewer than two records have nothing to play: the first step ends it, without sound.
+  if (recordCount_ >= 2) audio_.Send("play WavFile", nullptr);
+  state_.ModeColour = s.Text_Color;
+  state_.ModeText = "Playback";
+  display_.Update_ModeDisplay();
+  display_.Update_LED(s.Dial_Color);
+  form_.Set_Focus("cmdStop");
+  state_.RecordNumber = playStartRecord_ == 0 ? 1 : playStartRecord_;
+  state_.RestartPending = true;
+  phase_ = Phase::Playing;
+  Begin_Step();
 }
 
 void Player::Show_Progress() {
@@ -212,41 +223,62 @@ void Player::Show_Progress() {
   recorder_.Overview().Draw(bar_, state_.SelectionStart, done);
 }
 
-void Player::Play_Next_Sample() {
-  const settings::Settings& s = store_.settings;
+void Player::Begin_Step() {
   state_.NewSample = false;
-  int steps = 0;
-  double t = 0;
-  for (;;) {
-    Show_Progress();
-    if (state_.RecordNumber > recordCount_ - 1 || state_.RecordNumber > playEndRecord_) {
-      recorder_.cmdStop_Click();
-      break;
-    }
-    if (const auto record = file_.Read(state_.RecordNumber)) state_.CurrentRecord = *record;
-    state_.NewSample = true;
-    state_.Reading = state_.CurrentRecord.Raw;
-    const std::int32_t due = state_.CurrentRecord.TimeMs;
-    if (!Wait_For_Clock(due)) {
-      // STOP (or the close) came during the wait and has ended the playback.
-      state_.NewSample = false;
-      return;
-    }
-    if (jumped_) {
-      // A Page key moved the playback during the wait: go on from its record.
-      jumped_ = false;
-      state_.NewSample = false;
-      continue;
-    }
-    t = Clock_Ms();
-    ++state_.RecordNumber;
-    ++steps;
-    if (steps > state_.LagThresholdSamples) {
-      if (state_.LedColour != s.LED_Lag_Color) display_.Update_LED(s.LED_Lag_Color);
-      lagTimeMs_ = clock_.Now_Ms();
-    }
-    if (t - due < kLateMs) break;
+  steps_ = 0;
+  Read_Record();
+}
+
+// The next record of the step, drawn when the clock reaches its time stamp; the end of the range
+// (the file's last record is never shown) ends the playback.
+void Player::Read_Record() {
+  Show_Progress();
+  if (state_.RecordNumber > recordCount_ - 1 || state_.RecordNumber > playEndRecord_) {
+    endedInStep_ = true;
+    Stop_Playback();
+    return;
   }
+  if (const auto record = file_.Read(state_.RecordNumber)) state_.CurrentRecord = *record;
+  state_.NewSample = true;
+  state_.Reading = state_.CurrentRecord.Raw;
+  dueMs_ = state_.CurrentRecord.TimeMs;
+  Look_After(kFirstLookMs);
+}
+
+// Until the audio clock reaches the time stamp or stops; between looks the wait sleeps for the
+// time left, at most kMaxWaitMs, so a sample is drawn within a few ms of its time without the
+// playback spinning.
+void Player::Look_At_Clock() {
+  if (closing_) {
+    state_.NewSample = false;
+    Stop_Playback();
+    return;
+  }
+  if (!runningOn_) Query_Position();
+  const double clock = Clock_Ms();
+  if (Query_Playing() && clock < dueMs_) {
+    Look_After(static_cast<int>(std::clamp(std::ceil(dueMs_ - clock), 1.0, double{kMaxWaitMs})));
+    return;
+  }
+  const settings::Settings& s = store_.settings;
+  const double t = Clock_Ms();
+  ++state_.RecordNumber;
+  ++steps_;
+  if (steps_ > state_.LagThresholdSamples) {
+    if (state_.LedColour != s.LED_Lag_Color) display_.Update_LED(s.LED_Lag_Color);
+    lagTimeMs_ = clock_.Now_Ms();
+  }
+  // A sample this late is read but not drawn: the next one is read at once.
+  if (t - dueMs_ >= kLateMs) {
+    Read_Record();
+    return;
+  }
+  Finish_Step();
+  Draw_Step();
+}
+
+void Player::Finish_Step() {
+  const settings::Settings& s = store_.settings;
   if (clock_.Now_Ms() > lagTimeMs_ + kLagHoldMs && state_.LedColour == s.LED_Lag_Color) {
     display_.Update_LED(s.Dial_Color);
   }
@@ -257,31 +289,40 @@ void Player::Play_Next_Sample() {
   }
 }
 
-// Until the audio clock reaches `due` or stops. Events run meanwhile; between looks the wait
-// sleeps for the time left, at most kMaxWaitMs, so a sample is drawn within a few ms of its time
-// without the loop spinning. False when the playback ended during the wait.
-bool Player::Wait_For_Clock(std::int32_t due) {
-  events_.Process_Events();
-  for (;;) {
-    if (!state_.PlayingBack || closing_) return false;
-    if (jumped_) return true;
-    if (!runningOn_) Query_Position();
-    const double t = Clock_Ms();
-    if (!Query_Playing() || t >= due) return true;
-    const double left = due - t;
-    events_.Wait_Events(static_cast<int>(std::clamp(std::ceil(left), 1.0, double{kMaxWaitMs})));
+// The step's sample down the sample road, and the next step.
+void Player::Draw_Step() {
+  if (state_.NewSample) {
+    playbackStep_.Play_Sample();
+    if (log_) {
+      Query_Position();
+      log_(state_.CurrentRecord.TimeMs, Clock_Ms());
+    }
   }
+  Begin_Step();
+}
+
+void Player::cmdStop_Click() {
+  // Pressed again during the pause after "END" it is none.
+  if (phase_ == Phase::Opening || phase_ == Phase::Playing) Stop_Playback();
 }
 
 void Player::Stop_Playback() {
-  looping_ = false;
   runningOn_ = false;  // the time stops with the sound
   audio_.Send("stop WavFile", nullptr);
   display_.Remove_Needle();
   display_.Print_Panel_Word("END");
   form_.Set_Visible("chkOveride", false);
   form_.Set_Visible("lblRecordMode", true);
-  Pause();
+  phase_ = Phase::Ending;
+  // A close does not wait for the pause.
+  if (closing_) {
+    End_Playback();
+  } else {
+    Look_After(kPauseMs);
+  }
+}
+
+void Player::End_Playback() {
   display_.Remove_Needle();
   form_.Set_Caption("lblPlayTime",
                     core::Format_PlayTime(core::Round_Half_Even(recorder_.DurationMs() / 1000.0)));
@@ -293,10 +334,23 @@ void Player::Stop_Playback() {
   form_.Set_Enabled("mnuViewDial", true);
   serial_.Clear_InBuffer();
   serial_.Set_RThreshold(receiveThreshold_);
+  recorder_.Playback_Stopped();
+  // The step the range's end cut short ends as a step does.
+  if (std::exchange(endedInStep_, false)) Finish_Step();
+  phase_ = Phase::Idle;
+  idle_.Command_Returned();
+}
+
+void Player::Window_Closing() {
+  if (closing_) return;
+  closing_ = true;
+  // Handled at the playback's next turn, as soon as the events now pending have run.
+  if (phase_ != Phase::Idle) Look_After(kFirstLookMs);
 }
 
 void Player::Stop_For_Close() {
   closing_ = true;
+  timers_.Set_Enabled(core::TimerId::tmrPlayback, false);
   state_.PlayingBack = false;
   // The recording's gain and dial type must not be saved as the user's.
   Put_Back_Live_Values();

@@ -7,12 +7,12 @@
 #include "core/audio_device.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
-#include "core/event_pump.h"
 #include "core/form_model.h"
 #include "core/serial_port.h"
 #include "core/session_record.h"
 #include "core/sinks.h"
 #include "core/surface.h"
+#include "core/timers.h"
 #include "engine/meter_engine.h"
 #include "engine/meter_state.h"
 #include "recorder/recorder.h"
@@ -28,8 +28,8 @@ struct PlayerWiring {
   SharedWiring shared;
   core::DialTypeSwitch& dialSwitch;
   engine::Meter_Engine& engine;
-  // Holds the one open recording file and its path and duration; its STOP ends a playback
-  // (through Stop_Playback).
+  // Holds the one open recording file and its path and duration, and the buttons and menus a
+  // STOP leaves.
   Recorder& recorder;
   core::PlaybackStep& playbackStep;
 };
@@ -41,11 +41,15 @@ using PlayedSampleLog = std::function<void(std::int32_t timeMs, double clockMs)>
 // LOAD, PLAY and the position bar: plays the open recording's selected range through the
 // sample road, each record when the audio clock reaches its time stamp. Owns what only the
 // playback reads: the play range in records, the audio kind and mode, and the live values
-// saved at PLAY.
+// saved at PLAY. A playback is a state the event loop drives through tmrPlayback (the pause
+// before it, the wait for each record's moment, the pause after it): a click, a key or a close
+// meanwhile is handled as it comes, once.
 class Player {
  public:
-  // The clock wait sleeps at most this long between looks at the audio position.
+  // The clock wait looks at the audio position at most this long apart, and first after one
+  // turn of the event loop (kFirstLookMs).
   static constexpr int kMaxWaitMs = 5;
+  static constexpr int kFirstLookMs = 1;
   // A sample this late is read but not drawn.
   static constexpr double kLateMs = 10;
   static constexpr std::int64_t kLagHoldMs = 100;
@@ -68,8 +72,8 @@ class Player {
   // what is loaded as it was. Else Load_File as Chosen.
   bool Load_Named_File(const std::string& path);
   void cmdPlay_Click();
-  // STOP's playback part, run by the recorder's cmdStop_Click while PlayingBack.
-  void Stop_Playback();
+  // STOP during a playback: it ends after the pause with "END" on the panel.
+  void cmdStop_Click();
 
   void picFilePosition_MouseDown(int button, double x);
   void picFilePosition_MouseMove(int button, double x);
@@ -83,11 +87,11 @@ class Player {
   // on from it when it lies in the range being played.
   void Go_To_Tag(const BarTag& tag);
 
-  // Closing the window: PLAY's loop and its pauses end now, and the live values are put back
-  // before the shutdown saves the settings. While PLAY runs the close waits for it (Busy); the
-  // idle handler runs when it has returned.
-  bool Busy() const { return busy_; }
-  void Window_Closing() { closing_ = true; }
+  // Closing the window: a playback and its pauses end at the next turn, and the live values are
+  // put back before the shutdown saves the settings. While a playback runs the close waits for
+  // it (Busy); the idle handler runs when it has ended.
+  bool Busy() const { return phase_ != Phase::Idle; }
+  void Window_Closing();
   void Stop_For_Close();
 
   void Set_Sample_Log(PlayedSampleLog log) { log_ = std::move(log); }
@@ -110,11 +114,24 @@ class Player {
   void Tell_Load_Fault(const std::string& kind, const LoadFault& fault);
   void Load_Failed();
 
+  // A playback's course: the pause with "PLAYBACK" on the panel (Opening), the records each
+  // waited for and drawn (Playing), the pause with "END" (Ending).
+  enum class Phase { Idle, Opening, Playing, Ending };
+
   // PLAY's parts.
   void Save_Live_Values();
   void Put_Back_Live_Values();
-  void Play_Next_Sample();
-  bool Wait_For_Clock(std::int32_t timeMs);
+  void tmrPlayback_Timer();
+  void Look_After(int ms);
+  void Start_Playing();
+  // One step: records read from the next until one is on time, each waited for on the clock.
+  void Begin_Step();
+  void Read_Record();
+  void Look_At_Clock();
+  void Finish_Step();
+  void Draw_Step();
+  void Stop_Playback();
+  void End_Playback();
   void Query_Position();
   bool Query_Playing();
   // Sends the audio to the recording's time `ms`.
@@ -122,7 +139,6 @@ class Player {
   void Run_On();
   double Clock_Ms() const;
   std::int32_t Clock_Second() const;
-  void Pause();
   void Show_Progress();
   double Bar_Width() const;
   // The bar's time under x: x / W of the recording, in whole seconds.
@@ -137,7 +153,7 @@ class Player {
   engine::MeterState& state_;
   settings::SettingsStore& store_;
   const core::Clock& clock_;
-  core::EventPump& events_;
+  core::Timers& timers_;
   core::SerialPort& serial_;
   int receiveThreshold_;
   core::AudioDevice& audio_;
@@ -186,11 +202,14 @@ class Player {
   // closer together than a bar unit are reached one by one.
   std::int32_t tagRecord_ = 0;
   std::int32_t tagStart_ = -1;
-  // The playback loop runs (past its opening pause); a Page key has moved it to another record.
-  bool looping_ = false;
-  bool jumped_ = false;
 
-  bool busy_ = false;
+  Phase phase_ = Phase::Idle;
+  // The step under way: its records read so far, the time stamp waited for, and the clock when
+  // it was reached.
+  int steps_ = 0;
+  std::int32_t dueMs_ = 0;
+  // The range's end ended the playback in the middle of a step, whose end still runs.
+  bool endedInStep_ = false;
   bool closing_ = false;
   core::CommandIdle& idle_;
   PlayedSampleLog log_;

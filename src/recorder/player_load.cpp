@@ -20,7 +20,7 @@ constexpr int kNotANumber = 13;
 }  // namespace
 
 void Player::cmdLoad_Click() {
-  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording) return;
+  if (state_.PlayingBack || state_.Recording) return;
   settings::Settings& s = store_.settings;
   form_.Set_Enabled("cmdLoad", false);
   core::FileDialogRequest request;
@@ -37,7 +37,7 @@ void Player::cmdLoad_Click() {
 }
 
 bool Player::Load_File(const std::string& path, LoadAs as) {
-  if (busy_ || recorder_.Busy() || state_.PlayingBack || state_.Recording) return false;
+  if (state_.PlayingBack || state_.Recording) return false;
   settings::Settings& s = store_.settings;
   const std::string base = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
   const bool chosen = as == LoadAs::Chosen;

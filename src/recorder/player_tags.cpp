@@ -13,7 +13,7 @@ namespace recorder {
 bool Player::Tags_Reachable() const {
   // The tags are known once the whole recording is read.
   const Bar_Overview& overview = recorder_.Overview();
-  return !state_.Recording && !recorder_.Busy() && overview.Complete() && !overview.Tags().empty();
+  return !state_.Recording && overview.Complete() && !overview.Tags().empty();
 }
 
 void Player::Move_To_Tag(int direction) {
@@ -21,7 +21,7 @@ void Player::Move_To_Tag(int direction) {
   const Bar_Overview& overview = recorder_.Overview();
   if (state_.PlayingBack) {
     // The opening and closing pauses set the record themselves.
-    if (looping_) Jump_To_Tag(direction);
+    if (phase_ == Phase::Playing) Jump_To_Tag(direction);
     return;
   }
   const double w = Bar_Width();
@@ -38,7 +38,7 @@ void Player::Go_To_Tag(const BarTag& tag) {
   }
   if (!state_.PlayingBack) {
     Start_Range_At(tag);
-  } else if (looping_ && tag.record >= std::max(playStartRecord_, 1) &&
+  } else if (phase_ == Phase::Playing && tag.record >= std::max(playStartRecord_, 1) &&
              tag.record <= std::min(playEndRecord_, recordCount_ - 1)) {
     Play_From(tag);
   }
@@ -79,12 +79,14 @@ void Player::Jump_To_Tag(int direction) {
 
 void Player::Play_From(const BarTag& tag) {
   state_.RecordNumber = tag.record;
-  jumped_ = true;
   Seek_Audio(tag.timeMs);
   audio_.Send("play WavFile", nullptr);
   state_.AudioSecond = tag.timeMs / 1000;
   form_.Set_Caption("lblPlayTime", core::Format_PlayTime(state_.AudioSecond));
   Draw_Play_Range(bar_, state_, recorder_.Overview());
+  // The step goes on from the tag's record: the one it waited for is not drawn.
+  state_.NewSample = false;
+  Read_Record();
 }
 
 }  // namespace recorder

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/audio_reply.h"
@@ -29,8 +30,7 @@ Recorder::Recorder(const RecorderWiring& w)
       state_(w.shared.state),
       store_(w.shared.store),
       clock_(w.shared.clock),
-      timers_(w.timers),
-      events_(w.shared.events),
+      timers_(w.shared.timers),
       serial_(w.shared.serial),
       receiveThreshold_(w.shared.receiveThreshold),
       audio_(w.shared.audio),
@@ -38,22 +38,25 @@ Recorder::Recorder(const RecorderWiring& w)
       display_(w.shared.display),
       bar_(w.shared.positionBar),
       recordStart_(w.recordStart),
-      playbackStop_(w.playbackStop),
       idle_(w.shared.idle),
       audioSpoolPath_(w.audioSpoolPath),
       meterIdentity_(w.meterIdentity),
       writer_(w.shared.state, w.shared.store, file_),
+      wait_(w.shared.clock, w.shared.timers, core::TimerId::tmrRecordWait),
       export_(w.shared.form, w.shared.dialogs, w.shared.store, w.equipment, *this),
-      notes_(w.shared.dialogs) {}
+      notes_(w.shared.dialogs),
+      report_(w.shared.form, w.shared.dialogs, w.shared.store, *this, overview_, w.reports) {}
 
 void Recorder::Wire_Timers() {
   timers_.Set_Enabled(core::TimerId::tmrOverview, false);
   timers_.Set_Interval(core::TimerId::tmrOverview, kOverviewTurnMs);
   timers_.Set_Handler(core::TimerId::tmrOverview, [this] { tmrOverview_Timer(); });
+  wait_.Wire_Timer();
 }
 
-void Recorder::Leave() {
-  busy_ = false;
+// A close held while the recording ran may go on now.
+void Recorder::Back_To_Idle() {
+  phase_ = Phase::Idle;
   idle_.Command_Returned();
 }
 
@@ -74,9 +77,9 @@ bool Recorder::Cut_For_Close(std::int64_t graceMs) const {
 }
 
 void Recorder::cmdRecord_Click() {
-  // A press that arrives while a command waits (the button, a repeating key) is not a new one.
-  if (busy_ || state_.Recording || state_.PlayingBack) return;
-  Enter();
+  // A press while one runs (the button, a repeating key) is not a new one.
+  if (phase_ != Phase::Idle || state_.PlayingBack) return;
+  phase_ = Phase::Starting;
   const settings::Settings& s = store_.settings;
   // File and Connection too: loading settings or searching for the meter would close the
   // capture and the port under the recording.
@@ -88,7 +91,7 @@ void Recorder::cmdRecord_Click() {
   writeFault_ = false;
   soundFault_ = false;
   faultTold_ = false;
-  export_.Update_Export_Item(recordingSavable_, true);
+  Offer_Recording(recordingSavable_, true);
   recordStart_.Start_Recording();
   Set_Up_Audio();
   Open_Buffer();
@@ -116,9 +119,13 @@ void Recorder::cmdRecord_Click() {
   form_.Set_ForeColour(form_.Id("lblPlayTime"), core::kRed);
   serial_.Set_RThreshold(0);
   display_.Remove_Needle();
-  startWaiting_ = true;
-  const WaitEnd wait = Wait_For_First_Second();
-  startWaiting_ = false;
+  wait_.Begin(First_Second_Wait(), [this](WaitEnd wait) { Record_Started(wait); });
+}
+
+void Recorder::Record_Started(WaitEnd wait) {
+  const settings::Settings& s = store_.settings;
+  const bool stopAsked = phase_ == Phase::StartingThenStop;
+  phase_ = Phase::Recording;
   samplesFromMs_ = clock_.Now_Ms();
   state_.RestartPending = true;
   serial_.Clear_InBuffer();
@@ -132,16 +139,11 @@ void Recorder::cmdRecord_Click() {
     // The close came before the capture had its first second, which the stop cuts off: records
     // taken now would have no sound under them, so nothing is kept.
     Abandon_Recording();
-    stopAsked_ = false;
-  }
-  busy_ = false;
-  if (stopAsked_) {
-    // STOP was pressed during the wait: it runs now, once, as a press of its own.
-    stopAsked_ = false;
-    cmdStop_Click();
+    Back_To_Idle();
     return;
   }
-  idle_.Command_Returned();
+  // STOP pressed during the wait runs now, once; a close stops the recording as STOP does.
+  if (stopAsked || closing_) Begin_Stop();
 }
 
 void Recorder::Abandon_Recording() {
@@ -197,70 +199,88 @@ void Recorder::Open_Buffer() {
   lastFlushMs_ = clock_.Now_Ms();
 }
 
-WaitEnd Recorder::Wait_For_First_Second() {
+RecordWait Recorder::First_Second_Wait() {
   if (store_.settings.AudioEnable) {
-    return Run_Wait(clock_,
-                    {[this] {
-                       Query_Position();
-                       serial_.Clear_InBuffer();
-                       events_.Process_Events();
-                     },
-                     [this] { return state_.AudioPosition / core::kRecordBytesPerSec >= 1; },
-                     [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
-                     // A close lets the first second come, so that the records to
-                     // the stop have their sound.
-                     [this] { return Cut_For_Close(kCloseGraceMs); }});
+    return {[this] {
+              Query_Position();
+              serial_.Clear_InBuffer();
+            },
+            nullptr, [this] { return state_.AudioPosition / core::kRecordBytesPerSec >= 1; },
+            [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs,
+            // A close lets the first second come, so that the records to the stop have their
+            // sound.
+            [this] { return Cut_For_Close(kCloseGraceMs); }};
   }
   const std::int64_t end = clock_.Now_Ms() + kOneDelaySecondMs;
-  return Run_Wait(
-      clock_,
-      {[this] { events_.Process_Events(); }, [this, end] { return clock_.Now_Ms() >= end; },
-       [this] { return clock_.Now_Ms(); }, kOneDelaySecondMs, [this] { return Cut_For_Close(0); }});
+  return {nullptr,
+          nullptr,
+          [this, end] { return clock_.Now_Ms() >= end; },
+          [this] { return clock_.Now_Ms(); },
+          kOneDelaySecondMs,
+          [this] { return Cut_For_Close(0); }};
 }
 
-WaitEnd Recorder::Wait_For_Whole_Second() {
+RecordWait Recorder::Whole_Second_Wait() {
   auto cut = [this] { return Cut_For_Close(kCloseGraceMs); };
   if (store_.settings.AudioEnable) {
     Query_Position();
     const std::int32_t second = state_.AudioPosition / core::kRecordBytesPerSec;
-    return Run_Wait(
-        clock_,
-        {[this] {
-           events_.Process_Events();
-           Query_Position();
-         },
-         [this, second] { return state_.AudioPosition / core::kRecordBytesPerSec > second; },
-         [this] { return std::int64_t{state_.AudioPosition}; }, kAudioStallMs, cut});
+    return {nullptr,
+            [this] { Query_Position(); },
+            [this, second] { return state_.AudioPosition / core::kRecordBytesPerSec > second; },
+            [this] { return std::int64_t{state_.AudioPosition}; },
+            kAudioStallMs,
+            cut};
   }
-  return Run_Wait(clock_,
-                  {[this] { events_.Process_Events(); },
-                   [this] { return state_.SampleCount % core::kSamplesPerSecond == 0; },
-                   [this] { return std::int64_t{state_.SampleCount}; }, kFrameStallMs, cut});
+  return {nullptr,
+          nullptr,
+          [this] { return state_.SampleCount % core::kSamplesPerSecond == 0; },
+          [this] { return std::int64_t{state_.SampleCount}; },
+          kFrameStallMs,
+          cut};
 }
 
 void Recorder::cmdStop_Click() {
-  // STOP pressed again while one waits (a held S repeats) would rewind the audio under it; one
-  // pressed during REC's first-second wait is kept for when that wait ends.
-  if (busy_) {
-    if (startWaiting_) stopAsked_ = true;
-    return;
+  switch (phase_) {
+    case Phase::Starting:
+      // Kept until the first second has come: the stop cuts that second off the sound.
+      phase_ = Phase::StartingThenStop;
+      return;
+    case Phase::Recording:
+      Begin_Stop();
+      return;
+    case Phase::Idle:
+      Finish_Stop_Told(WaitEnd::Reached, {});
+      return;
+    default:
+      // Pressed again while the stop waits (a held S repeats): it would rewind the audio.
+      return;
   }
-  Enter();
-  WaitEnd wait = WaitEnd::Reached;
+}
+
+void Recorder::Begin_Stop() {
+  phase_ = Phase::Stopping;
+  wait_.Begin(Whole_Second_Wait(), [this](WaitEnd wait) { Recording_Stopped(wait); });
+}
+
+void Recorder::Recording_Stopped(WaitEnd wait) {
   std::vector<std::string> failures;
-  if (state_.Recording) {
-    wait = Wait_For_Whole_Second();
-    Stop_Recording();
-    const std::size_t before = failures.size();
-    Save_By_Mode(failures);
-    state_.Recording = false;
-    // A close leaves no one to save a recording its mode did not save: its marker stays, and
-    // the next start keeps it, sound and all, as it keeps a killed one.
-    const bool saved =
-        store_.settings.RecordingMode_Index == kAutoSaveMode && failures.size() == before;
-    if (!closing_ || saved) Remove_Marker();
-  }
-  if (state_.PlayingBack) playbackStop_.Stop_Playback();
+  Stop_Recording();
+  Save_By_Mode(failures);
+  state_.Recording = false;
+  // A close leaves no one to save a recording its mode did not save: its marker stays, and
+  // the next start keeps it, sound and all, as it keeps a killed one.
+  const bool saved = store_.settings.RecordingMode_Index == kAutoSaveMode && failures.empty();
+  if (!closing_ || saved) Remove_Marker();
+  Finish_Stop_Told(wait, std::move(failures));
+  Back_To_Idle();
+}
+
+void Recorder::Playback_Stopped() {
+  Finish_Stop_Told(WaitEnd::Reached, {});
+}
+
+void Recorder::Finish_Stop_Told(WaitEnd wait, std::vector<std::string> failures) {
   Finish_Stop(wait);
   if (writeFault_ && !faultTold_) {
     const std::string where = audioSpoolPath_.empty() ? "" : " to \"" + audioSpoolPath_ + "\"";
@@ -273,8 +293,11 @@ void Recorder::cmdStop_Click() {
                           faultReason_ + ". It was stopped; the records before it are kept.");
     faultTold_ = true;
   }
+  if (closing_) {
+    closeFailures_.insert(closeFailures_.end(), failures.begin(), failures.end());
+    return;
+  }
   Tell_Failures(failures);
-  Leave();
 }
 
 void Recorder::Stop_Recording() {
@@ -316,7 +339,7 @@ void Recorder::Finish_Stop(WaitEnd wait) {
   form_.Set_Enabled("mnuRecSave", true);
   form_.Set_Focus("frmMain");
   if (wait == WaitEnd::NoProgress) Show_Mode(core::kNoInput, core::kRed);
-  export_.Update_Export_Item(recordingSavable_ || loaded_, false);
+  Offer_Recording(recordingSavable_ || loaded_, false);
 }
 
 void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
@@ -343,7 +366,7 @@ void Recorder::Write_Record(std::int16_t needle, std::uint8_t frameCode) {
 void Recorder::Close_Recording_File() {
   file_.Close();
   Drop_Overview();
-  export_.Update_Export_Item(false, false);
+  Offer_Recording(false, false);
 }
 
 void Recorder::Forget_Recording() {
@@ -351,7 +374,7 @@ void Recorder::Forget_Recording() {
   loaded_ = false;
   heldSoundPath_.clear();
   Drop_Overview();
-  export_.Update_Export_Item(false, false);
+  Offer_Recording(false, false);
   notes_.Forget();
 }
 
@@ -394,7 +417,7 @@ void Recorder::Hold_Loaded_File(const std::string& path) {
   loaded_ = true;
   notes_.Hold_File(path);
   Start_Overview();
-  export_.Update_Export_Item(true, false);
+  Offer_Recording(true, false);
 }
 
 std::optional<ExportSource> Recorder::Export_Source() {
@@ -403,24 +426,27 @@ std::optional<ExportSource> Recorder::Export_Source() {
     return std::nullopt;
   }
   if (!loaded_) {
-    return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial};
+    return ExportSource{recordingFilePath_, dateTimeName_, heldMeter_.model, heldMeter_.serial,
+                        std::nullopt};
   }
   // A file made elsewhere, or before: which meter made it is not known.
   const std::string file = recordingFilePath_.substr(recordingFilePath_.rfind('/') + 1);
   const std::string name = file.size() > 4 ? file.substr(0, file.size() - 4) : file;
-  return ExportSource{recordingFilePath_, name, "", ""};
+  return ExportSource{recordingFilePath_, name, "", "", std::nullopt};
 }
 
 void Recorder::Window_Closing() {
   if (closing_) return;
   closing_ = true;
   closeAtMs_ = clock_.Now_Ms();
+  // A wait under way sees the close at its next look; a recording not waiting stops now.
+  if (phase_ == Phase::Recording) Begin_Stop();
 }
 
 void Recorder::Stop_For_Close(bool unattended) {
   Window_Closing();
   unattended_ = unattended;
-  if (state_.Recording && !busy_) cmdStop_Click();
+  Tell_Failures(std::exchange(closeFailures_, {}));
 }
 
 }  // namespace recorder

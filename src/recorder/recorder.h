@@ -8,7 +8,6 @@
 #include "core/audio_device.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
-#include "core/event_pump.h"
 #include "core/form_model.h"
 #include "core/serial_port.h"
 #include "core/sinks.h"
@@ -22,6 +21,7 @@
 #include "recorder/record_writer.h"
 #include "recorder/recording_file.h"
 #include "recorder/recording_panel.h"
+#include "recorder/report_menu.h"
 #include "recorder/save_clash.h"
 #include "recorder/shared_wiring.h"
 #include "settings/settings.h"
@@ -37,9 +37,7 @@ struct MeterIdentity {
 // these and keeps them alive.
 struct RecorderWiring {
   SharedWiring shared;
-  core::Timers& timers;
   core::RecordStart& recordStart;
-  core::PlaybackStop& playbackStop;  // STOP during a playback
   // Where the audio device spools a capture (named in the marker that lets an interrupted
   // recording be recovered); "" when it keeps none.
   std::string audioSpoolPath;
@@ -47,11 +45,15 @@ struct RecorderWiring {
   // serial number, "" when none is known), taken for a recording made here.
   std::string equipment;
   std::function<MeterIdentity()> meterIdentity;
+  // Lays out and draws a session report (the Qt layer).
+  ReportDrawing& reports;
 };
 
 // REC, STOP and Save: records the live samples into the buffer file, stops on a whole second
 // of audio (or of samples), and keeps the recording by the save mode. It owns the open
-// recording file and what only the recorder reads.
+// recording file and what only the recorder reads. REC's first second and STOP's whole second
+// are states of it that the event loop drives (Record_Wait): a click, a key or a close during
+// them is handled as it comes, once.
 class Recorder : public core::RecordWriter,
                  public core::RecordingFileOwner,
                  public ExportSourceOwner {
@@ -79,12 +81,15 @@ class Recorder : public core::RecordWriter,
   static constexpr int kOverviewTurnMs = 1;
 
   explicit Recorder(const RecorderWiring& wiring);
-  // The overview's timer, at load.
+  // The overview's and the waits' timers, at load.
   void Wire_Timers();
 
   void cmdRecord_Click();
+  // STOP while no playback runs (a playback's STOP is the player's).
   void cmdStop_Click();
   void cmdSave_Click();
+  // The player's STOP has ended a playback: the buttons and menus of the state it leaves.
+  void Playback_Stopped();
 
   // Every drawn sample while recording.
   void Write_Record(std::int16_t needle, std::uint8_t frameCode) override;
@@ -96,13 +101,15 @@ class Recorder : public core::RecordWriter,
   // A file LOAD opened is the open recording, and what Export offers; PLAY starting takes the
   // export item away until STOP.
   void Hold_Loaded_File(const std::string& path);
-  void Playback_Starting() { export_.Update_Export_Item(true, true); }
+  void Playback_Starting() { Offer_Recording(true, true); }
 
   // The notes of the recording held or loaded, kept beside it.
   Notes_Keeper& Notes() { return notes_; }
 
   // "Export Recording...": the held or loaded recording, written out first.
   Export_Menu& Export() { return export_; }
+  // "Session Report...": of the same recording, from the position bar's scan of it.
+  Report_Menu& Report() { return report_; }
   std::optional<ExportSource> Export_Source() override;
 
   // At start, after the load: a recording the last run did not stop is finished as STOP would
@@ -138,11 +145,12 @@ class Recorder : public core::RecordWriter,
   // The bar redrawn: the play range boxed and the overview over it (every layout pass).
   void Draw_Position_Bar() { Draw_Play_Range(bar_, state_, overview_); }
 
-  // Closing the window. While a command waits, the close must wait for it: Busy tells so,
-  // Window_Closing makes the wait end (record start at once, stop's within kCloseGraceMs), and
-  // the idle handler runs when the command has returned. Stop_For_Close then stops a recording
-  // still running as STOP does; `unattended` (a signal) shows no message.
-  bool Busy() const { return busy_; }
+  // Closing the window. While a recording runs the close waits for it to be stopped and kept:
+  // Busy tells so, Window_Closing stops it as STOP does (a wait under way ends sooner: record
+  // start's without audio at once, the others within kCloseGraceMs), and the idle handler runs
+  // once it has stopped. Stop_For_Close then tells what the stop could not save, unless
+  // `unattended` (a signal) shows no message.
+  bool Busy() const { return phase_ != Phase::Idle; }
   void Window_Closing();
   void Stop_For_Close(bool unattended);
 
@@ -152,17 +160,32 @@ class Recorder : public core::RecordWriter,
   void Check_Write_Fault();
 
  private:
+  // A recording's course: REC waits for the first second (Starting; a STOP pressed then is
+  // kept for its end, StartingThenStop), records (Recording), and STOP waits for a whole second
+  // (Stopping) before the recording is kept.
+  enum class Phase { Idle, Starting, StartingThenStop, Recording, Stopping };
+
   // Record start and the stop parts.
   void Open_Buffer();
   void Set_Up_Audio();
-  WaitEnd Wait_For_First_Second();
-  WaitEnd Wait_For_Whole_Second();
+  RecordWait First_Second_Wait();
+  RecordWait Whole_Second_Wait();
+  void Record_Started(WaitEnd wait);
+  void Begin_Stop();
+  void Recording_Stopped(WaitEnd wait);
   void Stop_Recording();
   void Save_By_Mode(std::vector<std::string>& failures);
   void Finish_Stop(WaitEnd wait);
+  // The end of every STOP: its buttons and menus, then what could not be saved told, or kept
+  // for Stop_For_Close while the window closes.
+  void Finish_Stop_Told(WaitEnd wait, std::vector<std::string> failures);
   void Abandon_Recording();
-  void Enter() { busy_ = true; }
-  void Leave();
+  void Back_To_Idle();
+  // The export and report items, offered together.
+  void Offer_Recording(bool haveRecording, bool recordingOrPlaying) {
+    export_.Update_Export_Item(haveRecording, recordingOrPlaying);
+    report_.Update_Report_Item(haveRecording, recordingOrPlaying);
+  }
 
   // Saving (recorder_save.cpp).
   void Choose_Save_Folder();
@@ -196,7 +219,6 @@ class Recorder : public core::RecordWriter,
   settings::SettingsStore& store_;
   const core::Clock& clock_;
   core::Timers& timers_;
-  core::EventPump& events_;
   core::SerialPort& serial_;
   int receiveThreshold_;
   core::AudioDevice& audio_;
@@ -204,7 +226,6 @@ class Recorder : public core::RecordWriter,
   core::MeterDisplay& display_;
   core::Surface& bar_;
   core::RecordStart& recordStart_;
-  core::PlaybackStop& playbackStop_;
   core::CommandIdle& idle_;
   std::string audioSpoolPath_;
   std::function<MeterIdentity()> meterIdentity_;
@@ -231,11 +252,11 @@ class Recorder : public core::RecordWriter,
   // replaces without a question.
   std::string savedBase_;
 
-  bool busy_ = false;
-  bool startWaiting_ = false;  // REC waits for the capture's first second
-  bool stopAsked_ = false;     // STOP was pressed during that wait
+  Phase phase_ = Phase::Idle;
+  Record_Wait wait_;
   bool closing_ = false;
   bool unattended_ = false;
+  std::vector<std::string> closeFailures_;  // a stop's, while the window closes
   std::int64_t closeAtMs_ = 0;
   std::int64_t lastFlushMs_ = 0;
   std::int64_t samplesFromMs_ = 0;  // when REC's first-second wait ended
@@ -245,6 +266,7 @@ class Recorder : public core::RecordWriter,
   std::string faultReason_;
   Export_Menu export_;
   Notes_Keeper notes_;
+  Report_Menu report_;
 };
 
 }  // namespace recorder

@@ -20,7 +20,8 @@ void Recorder::Note_Write_Fault() {
 
 void Recorder::Check_Write_Fault() {
   if (state_.Recording) Check_Sound_Fault();
-  if (writeFault_ && state_.Recording && !busy_) cmdStop_Click();
+  // A stop already under way keeps what was written before the fault.
+  if (writeFault_ && phase_ == Phase::Recording) Begin_Stop();
 }
 
 // The capture keeps its sound in a spool of its own, on the same disk as the records but not

@@ -50,7 +50,7 @@ void Recorder::Hold_Recovered(const std::string& path, bool saved) {
   const int mode = store_.settings.RecordingMode_Index;
   form_.Set_Caption("cmdSave", saved ? "DIR" : kCaptionByMode[mode >= 1 && mode <= 4 ? mode : 0]);
   form_.Set_Enabled("cmdSave", true);
-  export_.Update_Export_Item(true, false);
+  Offer_Recording(true, false);
 }
 
 }  // namespace recorder

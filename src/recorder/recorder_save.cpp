@@ -46,7 +46,8 @@ std::string Folder_Of(const std::string& base) {
 }  // namespace
 
 void Recorder::cmdSave_Click() {
-  if (busy_) return;
+  // Nothing is whole to save while a recording runs.
+  if (phase_ != Phase::Idle) return;
   const std::string caption = form_.Get("cmdSave").caption;
   if (caption == "DIR") {
     Choose_Save_Folder();

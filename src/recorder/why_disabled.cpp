@@ -15,6 +15,12 @@ std::string Why_Disabled(std::string_view name, const DisabledCause& cause) {
   if ((name == "cmdPlay" || name == "cmdSave") && !cause.haveRecording) {
     return "Load or record a recording first";
   }
+  // The export and the report are of the recording held or loaded, once it has stopped.
+  if (name == "mnuRecExport" || name == "mnuRecReport") {
+    if (cause.recording) return "Recording: STOP ends it first";
+    if (cause.playing) return "Playing: STOP ends it first";
+    if (!cause.haveRecording) return "Load or record a recording first";
+  }
   if (name == "cmdStop" && !cause.recording && !cause.playing) {
     return "Nothing is recording or playing";
   }

@@ -14,8 +14,9 @@ struct DisabledCause {
   bool haveRecording = false;  // one recorded or loaded, so PLAY and Save have something
 };
 
-// The tool tip of a disabled REC, STOP, PLAY, LOAD or DIR / Save As button (by control name):
-// what to do to use it. Empty for other controls and when no reason applies.
+// The tool tip of a disabled REC, STOP, PLAY, LOAD or DIR / Save As button, or of the export or
+// report item (by control name): what to do to use it. Empty for other controls and when no reason
+// applies.
 std::string Why_Disabled(std::string_view name, const DisabledCause& cause);
 
 }  // namespace recorder

@@ -91,6 +91,10 @@ std::optional<SessionFields> Parse_Session_Config(std::string_view text, bool* p
   // A port the list has no entry for would be looked up out of bounds; demo mode is the safe
   // reading.
   fields.CommPortNumber = (*portValue < 0 || *portValue > kMaxCommPort) ? 0 : *portValue;
+  // A fourth item, when there is one, names the port's adapter; a file of three items has none.
+  if (const std::optional<std::string> byId = reader.Next(); byId && fields.CommPortNumber != 0) {
+    fields.CommPortById = *byId;
+  }
   return fields;
 }
 
@@ -108,6 +112,7 @@ bool Load_Session_Config(SessionFields& session, const std::string& appDir, std:
   session.SettingsFilePath = In_Folder(appDir, kSettingsFileName);
   session.AutoSaveMode = read ? read->AutoSaveMode : 0;
   session.CommPortNumber = read ? read->CommPortNumber : 0;
+  session.CommPortById = read ? read->CommPortById : "";
   if (read && notice) {
     // Saving under the fragment before the quote would make a stray file of that name.
     *notice = "The session config " + configPath +
@@ -123,7 +128,11 @@ bool Save_Session_Config(const SessionFields& session, const std::string& appDir
                          core::Dialogs& dialogs) {
   const std::string text = "\"" + session.SettingsFilePath + "\"\r\n" +
                            std::to_string(session.AutoSaveMode) + "\r\n" +
-                           std::to_string(session.CommPortNumber) + "\r\n";
+                           std::to_string(session.CommPortNumber) + "\r\n" +
+                           (session.CommPortNumber != 0 && !session.CommPortById.empty() &&
+                                    Settings_Path_Storable(session.CommPortById)
+                                ? "\"" + session.CommPortById + "\"\r\n"
+                                : "");
   const std::string path = In_Folder(appDir, kSessionConfigName);
   const core::FileStatus status = core::Write_File_Atomically(path, text);
   if (status) return true;

@@ -69,6 +69,9 @@ struct SessionFields {
   std::string SettingsFilePath;
   std::int16_t AutoSaveMode = 0;    // 0 off, 1 on, 2 prompt
   std::int16_t CommPortNumber = 0;  // 0 = no port (demo mode)
+  // The adapter found on CommPortNumber, by its /dev/serial/by-id name ("" for a device without
+  // one): a replugged adapter that came back behind another number is looked for by it.
+  std::string CommPortById{};
 };
 
 // The settings module's state for the life of the process: one owner, shared by reference.

@@ -15,36 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(CommandLine, NoDisplayIsToldBeforeTheToolkitStarts) {
-  struct Case {
-    const char *platform, *display, *wayland;
-    bool answers;  // an X server at the display
-    std::optional<std::string> problem;
-  };
-  const std::string unset = "cannot open the display (DISPLAY is not set)";
-  const Case cases[] = {
-      {nullptr, nullptr, nullptr, true, unset},
-      {nullptr, "", "", true, unset},
-      {"xcb", nullptr, "wayland-0", true, unset},
-      {nullptr, ":0", nullptr, true, std::nullopt},
-      {nullptr, ":77", nullptr, false, "cannot open the display :77 (could not connect to it)"},
-      {nullptr, nullptr, "wayland-0", false, std::nullopt},
-      {"offscreen", nullptr, nullptr, false, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> asked;
-    const auto reachable = [&](const char* d) {
-      asked.push_back(d);
-      return c.answers;
-    };
-    EXPECT_EQ(app::Display_Problem(c.platform, c.display, c.wayland, reachable), c.problem)
-        << (c.platform ? c.platform : "-") << " " << (c.display ? c.display : "-");
-    if (!c.problem && c.display && *c.display) {
-      EXPECT_EQ(asked, std::vector<std::string>{c.display}) << "the display was tried";
-    }
-  }
-}
-
 struct Folders {
   doubles::ScratchFolder scratch{"hv3-appdir-"};
   const fs::path& root = scratch.path;

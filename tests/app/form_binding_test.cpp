@@ -171,6 +171,34 @@ TEST(FormBinding, AGreyButtonShowsWhyItIsGrey) {
   QToolTip::hideText();
 }
 
+// So does a grey menu item, when the pointer rests on it in its open menu.
+TEST(FormBinding, AGreyMenuItemShowsWhyItIsGrey) {
+  Bound_Form f;
+  f.model.Set_Why_Disabled([](const core::Control& c) {
+    return c.name == "mnuRecReport" ? std::string("Load or record a recording first")
+                                    : std::string();
+  });
+  QAction* item = f.binding->Action("mnuRecReport");
+  QMenu* menu = f.binding->Action("mnuRecording")->menu();
+  ASSERT_NE(menu, nullptr);
+  menu->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const auto hover = [&] {
+    QToolTip::hideText();
+    const QPoint at = menu->actionGeometry(item).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string("(none)");
+  };
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_EQ(hover(), "Load or record a recording first");
+  f.model.Set_ToolTip(f.model.Id("mnuRecReport"), "A page about the session");
+  f.model.Set_Enabled("mnuRecReport", true);
+  EXPECT_EQ(hover(), "A page about the session");
+  menu->hide();
+  QToolTip::hideText();
+}
+
 TEST(FormBinding, LabelCaptionsKeepWithinTheirDesignWidth) {
   Bound_Form f;
   struct Case {

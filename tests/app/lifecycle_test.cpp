@@ -175,6 +175,30 @@ TEST(Load, AnInterruptedRecordingIsRecoveredBeforeTheShownWindowTakesAClick) {
   EXPECT_TRUE(looked);
 }
 
+// The adapter kept by name came back behind another number (plugged into another socket):
+// the start finds it there without a search, and keeps the new number beside its name.
+TEST(Load, AStoredAdapterIsFoundBehindItsNewNumber) {
+  ShellRig rig(Test_Name());
+  const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0";
+  Write_File(rig.dir / "hv3_Zovoziv.cfg", Cfg_Text(rig.Ini_Path(), 0, 1) + "\"" + byId + "\"\r\n");
+  rig.serial.Set_Present(1, true);  // another adapter took its number
+  rig.serial.Set_Present(2, true);
+  rig.serial.Set_Description(2, {"FT232R USB UART", "FTDI", "A1", byId});
+  std::vector<int> asked;
+  rig.serial.Set_Answer(
+      [&asked](doubles::ScriptedSerialPort& p, int port, const std::string& text) {
+        if (text != "V\r") return;
+        asked.push_back(port);
+        if (port == 2) p.Feed("V,HV40-0042,1.2,3.4.1\r");
+      });
+  app::Main_Window& w = rig.Load();
+  EXPECT_EQ(asked, std::vector<int>{2}) << "only the adapter's port is asked";
+  EXPECT_TRUE(rig.dialogs.messages.empty()) << "no Retry / Cancel search";
+  EXPECT_EQ(rig.store.session.CommPortNumber, 2);
+  w.Request_Close(false);
+  EXPECT_EQ(rig.Cfg(), Cfg_Text(rig.Ini_Path(), 0, 2) + "\"" + byId + "\"\r\n");
+}
+
 TEST(Load, TheStoredGeometryIsAppliedToTheWindow) {
   ShellRig rig(Test_Name());
   Write_File(rig.dir / "hv3_Zovoziv.ini",

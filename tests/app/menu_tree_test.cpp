@@ -134,6 +134,7 @@ const Row kMenuTree[] = {
     {"Dummy2", "mnuRecording", "-"},
     {"mnuRecExport", "mnuRecording", "Export Recording...", "e-"},
     {"mnuRecNotes", "mnuRecording", "Tags and Notes...", "e-"},
+    {"mnuRecReport", "mnuRecording", "Session Report...", "e-"},
     {"mnuhelp", "", "&Help"},
     {"mnuhelpAbout", "mnuhelp", "&About"},
     {"mnuHelpHelp", "mnuhelp", "Help"},

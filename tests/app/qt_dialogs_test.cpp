@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
@@ -106,6 +107,46 @@ TEST(QtDialogs, ASaveDialogTellsTheTypeChosen) {
     EXPECT_EQ(chosen->fileTitle, "hv3-type-chosen");
     EXPECT_EQ(chosen->filterIndex, type);
   }
+}
+
+// Choosing a type that names a folder hands the save dialog over to a folder chooser, in the
+// folder shown: the folder chosen there comes back with that type, whatever name was typed for a
+// file. Choosing a file type keeps the save dialog.
+TEST(QtDialogs, AFolderTypeHandsOverToAFolderChooser) {
+  platform::Qt_Dialogs dialogs;
+  const QString folder = QDir::tempPath() + QStringLiteral("/hv3-folder-type-%1").arg(::getpid());
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/ds")));
+  QString chooser;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    // As the user's choice in the type list does (a choice made in code emits nothing).
+    for (const int type : {0, 1}) {
+      if (type == 1) {
+        QTimer::singleShot(0, [&] {
+          auto* folders = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+          if (!folders) return;
+          chooser = folders->fileMode() == QFileDialog::Directory ? folders->directory().path()
+                                                                  : QString();
+          folders->setDirectory(folder + QStringLiteral("/ds"));
+          static_cast<QDialog*>(folders)->accept();
+        });
+      }
+      dialog->selectNameFilter(dialog->nameFilters().at(type));
+      emit dialog->filterSelected(dialog->nameFilters().at(type));
+    }
+  });
+  core::FileDialogRequest request;
+  request.filter = "EDF+ file (*.edf)|*.edf|BIDS folder|*";
+  request.fileName = "session.edf";
+  request.initialDir = folder.toStdString();
+  request.folderType = 1;
+  const auto chosen = dialogs.File_Save(request);
+  QDir(folder).removeRecursively();
+  EXPECT_EQ(chooser, folder);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->path, (folder + QStringLiteral("/ds")).toStdString());
+  EXPECT_EQ(chosen->filterIndex, 1);
 }
 
 TEST(QtDialogs, TheColourDialogStartsFromTheColourLastChosen) {

@@ -319,7 +319,7 @@ TEST(Help, AboutBoxSystemInfoAndUserGuide) {
 TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
   ShellRig rig(Test_Name());
   app::Main_Window& w = rig.Build();
-  // Items that only open a submenu, the separator and the port list have no click action.
+  // Items that only open a submenu and the separator have no click action.
   const std::vector<std::string> noAction = {"mnuFile",
                                              "DummySessions",
                                              "mnuSettings",
@@ -338,7 +338,6 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
                                              "mnuSettingsAutoSave",
                                              "mnuConnection",
                                              "mnuConnectionPort",
-                                             "mnuConnectionPortComm",
                                              "mnuConnectSensor",
                                              "mnuView",
                                              "mnuViewDial",
@@ -356,7 +355,6 @@ TEST(ClickTable, EveryMenuItemWithAnActionIsRouted) {
     if (!w.Has_Click(c.name)) missing.push_back(c.name);
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
-  EXPECT_FALSE(w.Click("mnuConnectionPortComm", 3));
 
   // A check box's click flips its value before its handler reads it.
   rig.Start([] {});

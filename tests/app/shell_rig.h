@@ -14,6 +14,7 @@
 #include "core/virtual_time.h"
 #include "doubles/fake_audio_device.h"
 #include "doubles/fake_event_pump.h"
+#include "doubles/fake_report_drawing.h"
 #include "doubles/fake_window.h"
 #include "doubles/recording_surface.h"
 #include "doubles/scratch_folder.h"
@@ -110,6 +111,7 @@ struct ShellRig : core::WindowHost {
   doubles::FakeAudioDevice audio;
   FakeLauncher programs;
   FakeOpener documents;
+  doubles::FakeReportDrawing reports;
   doubles::RecordingSurface panel, knob, bd, graph, bar;
   settings::SettingsStore store;
   std::optional<app::Main_Window> main;
@@ -133,10 +135,10 @@ struct ShellRig : core::WindowHost {
   void Show_Notes() override { ++notesShown; }
 
   app::Main_Window& Build() {
-    main.emplace(app::Platform{clock, clock, events, dialogs, window, splash, serial, audio,
-                               programs, documents, panel, knob, bd, graph, bar,
-                               (dir / "capture-wavfile.wav").string()},
-                 store, dir.string(), *this);
+    main.emplace(
+        app::Platform{clock, clock, dialogs, window, splash, serial, audio, programs, documents,
+                      reports, panel, knob, bd, graph, bar, (dir / "capture-wavfile.wav").string()},
+        store, dir.string(), *this);
     return *main;
   }
   app::Main_Window& Load() {

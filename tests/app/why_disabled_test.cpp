@@ -39,6 +39,11 @@ TEST(WhyDisabled, EachGreyButtonSaysWhatWouldMakeItUsable) {
       {"cmdStop", demo, "Nothing is recording or playing"},
       {"cmdStop", recording, ""},
       {"cmdExit", demo, ""},
+      {"mnuRecExport", demo, "Load or record a recording first"},
+      {"mnuRecReport", demo, "Load or record a recording first"},
+      {"mnuRecReport", meterHeld, ""},
+      {"mnuRecReport", recording, "Recording: STOP ends it first"},
+      {"mnuRecReport", playing, "Playing: STOP ends it first"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(recorder::Why_Disabled(c.name, c.cause), c.why) << c.name;
@@ -84,6 +89,7 @@ TEST(WhyDisabled, TheWindowShowsTheReasonOfEachGreyButton) {
     EXPECT_EQ(shown("cmdRecord"), c.rec);
     EXPECT_EQ(shown("cmdPlay"), c.play);
     EXPECT_EQ(shown("cmdSave"), c.save);
+    EXPECT_EQ(shown("mnuRecReport"), "Load or record a recording first");
     EXPECT_EQ(form.Get("cmdRecord").enabled, *c.rec == '\0');
   }
 }

@@ -22,7 +22,10 @@ TEST_F(LinkTest, MeterOnPort5IsFoundAfterPorts1To4AreProbed) {
   }
   for (const char* c : {"U\r", "R\r", "O\r"}) expected.push_back({5, c, 4 * kPortProbeMs + 1248});
   EXPECT_EQ(Writes_Since(), expected);
-  EXPECT_EQ(Port_Menu(), "Comm1:|Comm2:|Comm3:|Comm4:|Comm5:*");
+  EXPECT_EQ(Port_Menu(),
+            "Comm1: /dev/scripted1|Comm2: /dev/scripted2|Comm3: /dev/scripted3|Comm4: "
+            "/dev/scripted4|Comm5: "
+            "/dev/scripted5*");
   EXPECT_EQ(port.Opens(), 6) << "listing opens none; each probe opens once, the start once more";
   EXPECT_EQ(form.Get("mnuConnectionPortComm", 5).toolTip, "/dev/scripted5");
   EXPECT_EQ(store.session.CommPortNumber, 5);
@@ -88,7 +91,7 @@ TEST_F(LinkTest, DevicesThatRefuseOrStaySilentAreNamedInTheBox) {
   Connect();
 
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(info.PortPresent[static_cast<std::size_t>(n)]) << n;
-  EXPECT_EQ(Port_Menu(), "Comm5:");
+  EXPECT_EQ(Port_Menu(), "Comm5: /dev/scripted5");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text,
             kBoxText +
@@ -122,7 +125,7 @@ TEST_F(LinkTest, MeterWhosePortFailsToOpenAgainIsNoConnectionAndTheSearchGoesOn)
             "be in the uucp group (sudo usermod -aG uucp $USER); log out and in again for it to "
             "take effect.");
   EXPECT_EQ(store.session.CommPortNumber, 2);
-  EXPECT_EQ(Port_Menu(), "Comm1:|Comm2:*");
+  EXPECT_EQ(Port_Menu(), "Comm1: /dev/scripted1|Comm2: /dev/scripted2*");
   EXPECT_EQ(port.CommPort(), 2);
   EXPECT_TRUE(port.PortOpen());
 }
@@ -203,7 +206,7 @@ TEST_F(LinkTest, PortAnsweringGarbageIsPassedOverForTheMeterBehindIt) {
   EXPECT_EQ(info.HardwareSerialNumber, "HV40-0042");
   EXPECT_EQ(info.BootLoaderVersion, "1.2");
   EXPECT_EQ(info.FirmwareVersion, "3.4.1");
-  EXPECT_EQ(Port_Menu(), "Comm1:|Comm2:*");
+  EXPECT_EQ(Port_Menu(), "Comm1: /dev/scripted1|Comm2: /dev/scripted2*");
 }
 
 TEST_F(LinkTest, MenuClicksDuringTheSearchNeitherNestAnotherSearchNorReachTheProbedPort) {

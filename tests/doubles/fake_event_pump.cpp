@@ -4,15 +4,22 @@ namespace doubles {
 
 void FakeEventPump::Process_Events() {
   ++passes_;
-  clock_.Advance_By(step_);
+  Pass_To(clock_.Now_Ms() + step_);
+}
+
+void FakeEventPump::Pass_To(std::int64_t ms) {
+  if (eventsFirst_) {
+    clock_.Advance_To(ms, hook_);
+    return;
+  }
+  clock_.Advance_To(ms);
   if (hook_) hook_();
 }
 
 void FakeEventPump::Wait_Events(int maxMs) {
   ++passes_;
   ++waits_;
-  clock_.Advance_By(maxMs > step_ ? maxMs : step_);
-  if (hook_) hook_();
+  Pass_To(clock_.Now_Ms() + (maxMs > step_ ? maxMs : step_));
 }
 
 }  // namespace doubles

@@ -27,6 +27,8 @@ class ScriptedSerialPort : public core::SerialPort {
   // Script: which port numbers can be opened, and why the others fail.
   void Set_Present(int port, bool present, core::PortError error = core::PortError::NoDevice);
   void Set_Ownership(int port, core::PortOwnership owner) { owners_[port] = std::move(owner); }
+  // What the system tells of the device behind `port` (nothing unless set).
+  void Set_Description(int port, core::PortDescription d) { descriptions_[port] = std::move(d); }
   void Feed(std::string_view bytes) {
     for (char c : bytes) input_.push_back(static_cast<unsigned char>(c));
   }
@@ -73,11 +75,17 @@ class ScriptedSerialPort : public core::SerialPort {
     return it == owners_.end() ? core::PortOwnership{} : it->second;
   }
 
+  core::PortDescription Describe(int number) const override {
+    const auto it = descriptions_.find(number);
+    return it == descriptions_.end() ? core::PortDescription{} : it->second;
+  }
+
   const std::string& Settings() const { return settings_; }
   int Opens() const { return opens_; }
 
  private:
   const core::Clock& clock_;
+  std::map<int, core::PortDescription> descriptions_;
   std::map<int, core::PortError> ports_;  // absent from the map: no device
   std::map<int, core::PortOwnership> owners_;
   std::deque<int> input_;

@@ -3,7 +3,8 @@
 # check of the records it wrote. `fail` counts a failure of the current $case.
 tool="$1/hv3-tool"
 sim_bin="$1/hv3-meter-sim"
-source "$(dirname "${BASH_SOURCE[0]}")/x_test_common.sh"
+# The display's own part (X unless the script names another): its skip, and await_main_window.
+source "$(dirname "${BASH_SOURCE[0]}")/${display_common:-x_test_common.sh}"
 work=$(mktemp -d)
 sim=""
 prog=""
@@ -39,17 +40,7 @@ start() {
   HV3_PLAY_LOG="$dir/play.log" "$bin" --app-dir "$dir" --ports "$(head -1 "$dir/.sim")" \
     >"$dir/.stdout" 2>&1 &
   prog=$!
-  local found=""
-  for _ in $(seq 1 150); do
-    found=$(xdotool search --all --pid "$prog" --name '^hv3 Zovoziv$' 2>/dev/null | head -1)
-    [ -n "$found" ] && break
-    sleep 0.2
-  done
-  [ -n "$found" ] || fail "no main window"
-  eval "$(xdotool getwindowgeometry --shell "$found")"
-  winx=$X
-  winy=$Y
-  winw=$WIDTH
+  await_main_window "$dir"
   sleep 1.5  # the meter found and streaming
 }
 finish() {  # SIGTERM closes like Exit

@@ -1,4 +1,5 @@
-// Which default ports are worth opening, read from a made-up /sys and /proc.
+// Which default ports are worth opening, read from a made-up /sys and /proc; which by-id link
+// names a device, from a made-up /dev.
 #include "platform/serial_devices.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,33 @@ TEST_F(SerialDevices, OnlyAdaptersWithHardwareThatAreNoConsole) {
       {"ttyS1", false},  {"ttyS2", true},   {"ttyS3", false}, {"ttyUSB5", false},  // absent
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(Adapter(name), expected) << name;
+}
+
+// udev's links lead to the device's node; a replugged adapter's link leads to its new node.
+TEST_F(SerialDevices, AByIdLinkNamesTheDeviceItLeadsTo) {
+  namespace fs = std::filesystem;
+  const fs::path dev = folder_.path / "dev";
+  const fs::path byId = dev / "serial/by-id";
+  fs::create_directories(byId);
+  for (const char* node : {"ttyUSB0", "ttyUSB1", "ttyS0"}) std::ofstream(dev / node) << "";
+  fs::create_symlink("../../ttyUSB1", byId / "usb-FTDI_FT232R_A1-if00-port0");
+  fs::create_symlink("../../ttyUSB0", byId / "usb-1a86_USB_Serial-if00-port0");
+  fs::create_symlink(byId / "usb-FTDI_FT232R_A1-if00-port0", dev / "meter");  // a link of one's own
+
+  const std::string ftdi = (byId / "usb-FTDI_FT232R_A1-if00-port0").string();
+  const std::pair<fs::path, std::string> cases[] = {
+      {dev / "ttyUSB1", ftdi},
+      {dev / "ttyUSB0", (byId / "usb-1a86_USB_Serial-if00-port0").string()},
+      {dev / "meter", ftdi},
+      {ftdi, ftdi},
+      {dev / "ttyS0", ""},    // an on-board port has none
+      {dev / "ttyUSB7", ""},  // not there
+  };
+  for (const auto& [device, link] : cases) {
+    EXPECT_EQ(platform::By_Id_Link(device.string(), byId), link) << device;
+  }
+  EXPECT_EQ(platform::By_Id_Link((dev / "ttyUSB0").string(), dev / "no-such"), "")
+      << "no by-id folder (no USB adapter ever plugged in)";
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct ExportMenuRig : recorder::ExportSourceOwner {
       file.Write(n, r);
     }
     file.Close();
-    source = recorder::ExportSource{buffer, "5-Oct-10 14.07.09", "3A", "123"};
+    source = recorder::ExportSource{buffer, "5-Oct-10 14.07.09", "3A", "123", std::nullopt};
   }
   void Answer(const std::string& name, int filterIndex = -1) {
     dialogs.fileAnswers.push_back(
@@ -72,19 +72,20 @@ TEST(ExportMenu, OfferedOnlyForAHeldOrLoadedRecordingWhileNothingRuns) {
   }
 }
 
-TEST(ExportMenu, TheSaveDialogOffersBothFormatsAndTheNameChoosesOne) {
+TEST(ExportMenu, TheSaveDialogOffersTheFormatsAndTheNameChoosesOne) {
   ExportMenuRig rig;
   rig.Answer("session.CSV");
   rig.menu.mnuRecExport_Click();
   ASSERT_EQ(rig.dialogs.fileRequests.size(), 1u);
   const core::FileDialogRequest& asked = rig.dialogs.fileRequests[0];
   EXPECT_EQ(asked.title, "Export Recording");
-  EXPECT_EQ(asked.filter, "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv");
+  EXPECT_EQ(asked.filter, "EDF+ file (*.edf)|*.edf|CSV file (*.csv)|*.csv|BIDS folder|*");
+  EXPECT_EQ(asked.folderType, 2);  // the BIDS type chooses a folder
   EXPECT_EQ(asked.fileName, "5-Oct-10 14.07.09.edf");
   EXPECT_EQ(asked.initialDir, rig.store.settings.LoadPath);
   EXPECT_TRUE(asked.confirmOverwrite);
   EXPECT_TRUE(rig.dialogs.messages.empty());
-  EXPECT_EQ(rig.Read("session.CSV").substr(0, 7), "time_s,");
+  EXPECT_EQ(rig.Read("session.CSV").substr(0, 8), "# start ");
 
   rig.Answer("session.edf");
   rig.menu.mnuRecExport_Click();
@@ -102,7 +103,8 @@ TEST(ExportMenu, CancelNoRecordingAndFailuresWriteNothing) {
   rig.menu.mnuRecExport_Click();
   ASSERT_EQ(rig.dialogs.messages.size(), 1u);
   EXPECT_EQ(rig.dialogs.messages[0].text,
-            "Please choose a file name that ends in .edf (EDF+) or .csv (CSV).");
+            "Please choose a file name that ends in .edf (EDF+) or .csv (CSV), or the type BIDS "
+            "folder.");
 
   rig.Answer("missing/session.edf");
   rig.menu.mnuRecExport_Click();
@@ -141,7 +143,7 @@ TEST(ExportMenu, TheTypeChosenSuppliesTheExtensionOfANameWithoutOne) {
     const std::string written = rig.Read(c.written);
     const bool csv =
         std::string(c.written).ends_with(".csv") || std::string(c.written).ends_with(".CSV");
-    EXPECT_EQ(written.substr(0, csv ? 7 : 8), csv ? "time_s," : "0       ");
+    EXPECT_EQ(written.substr(0, 8), csv ? "# start " : "0       ");
     if (std::string(c.typed) != c.written) {
       EXPECT_FALSE(fs::exists(rig.folder.path / c.typed));
     }
@@ -165,6 +167,26 @@ TEST(ExportMenu, AFinishedExportSaysWhereItWent) {
   EXPECT_EQ(rig.dialogs.notices[0].text, "The recording was exported to \"" +
                                              (rig.folder.path / "session.csv").string() + "\".");
   EXPECT_EQ(rig.dialogs.notices[0].title, "Export Recording");
+
+  // What became of the notes is told too: one cut to fit an annotation, or none readable.
+  recorder::SessionNotes notes;
+  notes.Notes = std::string(60, 'n');
+  ASSERT_TRUE(recorder::Write_Notes_For(rig.source->path, notes));
+  rig.Answer("session.edf");
+  rig.menu.mnuRecExport_Click();
+  std::ofstream(recorder::Notes_Path_For(rig.source->path)) << "{";
+  rig.Answer("other.edf");
+  rig.menu.mnuRecExport_Click();
+  ASSERT_EQ(rig.dialogs.notices.size(), 3u);
+  EXPECT_EQ(rig.dialogs.notices[1].text,
+            "The recording was exported to \"" + (rig.folder.path / "session.edf").string() +
+                "\". A note too long for an EDF+ annotation is cut there; all the notes are in "
+                "full in \"" +
+                (rig.folder.path / "session.notes.csv").string() + "\".");
+  EXPECT_EQ(rig.dialogs.notices[2].text,
+            "The recording was exported to \"" + (rig.folder.path / "other.edf").string() +
+                "\". Its notes could not be read, so the export has none: it is not a notes file "
+                "(no valid JSON).");
 }
 
 // The dialog asked about the name as typed; a file under the name really written is asked
@@ -184,7 +206,7 @@ TEST(ExportMenu, AnAddedExtensionThatWouldReplaceAFileAsksFirst) {
   rig.Answer("session", 1);
   rig.dialogs.messageAnswers.push_back(core::MsgResult::Yes);
   rig.menu.mnuRecExport_Click();
-  EXPECT_EQ(rig.Read("session.csv").substr(0, 7), "time_s,");
+  EXPECT_EQ(rig.Read("session.csv").substr(0, 8), "# start ");
 }
 
 // The dialog starts where the last export went, else in the save folder, else the load folder;
@@ -203,6 +225,36 @@ TEST(ExportMenu, TheDialogStartsInTheLastExportFolderElseTheSaveFolder) {
   EXPECT_EQ(rig.dialogs.fileRequests[0].initialDir, rig.store.settings.SavePath);
   EXPECT_EQ(rig.dialogs.fileRequests[1].initialDir, (rig.folder.path / "out").string() + "/");
   EXPECT_EQ(rig.dialogs.fileRequests[2].initialDir, (rig.folder.path / "out").string() + "/");
+}
+
+// The BIDS type's answer is the data set's folder: a new one is made and filled, and each export
+// into it is the subject's next session. The subject comes from the notes the holder gives, else
+// from the sidecar beside the recording.
+TEST(ExportMenu, TheBidsTypeFillsTheFolderChosenOneSessionAnExport) {
+  ExportMenuRig rig;
+  recorder::SessionNotes beside;
+  beside.Client = "Jane Doe";
+  ASSERT_TRUE(recorder::Write_Notes_For(rig.source->path, beside));
+  const std::string beh = (rig.folder.path / "ds/sub-JaneDoe/ses-1/beh").string();
+  const std::string physio = beh + "/sub-JaneDoe_ses-1_task-biofeedback_physio.tsv.gz";
+  for (const char* typed : {"ds", "ds"}) {
+    rig.Answer(typed, recorder::Export_Menu::kBidsType);
+    rig.menu.mnuRecExport_Click();
+  }
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+  ASSERT_EQ(rig.dialogs.notices.size(), 2u);
+  EXPECT_EQ(rig.dialogs.notices[0].text, "The recording was exported to \"" + physio + "\".");
+  EXPECT_TRUE(fs::exists(physio));
+  EXPECT_TRUE(fs::exists(rig.folder.path / "ds/sub-JaneDoe/ses-2"));
+  EXPECT_TRUE(fs::exists(rig.folder.path / "ds/dataset_description.json"));
+
+  recorder::SessionNotes held;
+  held.Client = "Held";
+  rig.source->notes = held;
+  rig.Answer("ds", recorder::Export_Menu::kBidsType);
+  rig.menu.mnuRecExport_Click();
+  EXPECT_TRUE(fs::exists(rig.folder.path / "ds/sub-Held/ses-1"));
+  EXPECT_EQ(rig.Read("ds/participants.tsv"), "participant_id\nsub-JaneDoe\nsub-Held\n");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 """Exports read back by readers that share no code with the exporter: MNE-Python for EDF+,
-Python's csv module for CSV. The recordings are made by hv3-tool replay from a meter stream;
-`hv3-tool dump` of the same file is what each exported value is compared with.
+Python's csv module and pandas for CSV. The recordings are made by hv3-tool replay from a meter
+stream; `hv3-tool dump` of the same file is what each exported value is compared with.
 
 usage: export_readback_test.py BIN_DIR
 """
 
 import csv
+import datetime
+import json
 import locale
 import os
 import shutil
@@ -15,11 +17,21 @@ import tempfile
 import unittest
 
 import mne
+import pandas
 
 BIN_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else os.environ.get("HV3_BIN_DIR", "")
 TOOL = os.path.join(BIN_DIR, "hv3-tool")
 RECORD_BYTES = 16
 DEGREES_PER_UNIT = 360 / 65536
+CUT_MARK = "\u2026 [cut]"
+ANNOTATION_BYTES = 40  # all of an annotation that EDFlib keeps
+# What each signal is, as built: the MNE type its label's kind gives, and its header fields.
+SIGNALS = {
+    "Raw": ("bio", "a.u.", "Hand-held electrodes, skin resistance meter"),
+    "Needle": ("misc", "deg", "Meter needle, computed from the reading"),
+    "Base": ("bio", "a.u.", "Meter base scale, computed from the reading"),
+    "BD": ("misc", "a.u.", "BD counter, the sum of the base's falls"),
+}
 
 
 def frames():
@@ -40,6 +52,27 @@ def tool(*args, env=None):
 
 def dump_rows(hvd):
     return list(csv.DictReader(tool("dump", hvd).splitlines()))
+
+
+def edf_signal_fields(path):
+    """(label, transducer, physical dimension) of each signal, read from the header's bytes."""
+    with open(path, "rb") as f:
+        head = f.read(256)
+        count = int(head[252:256])
+        fields = f.read(count * 256)
+    def column(offset, width):
+        return [fields[offset + i * width:offset + (i + 1) * width].decode("ascii").rstrip()
+                for i in range(count)]
+    return list(zip(column(0, 16), column(count * 16, 80), column(count * 96, 8)))
+
+
+def one_line(text):
+    return text.replace("\r\n", " ").translate({c: " " for c in list(range(32)) + [127]})
+
+
+def write_notes(hvd, notes):
+    with open(hvd[:-len(".hvd")] + ".notes.json", "w", encoding="utf-8") as f:
+        json.dump(dict({"format": "hv3 Zovoziv session notes", "version": 1}, **notes), f)
 
 
 def episodes(rows, column, value, text):
@@ -104,7 +137,7 @@ class ExportReadBack(unittest.TestCase):
         out = self.path(name)
         # Under a decimal-comma locale when there is one: the header's numbers must not follow it.
         tool("export", hvd, "--edf", out, env=self.env)
-        return mne.io.read_raw_edf(out, preload=True, verbose="error")
+        return mne.io.read_raw_edf(out, preload=True, infer_types=True, verbose="error")
 
     def assert_samples_match(self, raw, rows):
         """Every record's values at its own sample, k = time / 20 ms."""
@@ -146,6 +179,72 @@ class ExportReadBack(unittest.TestCase):
         expected.append(((last_ms + 20) / 1000, 0.0, "End of recording"))
         self.assertEqual(sorted(self.annotations(raw)), sorted(expected))
 
+    def test_edf_signals_are_typed_by_their_labels_with_units_and_transducers(self):
+        raw = self.read_edf(self.hvd, "typed.edf")
+        self.assertEqual(dict(zip(raw.ch_names, raw.get_channel_types())),
+                         {name: kind for name, (kind, _, _) in SIGNALS.items()})
+        self.assertEqual(edf_signal_fields(self.path("typed.edf"))[:4],
+                         [(("BIO " if kind == "bio" else "MISC ") + name, transducer, unit)
+                          for name, (kind, unit, transducer) in SIGNALS.items()])
+        self.assertEqual(edf_signal_fields(self.path("typed.edf"))[4][0], "EDF Annotations")
+
+    def test_every_note_is_in_an_annotation_and_none_is_cut_silently(self):
+        hvd = self.path("noted.hvd")
+        shutil.copy(self.hvd, hvd)
+        tagged = [r for r in self.rows if r["tag"]]
+        notes = {
+            tagged[0]["tag"]: "Breathing slowly; the needle fell, then Zo\u00eb laughed\r\nand "
+                              "it rose again",
+            tagged[1]["tag"]: 'said "better"',
+        }
+        session = "Calm overall.\nSlept badly the night before."
+        write_notes(hvd, {"client": "Zo\u00eb M\u00fcller", "title": "Second session",
+                          "notes": session, "started": "2010-10-05T14:07:09+02:00",
+                          "tags": [{"number": int(n), "text": t} for n, t in notes.items()]})
+        raw = self.read_edf(hvd, "noted.edf")
+        annotations = self.annotations(raw)
+        with open(self.path("noted.notes.csv"), newline="", encoding="utf-8") as f:
+            in_full = {(row["time_s"], row["event"]): row["note"] for row in csv.DictReader(f)}
+        told = [(0.0, "Session notes", session)]
+        told += [(int(r["time_ms"]) / 1000, "Tag " + r["tag"], notes[r["tag"]]) for r in tagged]
+        for onset, event, note in told:
+            with self.subTest(event=event):
+                full = event + ": " + one_line(note)
+                text = next(a[2] for a in annotations if a[0] == onset and a[2].startswith(event))
+                self.assertLessEqual(len(text.encode()), ANNOTATION_BYTES)
+                if text != full:
+                    # Cut: it says so, it is the note's start, and the note is beside it whole.
+                    self.assertTrue(text.endswith(CUT_MARK), text)
+                    self.assertTrue(full.startswith(text[:-len(CUT_MARK)]), text)
+                    self.assertEqual(in_full[("%.3f" % onset, event)], note)
+        self.assertIn(("Tag " + tagged[1]["tag"] + ': said "better"'), [a[2] for a in annotations])
+        self.assertTrue(any(a[2].endswith(CUT_MARK) for a in annotations))
+        # Everything else is as it was without notes.
+        self.assert_samples_match(raw, self.rows)
+        self.assertEqual(raw.info["meas_date"].strftime("%Y-%m-%d %H:%M:%S"),
+                         "2010-10-05 14:07:09")
+        with open(self.path("noted.edf"), "rb") as f:
+            header = f.read(168).decode("ascii")
+        self.assertEqual(header[8:88].rstrip(), "X X X Zoe_Muller")
+        self.assertEqual(header[88:168].rstrip(),
+                         "Startdate 05-OCT-2010 X X hv3_Zovoziv_1.0.3 Second_session")
+
+    def test_csv_local_times_read_as_dates_with_the_start_and_its_time_zone(self):
+        out = self.path("dates.csv")
+        tool("export", self.hvd, "--csv", out, env=dict(os.environ, TZ="Europe/Berlin"))
+        with open(out, newline="") as f:
+            comment = f.readline()
+        self.assertEqual(comment, "# start 2010-10-05T14:07:09+02:00, time zone UTC+02:00, from "
+                                  "the recording's date-time name\r\n")
+        table = pandas.read_csv(out, comment="#", parse_dates=["local_time"])
+        self.assertTrue(pandas.api.types.is_datetime64tz_dtype(table["local_time"]))
+        start = datetime.datetime(2010, 10, 5, 14, 7, 9,
+                                  tzinfo=datetime.timezone(datetime.timedelta(hours=2)))
+        self.assertEqual(len(table), len(self.rows))
+        for got, want in zip(table.itertuples(), self.rows):
+            self.assertEqual(got.local_time,
+                             start + datetime.timedelta(milliseconds=int(want["time_ms"])))
+
     def test_a_gap_is_filled_and_annotated_and_later_records_keep_their_times(self):
         with open(self.hvd, "rb") as f:
             records = f.read()
@@ -180,7 +279,9 @@ class ExportReadBack(unittest.TestCase):
         out = self.path("out.csv")
         tool("export", hvd, "--csv", out, env=self.env)
         with open(out, newline="") as f:
+            comment = f.readline()
             text = f.read()
+        self.assertTrue(comment.startswith("# start "))
         self.assertTrue(text.endswith("\r\n"))
         # The reader under the same locale.
         saved = dict(os.environ)

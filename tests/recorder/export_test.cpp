@@ -14,6 +14,7 @@
 #include "doubles/tool_run.h"
 #include "recorder/export_csv.h"
 #include "recorder/recording_export.h"
+#include "recorder/session_notes.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST(ExportCsv, FieldsAreQuotedOnlyWhenTheyMustBeAndSecondsKeepThreeDecimals) {
       {"Gap, Tag 3", "\"Gap, Tag 3\""},
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
       {"two\r\nlines", "\"two\r\nlines\""},
+      {"Tag 3: #2", "\"Tag 3: #2\""},
   };
   for (const auto& [text, field] : fields) EXPECT_EQ(recorder::Csv_Field(text), field) << text;
   const std::pair<std::int64_t, const char*> times[] = {
@@ -108,23 +110,29 @@ TEST_F(ExportTool, TheEdfHeaderNamesTheStartTheProgramAndTheMeter) {
             (std::vector<int>{2010, 10, 5, 14, 7, 9}));
   EXPECT_EQ(std::string(h.equipment), "hv3 Zovoziv 1.0.3");
   EXPECT_EQ(Trimmed(h.recording_additional), "hv3-3A SN 004711");
+  EXPECT_EQ(Trimmed(h.patient_name), "X");  // no notes: no client
   EXPECT_EQ(h.datarecord_duration, EDFLIB_TIME_DIMENSION);
   EXPECT_EQ(h.datarecords_in_file, 4);  // 150 records from 20 ms: 151 samples
   ASSERT_EQ(h.edfsignals, 4);
+  // Each label is its kind and its name; every signal has its dimension and transducer.
   const struct {
     const char* label;
     const char* dimension;
+    const char* transducer;
     double physMin, physMax;
     int digMin, digMax;
-  } signals[] = {{"Raw", "", 0, 65535, -32768, 32767},
-                 {"Needle", "deg", -180, 179.9945, -32768, 32767},
-                 {"Base", "base", 0.4, 6.75, 0, 127},
-                 {"BD", "base", 0, 51.1, 0, 511}};
+  } signals[] = {
+      {"BIO Raw", "a.u.", "Hand-held electrodes, skin resistance meter", 0, 65535, -32768, 32767},
+      {"MISC Needle", "deg", "Meter needle, computed from the reading", -180, 179.9945, -32768,
+       32767},
+      {"BIO Base", "a.u.", "Meter base scale, computed from the reading", 0.4, 6.75, 0, 127},
+      {"MISC BD", "a.u.", "BD counter, the sum of the base's falls", 0, 51.1, 0, 511}};
   for (int s = 0; s < 4; ++s) {
     const edf_param_struct& p = h.signalparam[s];
     SCOPED_TRACE(signals[s].label);
     EXPECT_EQ(Trimmed(p.label), signals[s].label);
     EXPECT_EQ(Trimmed(p.physdimension), signals[s].dimension);
+    EXPECT_EQ(Trimmed(p.transducer), signals[s].transducer);
     EXPECT_EQ(p.smp_in_datarecord, 50);
     EXPECT_DOUBLE_EQ(p.phys_min, signals[s].physMin);
     EXPECT_DOUBLE_EQ(p.phys_max, signals[s].physMax);
@@ -149,7 +157,11 @@ TEST_F(ExportTool, WithoutADateTimeNameTheStartIsTheFilesTimeLessTheDuration) {
   const Outcome o = Run("export tmp.hvd --edf out.edf");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   edf_hdr_struct h{};
-  ASSERT_EQ(edfopen_file_readonly(Path("out.edf").c_str(), &h, EDFLIB_DO_NOT_READ_ANNOTATIONS), 0);
+  ASSERT_EQ(edfopen_file_readonly(Path("out.edf").c_str(), &h, EDFLIB_READ_ANNOTATIONS), 0);
+  edf_annotation_struct said{};
+  ASSERT_EQ(edf_get_annotation(h.handle, 0, &said), 0);
+  EXPECT_EQ(std::string(said.annotation), "Start time guessed from the file's time");
+  EXPECT_EQ(said.onset, 0);
   edfclose_file(h.handle);
   const std::time_t start = info.st_mtime - 2;
   std::tm local{};
@@ -159,6 +171,130 @@ TEST_F(ExportTool, WithoutADateTimeNameTheStartIsTheFilesTimeLessTheDuration) {
             (std::vector<int>{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                               local.tm_min, local.tm_sec}));
   EXPECT_EQ(Trimmed(h.recording_additional), "");
+}
+
+// The notes go with the recording: the client and title into the header, each tag's note into
+// its annotation, cut visibly where it is too long, and then every note in full beside the file.
+TEST_F(ExportTool, TheNotesGoIntoTheEdfHeaderAndAnnotationsAndInFullBesideIt) {
+  Make_Recording("r.hvd", 3);
+  recorder::SessionNotes notes;
+  notes.Client = "Zo\xc3\xab M\xc3\xbcller";
+  notes.Title = "Second session";
+  notes.StartedAt = "2010-10-05T14:07:09+02:00";
+  notes.Set_Tag_Text(1, "breathing slowly, deeply, through the nose; calm after");
+  ASSERT_TRUE(recorder::Write_Notes_For(Path("r.hvd"), notes));
+  const Outcome o = Run("export r.hvd --edf out.edf");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "hv3-tool export: a note too long for an EDF+ annotation is cut there and is in full "
+            "in out.notes.csv\n");
+  const std::string edf = Read(dir_ / "out.edf");
+  EXPECT_EQ(Trimmed(edf.substr(8, 80)), "X X X Zoe_Muller");
+  EXPECT_EQ(Trimmed(edf.substr(88, 80)),
+            "Startdate 05-OCT-2010 X X hv3_Zovoziv_1.0.3 Second_session");
+  EXPECT_EQ(edf.substr(168, 16), "05.10.1014.07.09");  // the start the notes keep
+
+  edf_hdr_struct h{};
+  ASSERT_EQ(edfopen_file_readonly(Path("out.edf").c_str(), &h, EDFLIB_READ_ANNOTATIONS), 0);
+  EXPECT_EQ(Trimmed(h.patient_name), "Zoe Muller");
+  edf_annotation_struct tag{};
+  ASSERT_EQ(edf_get_annotation(h.handle, 0, &tag), 0);
+  edfclose_file(h.handle);
+  EXPECT_EQ(std::string(tag.annotation), "Tag 1: breathing slowly, deeply\u2026 [cut]");
+  EXPECT_EQ(Read(dir_ / "out.notes.csv"),
+            "time_s,event,note\r\n"
+            "1.220,Tag 1,\"breathing slowly, deeply, through the nose; calm after\"\r\n");
+
+  // A note that fits needs nothing beside the file.
+  notes.Set_Tag_Text(1, "calm");
+  ASSERT_TRUE(recorder::Write_Notes_For(Path("r.hvd"), notes));
+  const Outcome fits = Run("export r.hvd --edf short.edf");
+  ASSERT_EQ(fits.exitCode, 0) << fits.err;
+  EXPECT_EQ(fits.err, "");
+  EXPECT_FALSE(fs::exists(dir_ / "short.notes.csv"));
+}
+
+// The CSV says when it started, in which time zone and from what; each row has its local time.
+TEST_F(ExportTool, TheCsvSaysTheStartItsTimeZoneAndWhereItCameFrom) {
+  Make_Recording("5-Oct-10 14.07.09.hvd", 1);
+  const std::string zone = "TZ=CET-1CEST,M3.5.0,M10.5.0/3 ";
+  ASSERT_EQ(Run("export '5-Oct-10 14.07.09.hvd' --csv named.csv", "/dev/null", zone).exitCode, 0);
+  const std::string named = Read(dir_ / "named.csv");
+  EXPECT_EQ(named.substr(0, named.find("\r\n", named.find("\r\n") + 2) + 2),
+            "# start 2010-10-05T14:07:09+02:00, time zone UTC+02:00, from the recording's "
+            "date-time name\r\n"
+            "time_s,local_time,record,time_ms,raw,needle,base_word,base,bd,gain,flags,lamp,frozen,"
+            "bd_counting,dial,tag,frame_code,events\r\n");
+  EXPECT_NE(named.find("\r\n0.020,2010-10-05T14:07:09.020+02:00,1,20,"), std::string::npos);
+
+  ASSERT_EQ(::rename(Path("5-Oct-10 14.07.09.hvd").c_str(), Path("tmp.hvd").c_str()), 0);
+  ASSERT_EQ(Run("export tmp.hvd --csv guessed.csv", "/dev/null", zone).exitCode, 0);
+  const std::string guessed = Read(dir_ / "guessed.csv");
+  const std::string comment = guessed.substr(0, guessed.find("\r\n"));
+  EXPECT_TRUE(
+      comment.ends_with(", a guess from the file's modification time less the "
+                        "recording's length"))
+      << comment;
+}
+
+// A BIDS export takes the subject's next session unless told; labels are letters and digits; a
+// recording already there and a folder that is no data set are refused, and nothing changes.
+TEST_F(ExportTool, BidsTakesTheNextSessionAndRefusesWhatIsNotItsOwn) {
+  Make_Recording("r.hvd", 1);
+  const Outcome first = Run("export r.hvd --bids ds");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "ds/sub-unknown/ses-1/beh/sub-unknown_ses-1_task-biofeedback_physio.tsv.gz\n");
+  const Outcome second = Run("export --model 3A r.hvd --bids ds/");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out,
+            "ds/sub-unknown/ses-2/beh/sub-unknown_ses-2_task-biofeedback_physio.tsv.gz\n");
+  const Outcome named = Run("export r.hvd --bids ds --subject 7 --session pre --task rest");
+  ASSERT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out, "ds/sub-7/ses-pre/beh/sub-7_ses-pre_task-rest_physio.tsv.gz\n");
+  EXPECT_EQ(Read(dir_ / "ds/participants.tsv"), "participant_id\nsub-unknown\nsub-7\n");
+  EXPECT_TRUE(Read(dir_ / "ds/sub-unknown/ses-2/sub-unknown_ses-2_scans.tsv")
+                  .starts_with("filename\tacq_time\n"
+                               "beh/sub-unknown_ses-2_task-biofeedback_physio.tsv.gz\t"));
+
+  fs::create_directories(dir_ / "photos");
+  Write("photos/a.jpg", "");
+  const std::vector<std::string> before = Entries();
+  const struct {
+    const char* args;
+    const char* err;
+  } refused[] = {
+      {"export r.hvd --bids ds --subject 7 --session pre --task rest",
+       "hv3-tool export: ds/sub-7/ses-pre/beh/sub-7_ses-pre_task-rest_physio.tsv.gz is there "
+       "already: a recording takes a session or a task of its own\n"},
+      {"export r.hvd --bids photos",
+       "hv3-tool export: cannot write into photos: it is not a BIDS data set (it has no "
+       "dataset_description.json) and holds other files\n"},
+      {"export r.hvd --bids ds --subject sub-7",
+       "hv3-tool export: the subject label \"sub-7\" holds more than letters and digits\n"},
+  };
+  for (const auto& c : refused) {
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.exitCode, 2) << c.args;
+    EXPECT_EQ(o.err, c.err) << c.args;
+    EXPECT_EQ(Entries(), before) << c.args;
+  }
+}
+
+// A sidecar that cannot be read is told, by its reason only; the export goes on without notes.
+TEST_F(ExportTool, NotesThatCannotBeReadAreToldAndTheExportGoesOn) {
+  Make_Recording("r.hvd", 1);
+  Write("r.notes.json", "{\"client\": \"private\"");
+  for (const char* format : {"--edf out.edf", "--csv out.csv", "--bids ds"}) {
+    const Outcome o = Run(std::string("export r.hvd ") + format);
+    EXPECT_EQ(o.exitCode, 1) << format;
+    EXPECT_EQ(o.err,
+              "hv3-tool export: the notes beside r.hvd could not be read (it is not a notes file "
+              "(no valid JSON)); the export has none\n")
+        << format;
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "out.edf"));
+  EXPECT_TRUE(fs::exists(dir_ / "ds/sub-unknown/ses-1"));
 }
 
 TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
@@ -181,6 +317,10 @@ TEST_F(ExportTool, AFailureIsOneLineExitTwoAndLeavesNoFileBehind) {
       "export r.hvd --edf no/such/folder/a.edf",
       "export r.hvd --csv folder",
       "export r.hvd --csv r.hvd",  // would replace the recording
+      "export r.hvd --bids r.hvd",
+      "export r.hvd --bids no/such/ds",  // a data set's own folder is made, not those above
+      "export r.hvd --bids ds --task a_b",
+      "export r.hvd --csv a.csv --subject A",
       "export empty.hvd --edf a.edf",
       "export late.hvd --csv a.csv",
   };

@@ -242,6 +242,7 @@ TEST_F(ToolRun, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
     std::snprintf(umask, sizeof umask, "umask %03o;", mask);
     SCOPED_TRACE(umask);
     fs::remove_all(dir_ / "app");
+    fs::remove_all(dir_ / "ds");
     fs::create_directories(dir_ / "app");
     for (const char* out : {"new.hvd", "new.edf", "new.csv"}) fs::remove(Path(out));
     recorder::WavLayout mono{1, 22050, 16, 2, 0, 0};
@@ -249,13 +250,18 @@ TEST_F(ToolRun, NewFilesTakeTheUmaskAndReplacedOnesKeepTheirMode) {
     Write("app/tmp.hvd", Read(dir_ / "r.hvd"));
     ASSERT_TRUE(recorder::Write_Marker(Path("app/tmp.hvd.recording"),
                                        {"A", "", 1, true, Path("app/capture-wavfile.wav")}));
-    for (const std::string args : {"replay stream.bin new.hvd", "export r.hvd --edf new.edf",
-                                   "export r.hvd --csv new.csv", "recover app"}) {
+    for (const std::string args :
+         {"replay stream.bin new.hvd", "export r.hvd --edf new.edf", "export r.hvd --csv new.csv",
+          "export r.hvd --bids ds", "recover app"}) {
       const Outcome o = Run(args, "/dev/null", umask);
       EXPECT_EQ(o.exitCode, 0) << args << ": " << o.err;
     }
-    for (const char* made : {"new.hvd", "new.edf", "new.csv", "app/tmp.wav", "app/recovered/A.hvd",
-                             "app/recovered/A.wav"}) {
+    const std::string beh = "ds/sub-unknown/ses-1/beh/sub-unknown_ses-1_task-biofeedback_";
+    for (const std::string& made : std::vector<std::string>{
+             "new.hvd", "new.edf", "new.csv", "app/tmp.wav", "app/recovered/A.hvd",
+             "app/recovered/A.wav", "ds/participants.tsv", "ds/dataset_description.json",
+             "ds/README", beh + "physio.tsv.gz", beh + "physio.json", beh + "events.tsv",
+             "ds/sub-unknown/ses-1/sub-unknown_ses-1_scans.tsv"}) {
       EXPECT_EQ(mode(made), 0666 & ~mask) << made;
     }
   }

@@ -138,7 +138,8 @@ TEST(Playback, PlaysInStepWithTheClockAndPutsTheLiveValuesBack) {
   EXPECT_FALSE(p.Get("cmdStop").enabled);
   EXPECT_FALSE(p.Get("cmdSave").enabled) << "a loaded file is not the buffer";
   EXPECT_EQ(p.Get("lblPlayTime").caption, "00:01");
-  EXPECT_LE(p.rig.shell.events.Passes(), 60 * 20 + 2500) << "no pass per ms: the wait sleeps";
+  // Each look at the clock asks the audio device's mode.
+  EXPECT_LE(Count(p, "status WavFile mode"), 60 * 20 / 2) << "no look per ms: the wait sleeps";
 }
 
 // The recording just made plays from the buffer, and stays offered for saving.
@@ -317,13 +318,13 @@ TEST(Playback, StopDuringThePauseStartsNoSound) {
 // Keys P and S act like PLAY and STOP when these are enabled.
 TEST(Playback, KeysPAndS) {
   PlayRig p(Name(), true);
-  p.rig.Window().Form_KeyDown('P');  // nothing loaded: PLAY is off
+  p.rig.Key('P');  // nothing loaded: PLAY is off
   EXPECT_EQ(Count(p, "play WavFile"), 0);
   p.Load(Record_Bytes(200, 20));
   p.rig.shell.events.Set_Hook([&] {
     if (p.drawn.size() == 20) p.rig.Window().Form_KeyDown('S');
   });
-  p.rig.Window().Form_KeyDown('P');
+  p.rig.Key('P');
   EXPECT_EQ(Count(p, "play WavFile"), 1);
   EXPECT_EQ(p.drawn.size(), 20u) << "S stopped it";
   EXPECT_FALSE(p.State().PlayingBack);
@@ -344,6 +345,44 @@ TEST(Playback, ClosingPutsTheLiveValuesBackBeforeSaving) {
   const std::string ini = testing_recorder::Read_File(p.rig.shell.Ini_Path());
   EXPECT_NE(ini.find("Gain=" + std::to_string(liveGain) + "\r\n"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("Gain=45\r\n"), std::string::npos);
+}
+
+// No command waits inside its handler: REC, STOP, PLAY and a close each return
+// without running the event loop, and what they began goes on in it.
+TEST(EventLoop, NoCommandRunsItWhileItWaits) {
+  PlayRig p(Name(), false);
+  testing_recorder::RecRig& rig = p.rig;
+  app::Main_Window& w = rig.Window();
+  auto returnsAtOnce = [&](const char* what, const std::function<void()>& act) {
+    const int passes = rig.shell.events.Passes();
+    const std::int64_t now = rig.shell.clock.Now_Ms();
+    act();
+    EXPECT_EQ(rig.shell.events.Passes(), passes) << what;
+    EXPECT_EQ(rig.shell.clock.Now_Ms(), now) << what;
+  };
+  returnsAtOnce("REC", [&] { w.Click("cmdRecord"); });
+  rig.Run_For(1500);
+  EXPECT_FALSE(rig.Records().empty()) << "recording after the first second";
+  returnsAtOnce("STOP of a recording", [&] { w.Click("cmdStop"); });
+  EXPECT_TRUE(rig.State().Recording) << "on to the whole second";
+  rig.Settle();
+  EXPECT_FALSE(rig.State().Recording);
+
+  returnsAtOnce("PLAY", [&] { w.Click("cmdPlay"); });
+  rig.Run_For(1500);
+  ASSERT_FALSE(p.drawn.empty());
+  returnsAtOnce("STOP of a playback", [&] { w.Click("cmdStop"); });
+  EXPECT_EQ(p.Panel_Words().back(), "END");
+  rig.Settle();
+  EXPECT_FALSE(rig.State().PlayingBack);
+
+  rig.Click("cmdRecord");
+  rig.Run_For(500);
+  returnsAtOnce("a signal during a recording", [&] { w.Request_Close(true); });
+  EXPECT_EQ(rig.shell.quits, 0) << "the recording is kept first";
+  rig.Settle();
+  EXPECT_EQ(rig.shell.quits, 1);
+  EXPECT_FALSE(rig.State().Recording);
 }
 
 // Which audio file a load opens.

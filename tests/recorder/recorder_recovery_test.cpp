@@ -42,7 +42,7 @@ TEST(RecorderMarker, LeftFromRecUntilTheRecordingIsKept) {
     EXPECT_TRUE(marker->audio);
     EXPECT_EQ(marker->spoolPath, (rig.shell.dir / "capture-wavfile.wav").string());
     if (closeInstead) {
-      rig.Window().Request_Close(true);
+      rig.Close(true);
     } else {
       rig.Click("cmdStop");
     }
@@ -105,7 +105,7 @@ TEST(RecorderExport, OfferedForTheHeldRecordingUntilItIsDropped) {
     const std::string table = testing_recorder::Read_File(csv);
     std::size_t rows = 0;
     for (const char c : table) rows += c == '\n';
-    EXPECT_EQ(rows, rig.Records().size() + 1) << "a header and every record written";
+    EXPECT_EQ(rows, rig.Records().size() + 2) << "the start, a header and every record written";
 
     ASSERT_TRUE(rig.Window().Click(drop.action, drop.index));
     EXPECT_FALSE(offered());

@@ -12,6 +12,7 @@
 #include "app/shell_rig.h"
 #include "core/form_model.h"
 #include "core/session_record.h"
+#include "core/timers.h"
 #include "engine/meter_state.h"
 
 namespace testing_recorder {
@@ -79,6 +80,7 @@ struct RecRig {
     if (beforeLoad) beforeLoad(shell);
     shell.Load();
     shell.events.Set_Hook([this] { Pump(); });
+    shell.events.Set_Events_Before_Timers(true);
     meterOn = true;
     nextFrameMs = shell.clock.Now_Ms() + 20;
     EXPECT_EQ(shell.clock.Wall_Now().second, 9) << "the load no longer ends in the named second";
@@ -109,14 +111,50 @@ struct RecRig {
     if (threshold > 0 && shell.serial.InBufferCount() >= threshold) shell.serial.Fire_OnComm();
   }
   void Run_For(std::int64_t ms) {
+    const bool outer = !looping;
+    looping = true;
     const std::int64_t end = shell.clock.Now_Ms() + ms;
     while (shell.clock.Now_Ms() < end) shell.events.Process_Events();
+    looping = !outer;
   }
+  // The event loop runs while a wait of the recorder or a playback runs: a command given here
+  // returns the moment the user would see it done. Given from within the loop (a hook), it
+  // returns at once, as an event does.
+  void Settle() {
+    if (looping) return;
+    looping = true;
+    auto done = [this] {
+      return !shell.clock.Enabled(core::TimerId::tmrRecordWait) &&
+             !shell.clock.Enabled(core::TimerId::tmrPlayback);
+    };
+    const std::int64_t limit = shell.clock.Now_Ms() + kSettleLimitMs;
+    while (!done()) {
+      if (shell.clock.Now_Ms() >= limit) {
+        ADD_FAILURE() << "a wait did not end";
+        break;
+      }
+      shell.events.Process_Events();
+    }
+    looping = false;
+  }
+  static constexpr std::int64_t kSettleLimitMs = 600'000;
+  bool looping = false;  // in the event loop
 
   app::Main_Window& Window() { return *shell.main; }
   engine::MeterState& State() { return shell.main->State(); }
   const core::Control& Get(const char* name) { return shell.Get(name); }
-  void Click(const char* name) { ASSERT_TRUE(shell.main->Click(name)) << name; }
+  void Click(const char* name) {
+    ASSERT_TRUE(shell.main->Click(name)) << name;
+    Settle();
+  }
+  void Key(int keyCode) {
+    shell.main->Form_KeyDown(keyCode);
+    Settle();
+  }
+  void Close(bool fromSignal) {
+    shell.main->Request_Close(fromSignal);
+    Settle();
+  }
   // REC, `ms` of recording, STOP.
   void Record(std::int64_t ms) {
     Click("cmdRecord");

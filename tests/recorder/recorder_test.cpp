@@ -63,14 +63,14 @@ TEST(RecorderStates, RecordingAndHoldingSetTheButtonsMenusAndFocus) {
 
 TEST(RecorderStates, KeysRAndSActOnlyWhileTheirButtonsAreEnabled) {
   RecRig rig(Name(), {});
-  rig.Window().Form_KeyDown('S');  // STOP is off: nothing to stop
+  rig.Key('S');  // STOP is off: nothing to stop
   EXPECT_FALSE(rig.State().Recording);
   EXPECT_TRUE(rig.Messages().empty());
-  rig.Window().Form_KeyDown('R');
+  rig.Key('R');
   EXPECT_TRUE(rig.State().Recording);
   rig.Run_For(300);
-  rig.Window().Form_KeyDown('R');  // REC is off while recording
-  rig.Window().Form_KeyDown('S');
+  rig.Key('R');  // REC is off while recording
+  rig.Key('S');
   EXPECT_FALSE(rig.State().Recording);
   EXPECT_TRUE(rig.Get("cmdSave").enabled);
 }
@@ -295,7 +295,7 @@ TEST(RecorderWaits, ACloseLeavesTheMarkerOfARecordingItsModeDidNotSave) {
                  {.mode = mode, .audio = true});
       rig.Click("cmdRecord");
       rig.Run_For(1500);
-      rig.Window().Request_Close(fromSignal);
+      rig.Close(fromSignal);
       EXPECT_EQ(rig.shell.quits, 1);
       EXPECT_FALSE(rig.Records().empty());
       EXPECT_EQ(fs::exists(recorder::Marker_Path_For(rig.Buffer().string())), mode != 3);
@@ -365,7 +365,7 @@ TEST(RecorderWaits, ClosingDuringARecordingStopsAndSavesIt) {
     rig.Click("cmdRecord");
     if (when == When::Recording) {
       rig.Run_For(1500);
-      rig.Window().Request_Close(false);
+      rig.Close(false);
     } else {
       rig.Run_For(1500);
       if (when == When::InStopWaitAudioDead) rig.Freeze_Audio();

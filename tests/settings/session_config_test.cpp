@@ -40,6 +40,10 @@ TEST(SessionConfig, ReadsLeniently) {
       {"not a number", "\"/a.ini\"\r\nOn\r\n0\r\n", std::nullopt},
       {"past 16 bits", "\"/a.ini\"\r\n0\r\n40000\r\n", std::nullopt},
       {"unclosed quote", "\"/a.ini\r\n0\r\n0\r\n", std::nullopt},
+      {"the port's adapter by name", "\"/a.ini\"\r\n0\r\n3\r\n\"/dev/serial/by-id/usb-X\"\r\n",
+       settings::SessionFields{"/a.ini", 0, 3, "/dev/serial/by-id/usb-X"}},
+      {"no port has no adapter", "\"/a.ini\"\r\n0\r\n0\r\n\"/dev/serial/by-id/usb-X\"\r\n",
+       settings::SessionFields{"/a.ini", 0, 0}},
   };
   for (const Case& c : cases) {
     const auto got = settings::Parse_Session_Config(c.text);
@@ -48,6 +52,7 @@ TEST(SessionConfig, ReadsLeniently) {
     EXPECT_EQ(got->SettingsFilePath, c.read->SettingsFilePath) << c.name;
     EXPECT_EQ(got->AutoSaveMode, c.read->AutoSaveMode) << c.name;
     EXPECT_EQ(got->CommPortNumber, c.read->CommPortNumber) << c.name;
+    EXPECT_EQ(got->CommPortById, c.read->CommPortById) << c.name;
   }
 }
 
@@ -74,6 +79,32 @@ TEST(SessionConfig, SavesThreeCrLfLinesAndReadsThemBack) {
   EXPECT_EQ(back.AutoSaveMode, 2);
   EXPECT_EQ(back.CommPortNumber, 3);
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The adapter's name is a fourth line, written only beside a port: a file without it is the
+// three-line file as before.
+TEST(SessionConfig, ThePortsAdapterIsAFourthLineOnlyBesideAPort) {
+  TempDir dir;
+  doubles::ScriptedDialogs dialogs;
+  const std::string byId = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0";
+  const std::string head = "\"/a.ini\"\r\n0\r\n";
+  const struct {
+    std::int16_t port;
+    std::string byId, written;
+  } cases[] = {
+      {3, byId, head + "3\r\n\"" + byId + "\"\r\n"},
+      {3, "", head + "3\r\n"},
+      {0, byId, head + "0\r\n"},
+      {3, "/dev/serial/by-id/a\"b", head + "3\r\n"},  // a name the file cannot hold
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(
+        settings::Save_Session_Config({"/a.ini", 0, c.port, c.byId}, dir.path().string(), dialogs));
+    EXPECT_EQ(Read_File(dir / "hv3_Zovoziv.cfg"), c.written) << c.byId;
+    settings::SessionFields back;
+    EXPECT_TRUE(settings::Load_Session_Config(back, dir.path().string()));
+    EXPECT_EQ(back.CommPortById, c.written.ends_with("\"\r\n") ? byId : "") << c.byId;
+  }
 }
 
 TEST(SessionConfig, FailedSaveSaysSo) {

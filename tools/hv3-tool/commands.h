@@ -10,3 +10,4 @@ int Run_Export(int argc, char** argv);
 int Run_Recover(int argc, char** argv);
 int Run_Library(int argc, char** argv);
 int Run_Notes(int argc, char** argv);
+int Run_Report(int argc, char** argv);

@@ -20,8 +20,11 @@ const Command kCommands[] = {
     {"dump", Run_Dump, "dump FILE.hvd                     print a recording's records as CSV"},
     {"render", Run_Render, "render [options] STREAM OUT.png  draw the panel after a replay"},
     {"export", Run_Export,
-     "export FILE.hvd --edf OUT.edf | --csv OUT.csv   write a recording as EDF+ or CSV"},
+     "export FILE.hvd --edf OUT.edf | --csv OUT.csv | --bids DIR   write a recording as EDF+, "
+     "CSV or BIDS"},
     {"notes", Run_Notes, "notes FILE.hvd                    print a recording's notes and tags"},
+    {"report", Run_Report,
+     "report FILE.hvd --pdf OUT.pdf | --png OUT.png   a session report as PDF or PNG"},
     {"recover", Run_Recover,
      "recover APPDIR                    finish a recording that was interrupted"},
     {"library", Run_Library,

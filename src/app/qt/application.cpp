@@ -27,10 +27,10 @@ const char* const kPictureNames[] = {"picMeterPanel", "picKnob", "picBD", "picGr
 
 Platform Platform_Of(Application::Parts& p) {
   return Platform{
-      p.clock,    p.timers,    p.events,          p.dialogs,
-      p.window,   p.splash,    p.serial,          p.audio,
-      p.programs, p.documents, p.picMeterPanel,   p.picKnob,
-      p.picBD,    p.picGraph,  p.picFilePosition, p.audio.Spool_Path("WavFile").string()};
+      p.clock,     p.timers,   p.dialogs,         p.window,
+      p.splash,    p.serial,   p.audio,           p.programs,
+      p.documents, p.reports,  p.picMeterPanel,   p.picKnob,
+      p.picBD,     p.picGraph, p.picFilePosition, p.audio.Spool_Path("WavFile").string()};
 }
 
 }  // namespace
@@ -118,6 +118,10 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
               << std::flush;
     });
   }
+  // HV3_INPUT=FIFO: keys and clicks from a script, where the display takes none (Input_Pipe).
+  if (const char* pipe = std::getenv("HV3_INPUT"); pipe != nullptr && *pipe != 0) {
+    input = std::make_unique<Input_Pipe>(pipe, &mainWidget, binding);
+  }
 }
 
 void Application::Parts::Quit() {
@@ -137,7 +141,12 @@ void Application::Parts::Show_About() {
 }
 
 void Application::Parts::Show_Sessions() {
-  if (!library.Started()) library.Start();
+  // The folders saved to and loaded from since the last pass are looked at now, not a minute on.
+  if (!library.Started()) {
+    library.Start();
+  } else {
+    library.Rescan();
+  }
   if (!sessions) {
     sessions = std::make_unique<Sessions_Window>(
         library, Sessions_Window::Opening{

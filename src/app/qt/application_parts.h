@@ -5,6 +5,7 @@
 
 #include "app/qt/application.h"
 #include "app/qt/desktop_links.h"
+#include "app/qt/input_pipe.h"
 #include "app/qt/key_preview.h"
 #include "app/qt/main_form_window.h"
 #include "app/qt/notes_window_widget.h"
@@ -18,8 +19,8 @@
 #include "platform/qimage_surface.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
-#include "platform/qt_event_pump.h"
 #include "platform/qt_form_binding.h"
+#include "platform/qt_report_drawing.h"
 #include "platform/qt_serial_port.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_window.h"
@@ -41,7 +42,6 @@ struct Application::Parts : core::WindowHost {
 
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
-  platform::Qt_Event_Pump events;
   platform::Paint_Turn paintTurn;  // before the windows whose drawing it shows
   platform::Qt_Dialogs dialogs;
   Splash_Window splashWidget;
@@ -52,6 +52,7 @@ struct Application::Parts : core::WindowHost {
   platform::SoundDevice audio;
   Qt_Program_Launcher programs;
   Qt_Document_Opener documents;
+  platform::Qt_Report_Drawing reports;
   platform::QImage_Surface picMeterPanel, picKnob, picBD, picGraph, picFilePosition;
   settings::SettingsStore store;
   Main_Window main;
@@ -62,6 +63,7 @@ struct Application::Parts : core::WindowHost {
   Session_Library library;
   std::unique_ptr<Sessions_Window> sessions;  // made when first asked for
   std::ofstream playLog;                      // HV3_PLAY_LOG
+  std::unique_ptr<Input_Pipe> input;          // HV3_INPUT
   bool quit = false;
 };
 

@@ -1,14 +1,17 @@
 # The user guide, typeset from its text source into the application folder of the build tree.
 set(HV3_GUIDE_NAME "hv3 Zovoziv User Guide V1.0.pdf")
 set(HV3_GUIDE_SOURCE ${PROJECT_SOURCE_DIR}/docs/user-guide.ms)
+# Its pictures (made by data/samples: the session report of a sample) are looked for here.
+set(HV3_GUIDE_PICTURES ${CMAKE_BINARY_DIR}/guide)
 find_program(HV3_GROFF groff)
 find_program(HV3_PS2PDF ps2pdf)
 if(HV3_GROFF AND HV3_PS2PDF)
   add_custom_command(
     OUTPUT "${HV3_BIN_DIR}/${HV3_GUIDE_NAME}"
-    COMMAND ${HV3_GROFF} -ms -t -Tps -dpaper=a4 -P-pa4 ${HV3_GUIDE_SOURCE} > user-guide.ps
+    COMMAND ${HV3_GROFF} -ms -t -Tps -dpaper=a4 -P-pa4 -I ${HV3_GUIDE_PICTURES}
+            ${HV3_GUIDE_SOURCE} > user-guide.ps
     COMMAND ${HV3_PS2PDF} -sPAPERSIZE=a4 user-guide.ps "${HV3_BIN_DIR}/${HV3_GUIDE_NAME}"
-    DEPENDS ${HV3_GUIDE_SOURCE}
+    DEPENDS ${HV3_GUIDE_SOURCE} ${HV3_GUIDE_PICTURES}/guide-report.eps
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Typesetting the user guide"
     VERBATIM)

@@ -12,10 +12,12 @@
 #include "app/qt/instance_link.h"
 #include "app/qt/logo.h"
 #include "app/shell/app_folder.h"
+#include "app/shell/display_choice.h"
 #include "app/shell/main_window.h"
 #include "core/app_folder_lock.h"
 #include "core/instance_handover.h"
 #include "core/program_info.h"
+#include "platform/wayland_display.h"
 #include "platform/x_display.h"
 
 namespace {
@@ -43,10 +45,13 @@ int main(int argc, char** argv) {
     return display->Answers();
   };
   const app::CommandLine& options = parsed.options;
-  if (const auto problem = app::Display_Problem(
-          options.platform ? options.platform->c_str() : std::getenv("QT_QPA_PLATFORM"),
-          options.display ? options.display->c_str() : std::getenv("DISPLAY"),
-          std::getenv("WAYLAND_DISPLAY"), answers)) {
+  app::DisplaySettings displaySettings = app::Display_Settings_Of_Process(argc, argv);
+  // The toolkit's -display names the X display in place of $DISPLAY.
+  if (options.display) displaySettings.display = options.display->c_str();
+  if (options.platform) displaySettings.platformOption = options.platform->c_str();
+  const app::DisplayProbes probes{answers, platform::Wayland_Answers,
+                                  platform::Wayland_Plugin_Installed};
+  if (const auto problem = app::Display_Problem(displaySettings, probes)) {
     std::fprintf(stderr, "hv3-zovoziv: %s\n", problem->c_str());
     return 2;
   }

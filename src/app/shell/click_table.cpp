@@ -50,6 +50,7 @@ void Main_Window::Build_Click_Table() {
 
   // Connection
   plain("mnuConnectionConnect", [&p] { p.link.mnuConnectionConnect_Click(); });
+  t["mnuConnectionPortComm"] = [&p](int i) { p.link.mnuConnectionPortComm_Click(i); };
   plain("mnuSensorLocal", [&p] { p.link.mnuSensorLocal_Click(); });
   plain("mnuSensorRemote", [&p] { p.link.mnuSensorRemote_Click(); });
 
@@ -64,6 +65,7 @@ void Main_Window::Build_Click_Table() {
   plain("mnuRecAudioOff", [&p] { p.recordingPanel.mnuRecAudioOff_Click(); });
   plain("mnuRecExport", [&p] { p.recorder.Export().mnuRecExport_Click(); });
   plain("mnuRecNotes", [this] { Show_Notes(); });
+  plain("mnuRecReport", [&p] { p.recorder.Report().mnuRecReport_Click(); });
 
   // Help
   plain("mnuhelpAbout", [&p] { p.host.Show_About(); });
@@ -73,7 +75,14 @@ void Main_Window::Build_Click_Table() {
   plain("chkFreeze", [&p] { p.engine.chkFreeze_Click(); });
   plain("chkOveride", [&p] { p.engine.chkOveride_Click(); });
   plain("cmdRecord", [&p] { p.recorder.cmdRecord_Click(); });
-  plain("cmdStop", [&p] { p.recorder.cmdStop_Click(); });
+  // STOP ends what runs: a playback is the player's to end, anything else the recorder's.
+  plain("cmdStop", [&p] {
+    if (p.state.PlayingBack) {
+      p.player.cmdStop_Click();
+    } else {
+      p.recorder.cmdStop_Click();
+    }
+  });
   plain("cmdPlay", [&p] { p.player.cmdPlay_Click(); });
   plain("cmdLoad", [&p] { p.player.cmdLoad_Click(); });
   plain("cmdSave", [&p] { p.recorder.cmdSave_Click(); });

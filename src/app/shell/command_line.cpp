@@ -61,19 +61,4 @@ std::string Version_Text() {
   return std::string(core::kProgramTitle) + " " + core::kVersionNumbers + "\n";
 }
 
-std::optional<std::string> Display_Problem(const char* platform, const char* display,
-                                           const char* wayland,
-                                           const std::function<bool(const char*)>& reachable) {
-  const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
-  // A platform named outright (offscreen, a test's) needs no display of ours; a Wayland
-  // session is left to the toolkit.
-  const bool x11 = !set(platform) || std::string_view(platform).starts_with("xcb");
-  if (!x11 || (!set(platform) && set(wayland))) return std::nullopt;
-  if (!set(display)) return "cannot open the display (DISPLAY is not set)";
-  if (!reachable(display)) {
-    return "cannot open the display " + std::string(display) + " (could not connect to it)";
-  }
-  return std::nullopt;
-}
-
 }  // namespace app

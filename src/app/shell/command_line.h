@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,13 +38,5 @@ int Named_Port(const CommandLine& options);
 
 std::string Usage_Text();
 std::string Version_Text();
-
-// Why the program could not show its windows, from the platform and the X display asked for
-// (-platform and -display, else $QT_QPA_PLATFORM and $DISPLAY) and $WAYLAND_DISPLAY (null when
-// unset), asking `reachable` whether an X display answers: the toolkit would otherwise abort
-// without a display.
-std::optional<std::string> Display_Problem(const char* platform, const char* display,
-                                           const char* wayland,
-                                           const std::function<bool(const char*)>& reachable);
 
 }  // namespace app

@@ -42,7 +42,7 @@ void Main_Window::Form_KeyDown(int keyCode) {
       if (enabled("cmdRecord")) p.recorder.cmdRecord_Click();
       break;
     case 'S':
-      if (enabled("cmdStop")) p.recorder.cmdStop_Click();
+      if (enabled("cmdStop")) Click("cmdStop");
       break;
     case 'P':
       if (enabled("cmdPlay")) Click("cmdPlay");

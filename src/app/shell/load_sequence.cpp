@@ -86,6 +86,7 @@ void Main_Window::Form_Load() {
   io.window.Set_State(static_cast<core::WindowState>(s.frmMainWindowState));
   (void)engine::Gain_Steps();
   p.link.Init_Ports();
+  p.link.Follow_Stored_Adapter();
   if (session.CommPortNumber == 0 && p.namedPort != 0) {
     session.CommPortNumber = static_cast<std::int16_t>(p.namedPort);
   }

@@ -16,15 +16,16 @@ Main_Window::Parts::Parts(const Platform& p, settings::SettingsStore& s, std::st
       host(windowHost),
       store(s),
       appFolder(std::move(folder)),
-      sharedWiring(recorder::SharedWiring{form, state, s, p.clock, p.events, p.serial,
+      sharedWiring(recorder::SharedWiring{form, state, s, p.clock, p.timers, p.serial,
                                           device::kReceiveThreshold, p.audio, p.dialogs, display,
                                           p.picFilePosition, idle}),
       recorder(recorder::RecorderWiring{
-          sharedWiring, p.timers, *this, *this, p.audioSpoolPath,
+          sharedWiring, *this, p.audioSpoolPath,
           std::string(core::kProgramTitle) + " " + core::kVersionNumbers,
           [this] {
             return recorder::MeterIdentity{device.DeviceVersion, device.HardwareSerialNumber};
-          }}),
+          },
+          p.reports}),
       graph(state, s, p.picGraph),
       display(state, s, form, p.clock, {p.picMeterPanel, p.picKnob, p.picBD}),
       layout(p.window, form, s, {p.picMeterPanel, p.picGraph, p.picFilePosition}, *this),
@@ -149,6 +150,8 @@ void Main_Window::Form_Resize() {
 void Main_Window::Measure_Window_Borders_And_Resize() {
   parts_->layout.Measure_Window_Borders();
   parts_->layout.Form_Resize();
+  // A frame larger than the one the window was placed for may push it off the work area.
+  parts_->layout.Fit_Window_To_Work_Area();
 }
 
 }  // namespace app

@@ -9,7 +9,6 @@
 #include "core/audio_device.h"
 #include "core/clock.h"
 #include "core/dialogs.h"
-#include "core/event_pump.h"
 #include "core/form_model.h"
 #include "core/mouse.h"
 #include "core/serial_port.h"
@@ -27,6 +26,7 @@ namespace recorder {
 class Recorder;
 class Player;
 class Notes_Window;
+class ReportDrawing;
 }  // namespace recorder
 
 namespace app {
@@ -36,7 +36,6 @@ namespace app {
 struct Platform {
   core::Clock& clock;
   core::Timers& timers;
-  core::EventPump& events;
   core::Dialogs& dialogs;
   core::Window& window;
   core::Splash& splash;
@@ -44,6 +43,7 @@ struct Platform {
   core::AudioDevice& audio;
   ProgramLauncher& programs;
   DocumentOpener& documents;
+  recorder::ReportDrawing& reports;  // draws a session report
   // Drawing surfaces of the window's pictures.
   core::Surface& picMeterPanel;
   core::Surface& picKnob;

@@ -31,10 +31,7 @@ namespace app {
 //
 // Parts itself is what the layout redraws, and what the recorder and the player reach the road
 // and each other through, so none of them needs an object built after it.
-struct Main_Window::Parts : core::LayoutTargets,
-                            core::RecordStart,
-                            core::PlaybackStep,
-                            core::PlaybackStop {
+struct Main_Window::Parts : core::LayoutTargets, core::RecordStart, core::PlaybackStep {
   Parts(const Platform& platform, settings::SettingsStore& store, std::string appFolder,
         core::CommandIdle& idle, core::WindowHost& host);
 
@@ -45,7 +42,6 @@ struct Main_Window::Parts : core::LayoutTargets,
   void Draw_Selection() override;
   void Start_Recording() override { road.Start_Recording(); }
   void Play_Sample() override { road.Play_Sample(); }
-  void Stop_Playback() override { player.Stop_Playback(); }
   static core::FormModel Built_Form();
   // What keeps the recording buttons grey now.
   recorder::DisabledCause Disabled_Cause() const;
