@@ -38,7 +38,7 @@ struct ReportMenuRig : recorder::ExportSourceOwner {
     store.settings.LoadPath = folder.path.string() + "/";
     const std::string buffer = (folder.path / "tmp.hvd").string();
     doubles::Write_Records(buffer, doubles::Known_Session());
-    source = recorder::ExportSource{buffer, "5-Oct-10 14.07.09", "3A", "123"};
+    source = recorder::ExportSource{buffer, "5-Oct-10 14.07.09", "3A", "123", std::nullopt};
   }
   void Answer(const std::string& name, int filterIndex = -1) {
     dialogs.fileAnswers.push_back(
