@@ -6,7 +6,8 @@
 # X server is polled for the visible main window; prints the median time and the median processor
 # time the program had used by then, and each run's time, in ms.
 # SIM=PATH takes the simulator from elsewhere (to measure an older build of the program);
-# PIN=CPUS runs the program under taskset -c CPUS.
+# PIN=CPUS runs the program under taskset -c CPUS; AGAIN=1 starts every run in the first run's
+# folder, as a start after the first does (the shipped files are there, the library exists).
 set -euo pipefail
 build=${1:-build}
 runs=${2:-11}
@@ -21,10 +22,12 @@ cpus=()
 hz=$(getconf CLK_TCK)
 for run in $(seq "$runs"); do
   app="$dir/app$run"
+  if [ -n "${AGAIN:-}" ]; then app="$dir/app1"; fi
   mkdir -p "$app"
   ports=none
   if [ "$meter" = "--meter" ]; then
     printf '"%s/hv3_Zovoziv.ini"\r\n0\r\n1\r\n' "$app" >"$app/hv3_Zovoziv.cfg"
+    rm -f "$app/meter"
     "$sim_bin" --link "$app/meter" >/dev/null &
     sim=$!
     for _ in $(seq 100); do [ -e "$app/meter" ] && break; sleep 0.05; done
@@ -49,6 +52,6 @@ for run in $(seq "$runs"); do
   prog=
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-printf 'start to main window (%s): median %d ms, processor time %d ms, over %d runs:%s\n' \
-  "${meter:-demo mode}" "$(median "${times[@]}")" "$(median "${cpus[@]}")" "$runs" \
+printf 'start to main window (%s%s): median %d ms, processor time %d ms, over %d runs:%s\n' \
+  "${meter:-demo mode}" "${AGAIN:+, folder kept}" "$(median "${times[@]}")" "$(median "${cpus[@]}")" "$runs" \
   "$(printf ' %s' "${times[@]}")"

@@ -61,10 +61,10 @@ PaStream* AudioHost::Open(bool input, int rate, int channels, PaSampleFormat for
   if (!info) return nullptr;
   p.channelCount = channels;
   p.sampleFormat = format;
-  p.suggestedLatency = input ? info->defaultLowInputLatency
+  // An input buffer holds at least two periods.
+  p.suggestedLatency = input ? std::max(info->defaultLowInputLatency, 2 * kPeriodSeconds)
                              : std::max(info->defaultLowOutputLatency, kOutputLatencySeconds);
-  const unsigned long frames = input ? paFramesPerBufferUnspecified
-                                     : static_cast<unsigned long>(rate * kOutputPeriodSeconds);
+  const auto frames = static_cast<unsigned long>(rate * kPeriodSeconds);
   PaStream* stream = nullptr;
   const PaError e = Pa_OpenStream(&stream, input ? &p : nullptr, input ? nullptr : &p, rate, frames,
                                   paNoFlag, callback, user);

@@ -16,11 +16,12 @@ class AudioHost {
   // True when PortAudio runs and has at least one device.
   bool Ready();
 
-  // Streams on the default devices, opened but not started; nullptr when that fails. The input
-  // asks for the device's low latency. The output plays files, where only the position must be
-  // exact, not the delay: it takes buffers of kOutputPeriodSeconds, so that the sound system
-  // wakes a few dozen times a second instead of a thousand.
-  static constexpr double kOutputPeriodSeconds = 0.04;
+  // Streams on the default devices, opened but not started; nullptr when that fails. Both carry
+  // sound where only the position must be exact, not the delay (a capture's position counts the
+  // sound as it entered the microphone, whatever its latency): they take buffers of
+  // kPeriodSeconds, so that the sound system wakes a few dozen times a second instead of a
+  // thousand, and the output keeps kOutputLatencySeconds queued.
+  static constexpr double kPeriodSeconds = 0.04;
   static constexpr double kOutputLatencySeconds = 0.12;
   PaStream* Open_Input(int rate, int channels, PaSampleFormat format, PaStreamCallback* callback,
                        void* user);

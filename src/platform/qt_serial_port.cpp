@@ -286,8 +286,11 @@ void Qt_Serial_Port::Raise_If_Due() {
   onComm_();
   inEvent_ = false;
   // Characters that came in during the event raise it again, once the handler has put the
-  // threshold back; a handler that read nothing is not called in a loop.
-  if (PortOpen() && port_.bytesAvailable() != before) Queue_Check();
+  // threshold back; a handler that read nothing is not called in a loop. A handler that left
+  // fewer than the threshold waiting queues nothing: the next characters raise it, and a live
+  // frame costs no second turn of the event loop.
+  const auto after = PortOpen() ? port_.bytesAvailable() : 0;
+  if (after != before && threshold_ > 0 && after >= threshold_) Queue_Check();
 }
 
 void Qt_Serial_Port::On_Error(QSerialPort::SerialPortError error) {

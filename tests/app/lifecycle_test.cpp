@@ -33,8 +33,7 @@ TEST(Load, FirstRunInAnEmptyFolderRunsInDemoModeInOrder) {
       "splash unloaded",  // then settings applied, panel drawn
       "events",
       "receive buffer emptied",
-      "events",  // settle, empty the buffer, short delay
-      "window shown",
+      "window shown",  // as soon as its panel is drawn, before the short delay
       "events",
   };
   EXPECT_EQ(rig.Collapsed(), expected);
@@ -152,6 +151,28 @@ TEST(Load, TheLoadAndItsSearchRunNoEventLoopOfTheirOwn) {
   EXPECT_EQ(rig.dialogs.messages.size(), 2u);
   EXPECT_GT(rig.clock.Now_Ms(), 3 * 1448) << "three probes";
   EXPECT_EQ(rig.events.Passes(), rig.turns);
+}
+
+// The window shows before the load's last delay; by the first turn it is shown, an
+// interrupted recording is already recovered, so a RECORD pressed then starts no new one over
+// the buffer that holds it.
+TEST(Load, AnInterruptedRecordingIsRecoveredBeforeTheShownWindowTakesAClick) {
+  ShellRig rig(Test_Name());
+  const std::string buffer = (rig.dir / "tmp.hvd").string();
+  Write_File(buffer, std::string(16 * 50, '\0'));
+  const std::string marker = recorder::Marker_Path_For(buffer);
+  ASSERT_TRUE(recorder::Write_Marker(marker, {"Session", "", 1, false, ""}));
+  rig.Build();
+  bool shown = false;
+  bool looked = false;
+  rig.events.Set_Hook([&] {
+    if (!shown || looked) return;
+    looked = true;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "not recovered when the window showed";
+    EXPECT_TRUE(std::filesystem::exists(rig.dir / "recovered" / "Session.hvd"));
+  });
+  rig.Start([&] { shown = true; });
+  EXPECT_TRUE(looked);
 }
 
 // The adapter kept by name came back behind another number (plugged into another socket):

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -190,6 +191,40 @@ TEST_F(QtSerialPortTest, HandlerThatReadsNothingIsNotCalledInALoop) {
   ASSERT_TRUE(Pump_Until([&] { return events >= 1; }));
   Pump_For(100);
   EXPECT_EQ(events, 1);
+}
+
+// A live frame is one turn of the event loop: a handler that takes the frame and leaves fewer
+// characters than the threshold leaves nothing for a later turn; a whole frame still waiting
+// raises the event again.
+TEST_F(QtSerialPortTest, AHandlerThatTakesTheFrameLeavesNoTurnBehind) {
+  ASSERT_TRUE(port.Open());
+  int events = 0;
+  port.Set_OnComm([&] {
+    ++events;
+    port.Set_RThreshold(0);
+    while (port.InBufferCount() > 0 && port.Input() != '\r') {
+    }
+    port.Set_RThreshold(5);
+  });
+  port.Set_RThreshold(5);
+  Pump_For(20);  // the check the threshold queued
+  const struct {
+    const char* bytes;
+    int events;  // raised by them
+  } cases[] = {
+      {"P0001\r", 1},
+      {"P0002\rP0", 1},  // the start of the next frame waits for its rest
+      {"003\rP0004\r", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const int before = events;
+    pty.Write(c.bytes);
+    ASSERT_TRUE(Pump_Until([&] { return events >= before + c.events; }));
+    EXPECT_FALSE(QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+        << "a turn of the event loop was left queued";
+    EXPECT_EQ(events, before + c.events);
+  }
 }
 
 TEST_F(QtSerialPortTest, OpenErrorsSayWhy) {

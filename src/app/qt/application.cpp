@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -79,6 +80,8 @@ Application::Parts::Parts(std::string appFolder, platform::Port_Table ports)
                     if (c.name == "picMeterPanel" || c.parent == "picMeterPanel") {
                       widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
                     }
+                    // What a sample draws reaches the screen in the turn that read it.
+                    paintTurn.Attach(*surfaces[i], widget);
                     return {widget, surfaces[i]};
                   }
                   return {};
@@ -186,9 +189,13 @@ bool Application::Start() {
     // Shown windows take the keyboard, as the window manager would give it; without one (a
     // bare X server) nothing else would.
     p.mainWidget.activateWindow();
+    // The library reads its folders in the background once the window is on the screen: its
+    // database opens a turn later, not in front of the window's first paint, and finds the
+    // save and load folders of the settings the load has read.
+    QTimer::singleShot(0, &p.mainWidget, [&p] {
+      if (!p.quit && !p.library.Started()) p.library.Start();
+    });
   });
-  // The library reads its folders in the background from here on; the window is usable now.
-  if (!p.quit) p.library.Start();
   return !p.quit;
 }
 

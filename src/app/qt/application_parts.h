@@ -15,6 +15,7 @@
 #include "app/qt/splash_window.h"
 #include "app/shell/main_window.h"
 #include "platform/audio_sound_device.h"
+#include "platform/paint_turn.h"
 #include "platform/qimage_surface.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
@@ -41,6 +42,7 @@ struct Application::Parts : core::WindowHost {
 
   platform::Qt_Clock clock;
   platform::Qt_Timers timers;
+  platform::Paint_Turn paintTurn;  // before the windows whose drawing it shows
   platform::Qt_Dialogs dialogs;
   Splash_Window splashWidget;
   platform::Qt_Splash splash;

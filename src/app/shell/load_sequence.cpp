@@ -139,15 +139,15 @@ void Main_Window::Load_Settle() {
   }
   p.state.RestartPending = true;
   p.state.SetRequest = true;
-  p.loadStep.After(std::llround(kSettleTicks * core::kTickMs), [this] { Load_End(); });
-}
-
-void Main_Window::Load_End() {
-  Parts& p = *parts_;
-  // Only now is the window whole enough to tell the user about it.
-  // A recovered recording is held as one just stopped, so that Save and PLAY reach it.
-  // After a signal during the load (a logout) nobody answers a box, and the window closes
-  // next: the recovery is still made, told on standard error, and not held.
+  // The window is whole: it goes on the screen now, and the settle delay runs with it shown.
+  // A close held since the splash ends the load unseen.
+  const std::function<void()> show = std::move(p.showWindow);
+  p.showWindow = nullptr;
+  if (show && !p.closed && !p.closeHeld) show();
+  // Before anything the user does in the shown window can touch the buffer (a RECORD would
+  // start a new recording over it): a recovered recording is held as one just stopped, so that
+  // Save and PLAY reach it. After a signal during the load (a logout) nobody answers a box, and
+  // the window closes next: the recovery is still made, told on standard error, and not held.
   if (p.closeHeld && p.closeHeldSignal) {
     Unattended_Dialogs unattended;
     p.recorder.Recover_Interrupted(unattended);
@@ -156,14 +156,15 @@ void Main_Window::Load_End() {
              p.player.Load_File(recovered->path, recorder::Player::LoadAs::Recovered)) {
     p.recorder.Hold_Recovered(recovered->path, recovered->saved);
   }
+  p.loadStep.After(std::llround(kSettleTicks * core::kTickMs), [this] { Load_End(); });
+}
 
+void Main_Window::Load_End() {
+  Parts& p = *parts_;
   p.loading = false;
   p.loaded = true;
   Run_Held_Close();
-  const std::function<void()> show = std::move(p.showWindow);
-  p.showWindow = nullptr;
-  if (show && !p.closed) show();
-  // The file named on the command line, once the shown window has had a turn to paint.
+  // The file named on the command line, once the shown window has had its settle.
   p.loadStep.After(kOneTurnMs, [this] { Open_Pending_File(); });
 }
 

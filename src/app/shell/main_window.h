@@ -107,8 +107,9 @@ class Main_Window : private core::CommandIdle {
   void Open_When_Ready(std::string path);
 
   // Entry: shows the splash ("Loading") and starts the load sequence, which goes on from the
-  // event loop; at its end `showWindow` makes the window visible (unless a close held during
-  // the load has run). A close asked for while the load runs is held and runs when it ends.
+  // event loop; once the panel is drawn `showWindow` makes the window visible (unless a close
+  // is held), and the load's last delay runs with it shown. A close asked for while the load
+  // runs is held and runs when it ends.
   void Main(std::function<void()> showWindow);
   bool Loading() const;
 
