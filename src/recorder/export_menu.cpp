@@ -58,10 +58,7 @@ void Export_Menu::mnuRecExport_Click() {
   request.title = kTitle;
   request.fileName = source->name + ".edf";
   request.filter = kFilter;
-  const settings::Settings& s = store_.settings;
-  request.initialDir = !lastFolder_.empty()  ? lastFolder_
-                       : !s.SavePath.empty() ? s.SavePath
-                                             : s.LoadPath;
+  request.initialDir = Output_Dialog_Folder(lastFolder_, store_.settings);
   request.confirmOverwrite = true;
   request.folderType = kBidsType;
   const auto chosen = dialogs_.File_Save(request);

@@ -21,6 +21,13 @@ struct ExportSource {
   std::optional<SessionNotes> notes;
 };
 
+// Where the dialog of a file made from the open recording (an export, a report) starts: the
+// folder the last one went to, else the save folder, else the load folder.
+inline std::string Output_Dialog_Folder(const std::string& lastFolder,
+                                        const settings::Settings& s) {
+  return !lastFolder.empty() ? lastFolder : !s.SavePath.empty() ? s.SavePath : s.LoadPath;
+}
+
 // Who holds the recording the export item offers (the recorder, which owns the menu).
 class ExportSourceOwner {
  public:

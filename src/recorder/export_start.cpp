@@ -1,4 +1,5 @@
 #include "recorder/export_start.h"
+#include "recorder/text_case.h"
 
 #include <sys/stat.h>
 
@@ -15,16 +16,6 @@ namespace chr = std::chrono;
 
 constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                    "jul", "aug", "sep", "oct", "nov", "dec"};
-
-bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 // A number of `minDigits`..`maxDigits` digits at the front of `text`, which it then skips.
 std::optional<int> Take_Number(std::string_view& text, std::size_t minDigits,

@@ -15,20 +15,11 @@
 #include "recorder/export_timeline.h"
 #include "recorder/recording_file.h"
 #include "recorder/replace_file.h"
+#include "recorder/text_case.h"
 
 namespace recorder {
 
 namespace {
-
-bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 // Short: the header's recording field leaves it little room.
 std::string Meter_Note(const ExportRequest& request) {

@@ -37,10 +37,7 @@ void Report_Menu::mnuRecReport_Click() {
   request.title = kTitle;
   request.fileName = source->name + ".pdf";
   request.filter = kFilter;
-  const settings::Settings& s = store_.settings;
-  request.initialDir = !lastFolder_.empty()  ? lastFolder_
-                       : !s.SavePath.empty() ? s.SavePath
-                                             : s.LoadPath;
+  request.initialDir = Output_Dialog_Folder(lastFolder_, store_.settings);
   request.confirmOverwrite = true;
   const auto chosen = dialogs_.File_Save(request);
   if (!chosen) return;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cctype>
+#include <string_view>
+
+namespace recorder {
+
+// ASCII letters compared without their case: file endings and month names, which are ASCII.
+inline bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace recorder
